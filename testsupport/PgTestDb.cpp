@@ -1,0 +1,59 @@
+#include "testsupport/PgTestDb.h"
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace zttest {
+namespace {
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+void AdminExec(const std::string& sql) {
+    PGconn* c = PQconnectdb("dbname=postgres");
+    if (PQstatus(c) != CONNECTION_OK) {
+        std::string err = PQerrorMessage(c);
+        PQfinish(c);
+        throw std::runtime_error("no PostgreSQL cluster (run the tests through scripts/test): " + err);
+    }
+    PGresult* r = PQexec(c, sql.c_str());
+    bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    std::string err = PQerrorMessage(c);
+    PQclear(r);
+    PQfinish(c);
+    if (!ok) throw std::runtime_error(sql + ": " + err);
+}
+
+}  // namespace
+
+PgTestDb::PgTestDb() {
+    static std::atomic<int> counter{0};
+    auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    name_ = "zt_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + "_" +
+            std::to_string(stamp % 1000000);
+    AdminExec("CREATE DATABASE " + name_ + " TEMPLATE template0 ENCODING 'UTF8'");
+}
+
+PgTestDb::~PgTestDb() {
+    try {
+        AdminExec("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+    } catch (...) {
+    }
+}
+
+std::string PgTestDb::ConnInfo() const {
+    std::string s = "dbname=" + name_;
+    if (!Env("PGHOST").empty()) s += " host=" + Env("PGHOST");
+    if (!Env("PGPORT").empty()) s += " port=" + Env("PGPORT");
+    if (!Env("PGUSER").empty()) s += " user=" + Env("PGUSER");
+    return s;
+}
+
+}  // namespace zttest
