@@ -1,16 +1,56 @@
 #pragma once
-#include <stdexcept>
-#include <string>
+// The class library's exception family. Every class reports its unqualified
+// name through ClassName(), which callers print and compare.
+#include <exception>
 
-namespace rtl_detail {}
+#include "rtl/AnsiString.h"
 
-// Root of the class library's exception family.
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string message) : message_(std::move(message)) {}
-    const char* what() const noexcept override { return message_.c_str(); }
+    explicit Exception(const AnsiString& message) : Message(message) {}
+    ~Exception() override = default;
+    const char* what() const noexcept override { return Message.c_str(); }
     virtual const char* ClassName() const { return "Exception"; }
 
-protected:
-    std::string message_;
+    AnsiString Message;
 };
+
+#define RTL_EXCEPTION_CLASS(Name, Base)                                      \
+    class Name : public Base {                                               \
+    public:                                                                  \
+        using Base::Base;                                                    \
+        const char* ClassName() const override { return #Name; }            \
+    }
+
+RTL_EXCEPTION_CLASS(EAbort, Exception);
+RTL_EXCEPTION_CLASS(EConvertError, Exception);
+RTL_EXCEPTION_CLASS(EExternal, Exception);
+RTL_EXCEPTION_CLASS(EIntError, EExternal);
+RTL_EXCEPTION_CLASS(ERangeError, EIntError);
+RTL_EXCEPTION_CLASS(EIntOverflow, EIntError);
+RTL_EXCEPTION_CLASS(EDivByZero, EIntError);
+RTL_EXCEPTION_CLASS(EMathError, EExternal);
+RTL_EXCEPTION_CLASS(EZeroDivide, EMathError);
+RTL_EXCEPTION_CLASS(EOverflow, EMathError);
+RTL_EXCEPTION_CLASS(EInvalidOp, EMathError);
+RTL_EXCEPTION_CLASS(EAccessViolation, EExternal);
+RTL_EXCEPTION_CLASS(EOutOfMemory, Exception);
+RTL_EXCEPTION_CLASS(EInvalidPointer, Exception);
+RTL_EXCEPTION_CLASS(EInvalidCast, Exception);
+RTL_EXCEPTION_CLASS(EInvalidOperation, Exception);
+RTL_EXCEPTION_CLASS(ENotSupportedException, Exception);
+RTL_EXCEPTION_CLASS(EInOutError, Exception);
+RTL_EXCEPTION_CLASS(EStreamError, Exception);
+RTL_EXCEPTION_CLASS(EFileStreamError, EStreamError);
+RTL_EXCEPTION_CLASS(EFCreateError, EFileStreamError);
+RTL_EXCEPTION_CLASS(EFOpenError, EFileStreamError);
+RTL_EXCEPTION_CLASS(EReadError, EStreamError);
+RTL_EXCEPTION_CLASS(EWriteError, EStreamError);
+RTL_EXCEPTION_CLASS(EStringListError, Exception);
+RTL_EXCEPTION_CLASS(EListError, Exception);
+RTL_EXCEPTION_CLASS(EOSError, Exception);
+RTL_EXCEPTION_CLASS(EVariantError, Exception);
+RTL_EXCEPTION_CLASS(EThread, Exception);
+RTL_EXCEPTION_CLASS(EPrinter, Exception);
+RTL_EXCEPTION_CLASS(ERegistryException, Exception);
+RTL_EXCEPTION_CLASS(EIniFileException, Exception);

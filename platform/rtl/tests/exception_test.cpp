@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-TEST(Exception, CarriesMessageAndClassName) {
+TEST(Exception, ClassNameAndCatchByBase) {
     try {
-        throw Exception("Kan niet");
-    } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "Kan niet");
-        EXPECT_STREQ(dynamic_cast<const Exception&>(e).ClassName(), "Exception");
+        throw EFOpenError("Kan bestand niet openen");
+    } catch (const EStreamError& e) {
+        EXPECT_EQ(e.Message, "Kan bestand niet openen");
+        EXPECT_STREQ(e.what(), "Kan bestand niet openen");
+        EXPECT_STREQ(e.ClassName(), "EFOpenError");
     }
 }
