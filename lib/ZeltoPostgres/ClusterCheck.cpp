@@ -1,1 +1,0 @@
-// Placeholder translation unit removed once the connection classes exist.

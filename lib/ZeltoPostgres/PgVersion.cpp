@@ -1,0 +1,1 @@
+// The package's first unit; the connection classes join it.
