@@ -1,0 +1,172 @@
+#pragma once
+// A tree of SQL condition and value expressions that renders text only. Values
+// never enter the text: they travel as positional parameters ($1, $2 ...).
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+#include <vector>
+
+#include "rtl/AnsiString.h"
+
+namespace ZeltoPostgres {
+
+class SqlExpression;
+using SqlExpressionPtr = boost::shared_ptr<SqlExpression>;
+
+class SqlExpression {
+public:
+    virtual ~SqlExpression() = default;
+    virtual std::string toQuery() const = 0;
+};
+
+class SqlColumn;
+class SqlConst;
+class SqlParam;
+class SqlCoalesceFunc;
+class SqlNullTest;
+using SqlColumnPtr = boost::shared_ptr<SqlColumn>;
+using SqlConstPtr = boost::shared_ptr<SqlConst>;
+using SqlParamPtr = boost::shared_ptr<SqlParam>;
+using SqlCoalesceFuncPtr = boost::shared_ptr<SqlCoalesceFunc>;
+using SqlNullTestPtr = boost::shared_ptr<SqlNullTest>;
+
+class SqlColumn : public SqlExpression {
+public:
+    explicit SqlColumn(const AnsiString& name);
+    SqlColumn(const AnsiString& name, const AnsiString& alias);
+    SqlColumn(const AnsiString& table, const AnsiString& name, const AnsiString& alias);
+    static SqlColumnPtr Create(const AnsiString& name);
+    static SqlColumnPtr Create(const AnsiString& name, const AnsiString& alias);
+    static SqlColumnPtr Create(const AnsiString& table, const AnsiString& name, const AnsiString& alias);
+    std::string toQuery() const override;
+
+private:
+    AnsiString table_, name_, alias_;
+};
+
+// Verbatim SQL text: never a value that came from outside the program.
+class SqlConst : public SqlExpression {
+public:
+    explicit SqlConst(const char* text);
+    explicit SqlConst(const std::string& text);
+    explicit SqlConst(const AnsiString& text);
+    static SqlConstPtr Create(const char* text);
+    static SqlConstPtr Create(const std::string& text);
+    static SqlConstPtr Create(const AnsiString& text);
+    std::string toQuery() const override;
+
+private:
+    std::string text_;
+};
+
+class SqlParam : public SqlExpression {
+public:
+    explicit SqlParam(int number);
+    static SqlParamPtr Create(int number);
+    std::string toQuery() const override;
+
+private:
+    int number_;
+};
+
+class SqlOrExpression : public SqlExpression {
+public:
+    SqlOrExpression(const SqlExpressionPtr& a, const SqlExpressionPtr& b);
+    void AddExpr(const SqlExpressionPtr& e) { list_.push_back(e); }
+    std::string toQuery() const override;
+
+private:
+    std::vector<SqlExpressionPtr> list_;
+};
+
+class SqlAndExpression : public SqlExpression {
+public:
+    SqlAndExpression(const SqlExpressionPtr& a, const SqlExpressionPtr& b);
+    void AddExpr(const SqlExpressionPtr& e) { list_.push_back(e); }
+    std::string toQuery() const override;
+
+private:
+    std::vector<SqlExpressionPtr> list_;
+};
+
+class SqlLikeExpression : public SqlExpression {
+public:
+    enum e_Case { CaseInsensitive = 0, CaseSensitive = 1 };
+    enum e_Not { Like = 0, NotLike = 1 };
+    SqlLikeExpression(const SqlExpressionPtr& lhs, const SqlExpressionPtr& rhs, e_Case caseMode, e_Not negation);
+    std::string toQuery() const override;
+
+private:
+    SqlExpressionPtr lhs_, rhs_;
+    e_Case case_;
+    e_Not not_;
+};
+
+class SqlCoalesceFunc : public SqlExpression {
+public:
+    explicit SqlCoalesceFunc(const std::vector<SqlExpressionPtr>& list);
+    SqlCoalesceFunc(const SqlExpressionPtr& a, const SqlExpressionPtr& b);
+    static SqlCoalesceFuncPtr Create(const std::vector<SqlExpressionPtr>& list);
+    void AddExpr(const SqlExpressionPtr& e) { list_.push_back(e); }
+    std::string toQuery() const override;
+
+private:
+    std::vector<SqlExpressionPtr> list_;
+};
+
+class SqlInExpr : public SqlExpression {
+public:
+    enum e_InMode { In = 0, NotIn = 1 };
+    SqlInExpr(const SqlExpressionPtr& tested, e_InMode mode, const std::vector<SqlExpressionPtr>& list);
+    void AddExpr(const SqlExpressionPtr& e) { list_.push_back(e); }
+    std::string toQuery() const override;
+
+private:
+    SqlExpressionPtr tested_;
+    e_InMode mode_;
+    std::vector<SqlExpressionPtr> list_;
+};
+
+class SqlOperatorBase : public SqlExpression {
+public:
+    SqlOperatorBase(const SqlExpressionPtr& lhs, const SqlExpressionPtr& rhs);
+    std::string toQuery() const override;
+    virtual std::string getOperator() const = 0;
+
+private:
+    SqlExpressionPtr lhs_, rhs_;
+};
+
+#define ZP_SQL_COMPARISON(Name, Op)                                                          \
+    class Name;                                                                              \
+    using Name##Ptr = boost::shared_ptr<Name>;                                               \
+    class Name : public SqlOperatorBase {                                                    \
+    public:                                                                                  \
+        using SqlOperatorBase::SqlOperatorBase;                                              \
+        static Name##Ptr Create(const SqlExpressionPtr& lhs, const SqlExpressionPtr& rhs) { \
+            return Name##Ptr(new Name(lhs, rhs));                                            \
+        }                                                                                    \
+        std::string getOperator() const override { return Op; }                              \
+    }
+
+ZP_SQL_COMPARISON(SqlCompLT, "<");
+ZP_SQL_COMPARISON(SqlCompGT, ">");
+ZP_SQL_COMPARISON(SqlCompLE, "<=");
+ZP_SQL_COMPARISON(SqlCompGE, ">=");
+ZP_SQL_COMPARISON(SqlCompEQ, "=");
+ZP_SQL_COMPARISON(SqlCompNE, "<>");
+#undef ZP_SQL_COMPARISON
+
+class SqlNullTest : public SqlExpression {
+public:
+    enum e_NullCond { IsNull = 0, IsNotNull = 1 };
+    SqlNullTest(const SqlExpressionPtr& tested, e_NullCond cond);
+    static SqlNullTestPtr Create(const SqlExpressionPtr& tested, e_NullCond cond);
+    std::string toQuery() const override;
+
+private:
+    SqlExpressionPtr tested_;
+    e_NullCond cond_;
+};
+
+}  // namespace ZeltoPostgres
