@@ -3,7 +3,12 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -46,6 +51,36 @@ PgTestDb::~PgTestDb() {
         AdminExec("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
     } catch (...) {
     }
+}
+
+void PgTestDb::ApplyBranchSchema() const {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(fs::path(ZT_SOURCE_DIR) / "schema" / "branch"))
+        if (e.path().extension() == ".sql") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+
+    PGconn* c = PQconnectdb(ConnInfo().c_str());
+    if (PQstatus(c) != CONNECTION_OK) {
+        std::string err = PQerrorMessage(c);
+        PQfinish(c);
+        throw std::runtime_error("cannot connect to " + name_ + ": " + err);
+    }
+    PQexec(c, "SET client_min_messages = warning");
+    for (const auto& f : files) {
+        std::ifstream in(f);
+        std::stringstream sql;
+        sql << "BEGIN;\n" << in.rdbuf() << "\nCOMMIT;";
+        PGresult* r = PQexec(c, sql.str().c_str());
+        bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        std::string err = PQerrorMessage(c);
+        PQclear(r);
+        if (!ok) {
+            PQfinish(c);
+            throw std::runtime_error(f.filename().string() + ": " + err);
+        }
+    }
+    PQfinish(c);
 }
 
 std::string PgTestDb::ConnInfo() const {

@@ -17,6 +17,9 @@ public:
     const std::string& Name() const { return name_; }
     // A libpq connection string for this database ("dbname=... host=... port=...").
     std::string ConnInfo() const;
+    // Creates the branch-management schema of schema/branch/ in this database:
+    // every *.sql file in name order, each in one transaction.
+    void ApplyBranchSchema() const;
 
 private:
     std::string name_;
