@@ -1,0 +1,76 @@
+#include "ZeltoUtility/KeyValueStore.h"
+
+#include "rtl/Exception.h"
+#include "rtl/SysUtils.h"
+
+namespace ZeltoUtility {
+
+namespace {
+
+// The class library's text forms of a bool: any number (true when not zero)
+// or the words true and false in any case.
+bool TextToBool(const AnsiString& text) {
+    double number = 0;
+    if (TryStrToFloat(text, number)) return number != 0;
+    if (SameText(text, "true")) return true;
+    if (SameText(text, "false")) return false;
+    throw EConvertError("'" + text + "' is not a valid boolean value");
+}
+
+}  // namespace
+
+void KeyValueStore::SetValue(const AnsiString& key, const AnsiString& value) { values_[AnsiLowerCase(key)] = value; }
+
+void KeyValueStore::SetValue(const AnsiString& key, double value) { SetValue(key, FloatToStr(value)); }
+
+void KeyValueStore::SetValue(const AnsiString& key, int32_t value) { SetValue(key, IntToStr(value)); }
+
+void KeyValueStore::SetValue(const AnsiString& key, int64_t value) { SetValue(key, IntToStr(value)); }
+
+void KeyValueStore::SetValue(const AnsiString& key, bool value) { SetValue(key, AnsiString(value ? "-1" : "0")); }
+
+void KeyValueStore::DelValue(const AnsiString& key) { values_.erase(AnsiLowerCase(key)); }
+
+const AnsiString* KeyValueStore::Find(const AnsiString& key) const {
+    auto it = values_.find(AnsiLowerCase(key));
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+boost::optional<AnsiString> KeyValueStore::GetAnsiString(const AnsiString& key) const {
+    if (const AnsiString* v = Find(key)) return *v;
+    return boost::none;
+}
+
+boost::optional<double> KeyValueStore::GetDouble(const AnsiString& key) const {
+    if (const AnsiString* v = Find(key)) return StrToFloat(*v);
+    return boost::none;
+}
+
+boost::optional<int32_t> KeyValueStore::GetInt(const AnsiString& key) const {
+    if (const AnsiString* v = Find(key)) return static_cast<int32_t>(StrToInt(*v));
+    return boost::none;
+}
+
+boost::optional<int64_t> KeyValueStore::GetInt64(const AnsiString& key) const {
+    if (const AnsiString* v = Find(key)) return StrToInt64(*v);
+    return boost::none;
+}
+
+boost::optional<bool> KeyValueStore::GetBool(const AnsiString& key) const {
+    if (const AnsiString* v = Find(key)) return TextToBool(*v);
+    return boost::none;
+}
+
+AnsiString KeyValueStore::GetAnsiStringDef(const AnsiString& key, const AnsiString& def) const {
+    return GetAnsiString(key).value_or(def);
+}
+
+double KeyValueStore::GetDoubleDef(const AnsiString& key, double def) const { return GetDouble(key).value_or(def); }
+
+int32_t KeyValueStore::GetIntDef(const AnsiString& key, int32_t def) const { return GetInt(key).value_or(def); }
+
+int64_t KeyValueStore::GetInt64Def(const AnsiString& key, int64_t def) const { return GetInt64(key).value_or(def); }
+
+bool KeyValueStore::GetBoolDef(const AnsiString& key, bool def) const { return GetBool(key).value_or(def); }
+
+}  // namespace ZeltoUtility

@@ -1,0 +1,88 @@
+#include "ZeltoUtility/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+
+#include "rtl/Exception.h"
+
+using ZeltoUtility::KeyValueStore;
+
+namespace {
+
+TEST(KeyValueStore, KeysAreOneRegardlessOfCaseAccentsIncluded) {
+    KeyValueStore s;
+    s.SetValue("Baud", 9600);
+    EXPECT_EQ(s.GetInt("BAUD").value(), 9600);
+    EXPECT_EQ(s.GetAnsiString("baud").value(), "9600");
+    // Windows-1252 letters: "\xC9" is E-acute upper case, "\xE9" its lower case.
+    s.SetValue("POORT\xC9", "COM1");
+    EXPECT_EQ(s.GetAnsiString("poort\xE9").value(), "COM1");
+    s.SetValue("Poort\xE9", "COM2");
+    EXPECT_EQ(s.GetAnsiStringDef("POORT\xC9", "x"), "COM2");
+    s.DelValue("PoOrT\xC9");
+    EXPECT_FALSE(s.GetAnsiString("poort\xE9"));
+    s.DelValue("absent");
+    EXPECT_EQ(s.GetIntDef("baud", 0), 9600);
+}
+
+TEST(KeyValueStore, AbsentKeysGiveEmptyResultsOrTheDefault) {
+    const KeyValueStore s;
+    EXPECT_FALSE(s.GetAnsiString("k"));
+    EXPECT_FALSE(s.GetDouble("k"));
+    EXPECT_FALSE(s.GetInt("k"));
+    EXPECT_FALSE(s.GetInt64("k"));
+    EXPECT_FALSE(s.GetBool("k"));
+    EXPECT_EQ(s.GetAnsiStringDef("k", "def"), "def");
+    EXPECT_EQ(s.GetDoubleDef("k", 2.5), 2.5);
+    EXPECT_EQ(s.GetIntDef("k", -3), -3);
+    EXPECT_EQ(s.GetInt64Def("k", 1LL << 40), 1LL << 40);
+    EXPECT_TRUE(s.GetBoolDef("k", true));
+}
+
+TEST(KeyValueStore, TypedValuesAreStoredAsText) {
+    KeyValueStore s;
+    s.SetValue("t", true);
+    s.SetValue("f", false);
+    s.SetValue("big", int64_t{-9000000000});
+    s.SetValue("leeg", "");
+    EXPECT_EQ(s.GetAnsiString("t").value(), "-1");
+    EXPECT_EQ(s.GetAnsiString("f").value(), "0");
+    EXPECT_EQ(s.GetAnsiString("big").value(), "-9000000000");
+    EXPECT_EQ(s.GetInt64("big").value(), -9000000000LL);
+    // An empty text is a value like any other, not an absent key.
+    EXPECT_EQ(s.GetAnsiStringDef("leeg", "def"), "");
+}
+
+TEST(KeyValueStore, BoolTexts) {
+    KeyValueStore s;
+    const std::pair<const char*, bool> cases[] = {{"-1", true}, {"1", true},     {"True", true},  {"true", true},
+                                                  {"TRUE", true}, {"0", false},  {"False", false}, {"false", false}};
+    for (const auto& [text, value] : cases) {
+        s.SetValue("b", text);
+        EXPECT_EQ(s.GetBool("b").value(), value) << text;
+    }
+}
+
+TEST(KeyValueStore, BadTextRaisesAlsoInTheDefaultForms) {
+    KeyValueStore s;
+    s.SetValue("b", "ja");
+    s.SetValue("i", "12a");
+    s.SetValue("d", "x1");
+    EXPECT_THROW(s.GetBoolDef("b", true), EConvertError);
+    EXPECT_THROW(s.GetBool("b"), EConvertError);
+    EXPECT_THROW(s.GetIntDef("i", 7), EConvertError);
+    EXPECT_THROW(s.GetInt64Def("i", 7), EConvertError);
+    EXPECT_THROW(s.GetDoubleDef("d", 1.0), EConvertError);
+    // The failed conversion leaves the text in place.
+    EXPECT_EQ(s.GetAnsiString("i").value(), "12a");
+}
+
+TEST(KeyValueStore, DoublesUseTheDecimalSeparatorOfTheSettings) {
+    KeyValueStore s;
+    s.SetValue("prijs", 1.5);
+    EXPECT_EQ(s.GetAnsiString("prijs").value(), "1,5");
+    EXPECT_EQ(s.GetDouble("prijs").value(), 1.5);
+    s.SetValue("prijs", "1.5");
+    EXPECT_THROW(s.GetDouble("prijs"), EConvertError);
+}
+
+}  // namespace
