@@ -1,0 +1,34 @@
+#pragma once
+// Numbers to text and back, and the rounding every amount goes through.
+// Amounts are doubles; rondaf is the one place where they are rounded to cents.
+#include <cstdint>
+
+#include "rtl/AnsiString.h"
+
+// Rounds half away from zero to `decimals` places (below 0 counts as 0). A nudge
+// of 1e-10 on the scaled magnitude lets 2.675, stored as 2.67499999..., round
+// up to 2.68 as a cashier expects.
+double rondaf(double value, int decimals);
+
+// Reads a number from a fixed-layout buffer: leading blanks, a sign, digits
+// where a "." after a digit is a thousands point, one "," and decimals. Stops
+// at the first other character; "" gives 0.
+double atodb(const char* text);
+
+// Reads at most `count` characters as a whole number; 0 for count <= 0.
+int n_atoi(const char* text, int count);
+
+namespace ztlib {
+
+// The decimal text of value, padded to at least `width`: with `left` the fill
+// characters go in front, otherwise blanks go behind. The width never cuts.
+AnsiString Int2Str(int value, int width, char fill, bool left);
+AnsiString Int2Str(long value, int width, char fill, bool left);
+AnsiString Int2Str(long long value, int width, char fill, bool left);
+AnsiString Int2Str(unsigned int value, int width, char fill, bool left);
+// Sizes and counts are unsigned long here where they were unsigned int on the
+// original 32-bit platform; they take the unsigned form, not an ambiguity.
+AnsiString Int2Str(unsigned long value, int width, char fill, bool left);
+AnsiString Int2Str(unsigned long long value, int width, char fill, bool left);
+
+}  // namespace ztlib
