@@ -121,43 +121,6 @@ int64_t StrToInt64Def(const AnsiString& s, int64_t defaultValue) {
     return ParseInt64(s, v) ? v : defaultValue;
 }
 
-AnsiString FloatToStr(double value) {
-    // General format with 15 significant digits and the Dutch decimal comma.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
-    std::string s(buf);
-    for (char& c : s)
-        if (c == '.') c = ',';
-    return AnsiString(s);
-}
-
-bool TryStrToFloat(const AnsiString& text, double& value) {
-    std::string s = Trim(text).str();
-    if (s.empty()) return false;
-    for (char& c : s) {
-        if (c == '.') return false;
-        if (c == ',') c = '.';
-    }
-    const char* begin = s.c_str();
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(begin, &end);
-    if (end != begin + s.size() || std::isnan(v) || std::isinf(v)) return false;
-    value = v;
-    return true;
-}
-
-double StrToFloat(const AnsiString& s) {
-    double v;
-    if (!TryStrToFloat(s, v)) throw EConvertError("'" + s + "' is not a valid floating point value");
-    return v;
-}
-
-double StrToFloatDef(const AnsiString& s, double defaultValue) {
-    double v;
-    return TryStrToFloat(s, v) ? v : defaultValue;
-}
-
 AnsiString Trim(const AnsiString& s) { return TrimRight(TrimLeft(s)); }
 
 AnsiString TrimLeft(const AnsiString& s) {
@@ -214,3 +177,53 @@ int AnsiCompareText(const AnsiString& a, const AnsiString& b) {
 }
 
 bool SameText(const AnsiString& a, const AnsiString& b) { return AnsiCompareText(a, b) == 0; }
+
+bool AnsiSameText(const AnsiString& a, const AnsiString& b) { return AnsiCompareText(a, b) == 0; }
+
+AnsiString QuotedStr(const AnsiString& s) {
+    std::string out = "'";
+    for (char c : s.str()) {
+        out.push_back(c);
+        if (c == '\'') out.push_back('\'');
+    }
+    out.push_back('\'');
+    return AnsiString(std::move(out));
+}
+
+bool TryStrToInt64(const AnsiString& s, int64_t& value) { return ParseInt64(s, value); }
+
+AnsiString BoolToStr(bool value, bool useBoolStrs) {
+    if (useBoolStrs) return value ? "True" : "False";
+    return value ? "-1" : "0";
+}
+
+bool TryStrToBool(const AnsiString& s, bool& value) {
+    AnsiString t = Trim(s);
+    if (SameText(t, "True")) {
+        value = true;
+        return true;
+    }
+    if (SameText(t, "False")) {
+        value = false;
+        return true;
+    }
+    double d;
+    if (TryStrToFloat(t, d)) {
+        value = d != 0;
+        return true;
+    }
+    return false;
+}
+
+bool StrToBool(const AnsiString& s) {
+    bool v;
+    if (!TryStrToBool(s, v)) throw EConvertError("'" + s + "' is not a valid boolean value");
+    return v;
+}
+
+bool StrToBoolDef(const AnsiString& s, bool defaultValue) {
+    bool v;
+    return TryStrToBool(s, v) ? v : defaultValue;
+}
+
+void Abort() { throw EAbort("Operation aborted"); }
