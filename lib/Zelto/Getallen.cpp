@@ -1,7 +1,11 @@
 #include "Zelto/Getallen.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
+
+#include "rtl/Exception.h"
+#include "rtl/SysUtils.h"
 
 double rondaf(double value, int decimals) {
     if (decimals < 0) decimals = 0;
@@ -78,6 +82,116 @@ int n_atoi(const char* text, int count) {
 }
 
 namespace ztlib {
+
+namespace {
+
+// Drops the "0" characters that end the decimals of `text`, at most `limit` of
+// them, and only while the text is longer than `maxLength`. The integer part of
+// a number is never touched, nor the mantissa of an exponent form.
+void DropDecimalZeros(std::string& text, size_t limit, size_t maxLength) {
+    size_t separator = text.find(DecimalSeparator);
+    if (separator == std::string::npos || text.find('E') != std::string::npos) return;
+    while (limit > 0 && text.size() > maxLength && text.size() > separator + 1 && text.back() == '0') {
+        text.pop_back();
+        --limit;
+    }
+}
+
+// The text after removing the thousands separators that stand where a
+// separator belongs: the first one, then every one found three further on.
+std::string WithoutThousands(const std::string& text) {
+    std::string s = text;
+    size_t pos = s.find(ThousandSeparator);
+    if (pos == std::string::npos) return s;
+    s.erase(pos, 1);
+    pos += 3;
+    while (s.size() > pos && s[pos] == ThousandSeparator) {
+        s.erase(pos, 1);
+        pos += 3;
+    }
+    return s;
+}
+
+}  // namespace
+
+AnsiString Dbl2Str(double value, int width, int decimals, bool thousands) {
+    if (decimals < 0 && value == 0.0) return AnsiString();
+    const size_t w = static_cast<size_t>(std::abs(width));
+    int d = std::abs(decimals);
+    std::string text = FloatToStrF(value, thousands ? ffNumber : ffFixed, 15, d).str();
+
+    bool trimmed = false;
+    if (width < 0 && d > 0) {
+        DropDecimalZeros(text, std::string::npos, 0);
+        size_t separator = text.find(DecimalSeparator);
+        if (separator != std::string::npos && separator + 1 == text.size()) text.pop_back();
+        separator = text.find(DecimalSeparator);
+        d = separator == std::string::npos || text.find('E') != std::string::npos
+                ? 0
+                : static_cast<int>(text.size() - separator - 1);
+        trimmed = true;
+    }
+    if (text.size() <= w) return AnsiString(std::string(w - text.size(), ' ') + text);
+
+    text = FloatToStrF(value, ffFixed, 15, d).str();
+    if (text.size() <= w) return AnsiString(text);
+
+    if (!trimmed) {
+        DropDecimalZeros(text, std::string::npos, w);
+        if (!text.empty() && text.back() == DecimalSeparator) text.pop_back();
+    }
+    if (text.size() > w) return AnsiString(std::string(w, '#'));
+    return AnsiString(text);
+}
+
+AnsiString FormatDouble(double value, int minDecimals, int maxDecimals, bool thousands) {
+    if (maxDecimals < 0 && value == 0.0) return AnsiString();
+    std::string text = Trim(Dbl2Str(value, 20, maxDecimals, thousands)).str();
+    if (minDecimals < maxDecimals) {
+        size_t limit = static_cast<size_t>(maxDecimals - minDecimals);
+        // An exponent form (beyond 15 integer digits) has no decimals to drop.
+        if (text.find('E') != std::string::npos) limit = 0;
+        while (limit > 0 && !text.empty() && text.back() == '0') {
+            text.pop_back();
+            --limit;
+        }
+        // A comma left last goes, as it always did; so does the regional decimal
+        // separator, or "2." would stay where that separator is a point.
+        if (!text.empty() && (text.back() == ',' || text.back() == DecimalSeparator)) text.pop_back();
+    }
+    return AnsiString(text);
+}
+
+AnsiString BedragToStr(double amount) { return Trim(Dbl2Str(amount, 20, 2, true)); }
+
+bool StrToDbl(const AnsiString& text, double& value) {
+    AnsiString trimmed = Trim(text);
+    if (trimmed.IsEmpty()) {
+        value = 0.0;
+        return true;
+    }
+    try {
+        value = StrToFloat(AnsiString(WithoutThousands(trimmed.str())));
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
+double StrToDbl(const AnsiString& text) {
+    if (Trim(text).IsEmpty()) return 0.0;
+    try {
+        return StrToDblE(text);
+    } catch (const EConvertError&) {
+        return 0.0;
+    }
+}
+
+double StrToDblE(const AnsiString& text) {
+    AnsiString trimmed = Trim(text);
+    if (trimmed.IsEmpty()) throw EConvertError("Kan lege string niet naar decimaal getal converteren.");
+    return StrToFloat(AnsiString(WithoutThousands(trimmed.str())));
+}
 
 namespace {
 

@@ -20,6 +20,27 @@ int n_atoi(const char* text, int count);
 
 namespace ztlib {
 
+// `value` with |decimals| decimals in the regional number format, padded on the
+// left with blanks to |width|. A negative width drops trailing decimal zeros; a
+// negative decimals count makes the value 0 come out empty. A text that does
+// not fit is made again without thousands separators and with fewer decimal
+// zeros, and becomes |width| "#" characters when it still does not fit: the
+// result is never longer than |width|.
+AnsiString Dbl2Str(double value, int width, int decimals, bool thousands);
+// Between `minDecimals` and `maxDecimals` decimals, no padding.
+AnsiString FormatDouble(double value, int minDecimals, int maxDecimals, bool thousands);
+// Two decimals with thousands separators, no padding: 1.234,50.
+AnsiString BedragToStr(double amount);
+
+// Reads user input: blanks around it, thousands separators where they belong
+// and the regional decimal separator. An empty text is 0. Gives false and
+// leaves `value` alone when the text is no number.
+bool StrToDbl(const AnsiString& text, double& value);
+// The same, 0 for a text that is no number.
+double StrToDbl(const AnsiString& text);
+// The same, raising EConvertError for an empty text or one that is no number.
+double StrToDblE(const AnsiString& text);
+
 // The decimal text of value, padded to at least `width`: with `left` the fill
 // characters go in front, otherwise blanks go behind. The width never cuts.
 AnsiString Int2Str(int value, int width, char fill, bool left);

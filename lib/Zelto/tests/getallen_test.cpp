@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "rtl/Exception.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 
@@ -127,6 +131,132 @@ TEST(NAtoi, ReadsAtMostCountCharacters) {
         {"12\0" "34", 5, 12},
     };
     for (const auto& c : cases) EXPECT_EQ(n_atoi(c.text, c.count), c.expected) << '"' << c.text << '"';
+}
+
+}  // namespace
+
+namespace {
+
+// Number texts follow the process-wide regional settings; every test starts
+// from the Dutch ones and leaves them as it found them.
+class NumberText : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = FormatSettings;
+        DecimalSeparator = ',';
+        ThousandSeparator = '.';
+    }
+    void TearDown() override { FormatSettings = saved_; }
+
+private:
+    TFormatSettings saved_;
+};
+
+struct Dbl2StrCase {
+    double value;
+    int width;
+    int decimals;
+    bool thousands;
+    const char* expected;
+};
+
+TEST_F(NumberText, Dbl2StrPadsTrimsRefitsOrGivesHashes) {
+    const Dbl2StrCase cases[] = {
+        {1234.5, 10, 2, true, "  1.234,50"},
+        {1234.5, -10, 2, true, "   1.234,5"},  // negative width drops decimal zeros
+        {3, -10, 2, true, "         3"},       // and then the bare separator
+        {1234.5, 10, 2, false, "   1234,50"},
+        {-0.75, 8, 2, true, "   -0,75"},
+        {0, 6, 2, true, "  0,00"},
+        {0, 6, -2, true, ""},  // negative decimals: 0 is empty
+        {0.5, -6, -2, false, "   0,5"},
+        {2.675, 4, 2, false, "2,68"},  // 15 significant digits first, then the decimals
+        {1.005, 4, 2, false, "1,01"},
+        {-2.675, 6, 2, false, " -2,68"},
+        {123456, 6, 2, true, "123456"},  // refit: no separators, zeros dropped, no padding
+        {123456.78, 6, 2, true, "######"},
+        {1200, 3, 0, false, "###"},  // no shortened number
+        {1200.5, 6, 2, false, "1200,5"},
+        {1200, 5, 2, true, "1200"},
+        {1234.2, -5, 2, true, "#####"},   // already trimmed: no second trim
+        {1234.5, -6, 3, false, "1234,5"},
+        {1234.5678, -6, 3, false, "######"},
+        {1234.5, 0, 2, true, ""},  // width 0: always empty
+        {1234567.891, 14, 2, true, "  1.234.567,89"},
+        {1234567.891, 10, 2, true, "1234567,89"},
+        {0.1 + 0.2, 10, 2, false, "      0,30"},
+    };
+    for (const auto& c : cases) {
+        std::string text = ztlib::Dbl2Str(c.value, c.width, c.decimals, c.thousands).str();
+        EXPECT_EQ(text, c.expected) << c.value << " w" << c.width << " d" << c.decimals;
+        EXPECT_LE(text.size(), static_cast<size_t>(std::abs(c.width)));
+    }
+}
+
+TEST_F(NumberText, FormatDoubleAndBedragToStr) {
+    EXPECT_EQ(ztlib::FormatDouble(2.5, 0, 2, false).str(), "2,5");
+    EXPECT_EQ(ztlib::FormatDouble(2, 0, 2, false).str(), "2");
+    EXPECT_EQ(ztlib::FormatDouble(2.125, 1, 3, false).str(), "2,125");
+    EXPECT_EQ(ztlib::FormatDouble(2, 1, 3, false).str(), "2,0");  // at most max - min zeros go
+    EXPECT_EQ(ztlib::FormatDouble(100, 0, 2, false).str(), "100");  // integer zeros stay
+    EXPECT_EQ(ztlib::FormatDouble(2, 2, 2, true).str(), "2,00");
+    EXPECT_EQ(ztlib::FormatDouble(1234.5, 0, 2, true).str(), "1.234,5");
+    EXPECT_EQ(ztlib::FormatDouble(0, 0, -2, false).str(), "");
+
+    EXPECT_EQ(ztlib::BedragToStr(1234.5).str(), "1.234,50");
+    EXPECT_EQ(ztlib::BedragToStr(-0.75).str(), "-0,75");
+    EXPECT_EQ(ztlib::BedragToStr(0).str(), "0,00");
+    EXPECT_EQ(ztlib::BedragToStr(2.675).str(), "2,68");
+    EXPECT_EQ(ztlib::BedragToStr(-1234567.891).str(), "-1.234.567,89");
+}
+
+TEST_F(NumberText, StrToDblRemovesThousandsSeparatorsWhereTheyBelong) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"1.234.567,89", true, 1234567.89},
+        {"12,5", true, 12.5},
+        {"12.5", true, 125},  // the point is a thousands separator
+        {"  -1.000,5 ", true, -1000.5},
+        {"1.234.56", true, 123456},  // the second point stands three further on
+        {"1.2.3", false, 0},         // a point elsewhere stays and spoils the number
+        {"   ", true, 0},
+        {"", true, 0},
+        {"abc", false, 0},
+        {"12,5 kg", false, 0},
+    };
+    for (const auto& c : cases) {
+        double value = 99.0;
+        EXPECT_EQ(ztlib::StrToDbl(AnsiString(c.text), value), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.ok ? c.value : 99.0) << '"' << c.text << '"';
+        EXPECT_EQ(ztlib::StrToDbl(AnsiString(c.text)), c.ok ? c.value : 0.0) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(NumberText, StrToDblERaisesForEmptyAndBadText) {
+    EXPECT_EQ(ztlib::StrToDblE(" 1.234,5 "), 1234.5);
+    try {
+        ztlib::StrToDblE("  ");
+        FAIL() << "no exception";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message.str(), "Kan lege string niet naar decimaal getal converteren.");
+    }
+    EXPECT_THROW(ztlib::StrToDblE("12x"), EConvertError);
+}
+
+TEST_F(NumberText, FollowsTheRegionalSeparators) {
+    DecimalSeparator = '.';
+    ThousandSeparator = ',';
+    EXPECT_EQ(ztlib::Dbl2Str(1234.5, 10, 2, true).str(), "  1,234.50");
+    EXPECT_EQ(ztlib::Dbl2Str(1234.5, -10, 2, true).str(), "   1,234.5");
+    EXPECT_EQ(ztlib::Dbl2Str(3, -4, 2, true).str(), "   3");
+    EXPECT_EQ(ztlib::BedragToStr(1234.5).str(), "1,234.50");
+    EXPECT_EQ(ztlib::FormatDouble(2, 0, 2, false).str(), "2");
+    EXPECT_EQ(ztlib::StrToDbl(AnsiString("1,234,567.5")), 1234567.5);
+    EXPECT_EQ(ztlib::StrToDbl(AnsiString("12,5")), 125);
 }
 
 }  // namespace
