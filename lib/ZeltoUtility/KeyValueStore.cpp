@@ -1,23 +1,8 @@
 #include "ZeltoUtility/KeyValueStore.h"
 
-#include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 
 namespace ZeltoUtility {
-
-namespace {
-
-// The class library's text forms of a bool: any number (true when not zero)
-// or the words true and false in any case.
-bool TextToBool(const AnsiString& text) {
-    double number = 0;
-    if (TryStrToFloat(text, number)) return number != 0;
-    if (SameText(text, "true")) return true;
-    if (SameText(text, "false")) return false;
-    throw EConvertError("'" + text + "' is not a valid boolean value");
-}
-
-}  // namespace
 
 void KeyValueStore::SetValue(const AnsiString& key, const AnsiString& value) { values_[AnsiLowerCase(key)] = value; }
 
@@ -27,7 +12,7 @@ void KeyValueStore::SetValue(const AnsiString& key, int32_t value) { SetValue(ke
 
 void KeyValueStore::SetValue(const AnsiString& key, int64_t value) { SetValue(key, IntToStr(value)); }
 
-void KeyValueStore::SetValue(const AnsiString& key, bool value) { SetValue(key, AnsiString(value ? "-1" : "0")); }
+void KeyValueStore::SetValue(const AnsiString& key, bool value) { SetValue(key, BoolToStr(value)); }
 
 void KeyValueStore::DelValue(const AnsiString& key) { values_.erase(AnsiLowerCase(key)); }
 
@@ -57,7 +42,7 @@ boost::optional<int64_t> KeyValueStore::GetInt64(const AnsiString& key) const {
 }
 
 boost::optional<bool> KeyValueStore::GetBool(const AnsiString& key) const {
-    if (const AnsiString* v = Find(key)) return TextToBool(*v);
+    if (const AnsiString* v = Find(key)) return StrToBool(*v);
     return boost::none;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "rtl/Exception.h"
+#include "rtl/SysUtils.h"
 
 using ZeltoUtility::KeyValueStore;
 
@@ -77,12 +78,18 @@ TEST(KeyValueStore, BadTextRaisesAlsoInTheDefaultForms) {
 }
 
 TEST(KeyValueStore, DoublesUseTheDecimalSeparatorOfTheSettings) {
+    const char saved = FormatSettings.DecimalSeparator;
     KeyValueStore s;
+    FormatSettings.DecimalSeparator = ',';
     s.SetValue("prijs", 1.5);
     EXPECT_EQ(s.GetAnsiString("prijs").value(), "1,5");
     EXPECT_EQ(s.GetDouble("prijs").value(), 1.5);
-    s.SetValue("prijs", "1.5");
+    FormatSettings.DecimalSeparator = '.';
     EXPECT_THROW(s.GetDouble("prijs"), EConvertError);
+    s.SetValue("prijs", 1.5);
+    EXPECT_EQ(s.GetAnsiString("prijs").value(), "1.5");
+    EXPECT_EQ(s.GetDouble("prijs").value(), 1.5);
+    FormatSettings.DecimalSeparator = saved;
 }
 
 }  // namespace
