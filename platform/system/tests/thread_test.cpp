@@ -1,0 +1,112 @@
+#include "system/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+
+#include "system/Clock.h"
+#include "system/Messages.h"
+
+namespace {
+
+class Counter : public TThread {
+public:
+    explicit Counter(bool suspended) : TThread(suspended) {}
+    ~Counter() override {
+        Terminate();
+        if (Started()) WaitFor();
+    }
+    std::atomic<int> loops{0};
+    HANDLE wake = CreateEvent(nullptr, 0, 0, nullptr);
+
+protected:
+    void Execute() override {
+        while (!Terminated) {
+            WaitForSingleObject(wake, 5);
+            ++loops;
+        }
+        ReturnValue = 7;
+    }
+};
+
+TEST(TThread, SuspendedThreadRunsOnlyAfterStartAndStopsOnTerminate) {
+    Counter c(true);
+    EXPECT_FALSE(c.Started());
+    EXPECT_EQ(WaitForSingleObject(c.Handle(), 30), WAIT_TIMEOUT);
+    EXPECT_EQ(c.loops.load(), 0);
+    c.Start();
+    while (c.loops.load() < 3) Sleep(1);
+    EXPECT_NE(c.ThreadID(), GetCurrentThreadId());
+    c.Terminate();
+    EXPECT_EQ(c.WaitFor(), 7u);
+    EXPECT_TRUE(c.Finished());
+    EXPECT_EQ(WaitForSingleObject(c.Handle(), 0), WAIT_OBJECT_0);
+    CloseHandle(c.wake);
+}
+
+class Syncer : public TThread {
+public:
+    Syncer() : TThread(true) {}
+    std::vector<DWORD> ranOn;
+
+protected:
+    void Execute() override {
+        Synchronize([this] { ranOn.push_back(GetCurrentThreadId()); });
+        Queue([this] { ranOn.push_back(GetCurrentThreadId()); });
+    }
+};
+
+TEST(TThread, WaitForOnMainThreadServesSynchronizeAndQueue) {
+    Syncer s;
+    s.Start();
+    s.WaitFor();  // would dead-lock if the wait did not serve Synchronize
+    sys::ProcessMessages();
+    ASSERT_EQ(s.ranOn.size(), 2u);
+    EXPECT_EQ(s.ranOn[0], GetCurrentThreadId());
+    EXPECT_EQ(s.ranOn[1], GetCurrentThreadId());
+}
+
+class Failing : public TThread {
+public:
+    Failing() : TThread(false) {}
+
+protected:
+    void Execute() override { throw std::runtime_error("kapot"); }
+};
+
+TEST(TThread, ExceptionInExecuteIsKept) {
+    Failing f;
+    f.WaitFor();
+    ASSERT_TRUE(f.FatalException);
+    EXPECT_THROW(std::rethrow_exception(f.FatalException), std::runtime_error);
+}
+
+class SelfFreeing : public TThread {
+public:
+    explicit SelfFreeing(HANDLE done) : TThread(true), done_(done) { FreeOnTerminate = true; }
+    ~SelfFreeing() override { SetEvent(done_); }
+
+protected:
+    void Execute() override {}
+
+private:
+    HANDLE done_;
+};
+
+TEST(TThread, FreeOnTerminateDeletesTheObject) {
+    HANDLE done = CreateEvent(nullptr, 1, 0, nullptr);
+    (new SelfFreeing(done))->Start();
+    EXPECT_EQ(WaitForSingleObject(done, 3000), WAIT_OBJECT_0);
+    CloseHandle(done);
+}
+
+TEST(TThread, DestroyingARunningThreadTerminatesAndWaits) {
+    auto* c = new Counter(false);
+    while (c->loops.load() < 1) Sleep(1);
+    HANDLE wake = c->wake;
+    delete c;
+    CloseHandle(wake);
+}
+
+}  // namespace
