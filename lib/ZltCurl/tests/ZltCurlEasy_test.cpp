@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -353,6 +356,54 @@ TEST(ZltCurlEasy, ProgressMethodNotCalledWithinTheFirstSecond) {
     });
     EXPECT_EQ(easy.Perform(), "snel");
     EXPECT_EQ(calls, 0);
+}
+
+struct UploadSource {
+    std::string text;
+    size_t at = 0;
+};
+
+size_t ReadUpload(char* buffer, size_t size, size_t count, void* userdata) {
+    auto* src = static_cast<UploadSource*>(userdata);
+    size_t n = std::min(size * count, src->text.size() - src->at);
+    std::memcpy(buffer, src->text.data() + src->at, n);
+    src->at += n;
+    return n;
+}
+
+TEST(ZltCurlEasy, SetOptTakesIntegersEnumsPointersAndCallbacks) {
+    LoopbackHttpServer server(zttest::HttpOk("ontvangen"));
+    UploadSource source{"regel 1\nregel 2\n"};
+    ZltCurlSlist list;
+    list.Add("Expect:");
+    ZltCurlEasy easy;
+    easy.SetOpt(CURLOPT_URL, server.Url("/upload").c_str());
+    easy.SetOpt(CURLOPT_UPLOAD, 1);                            // int
+    easy.SetOpt(CURLOPT_INFILESIZE, source.text.size());       // size_t
+    easy.SetOpt(CURLOPT_NOPROGRESS, true);                     // bool
+    easy.SetOpt(CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);  // enum
+    easy.SetOpt(CURLOPT_READFUNCTION, &ReadUpload);            // callback
+    easy.SetOpt(CURLOPT_READDATA, &source);                    // object pointer
+    easy.SetOpt(CURLOPT_HTTPHEADER, list.Handle());            // list
+    EXPECT_EQ(easy.Perform(), "ontvangen");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].method, "PUT");
+    EXPECT_EQ(server.Requests()[0].body, source.text);
+}
+
+TEST(ZltCurlEasy, HandlesOnSeveralThreadsAreIndependent) {
+    LoopbackHttpServer server([](const HttpRequest& r) { return HttpReply{{0, zttest::HttpOk("antwoord " + r.target)}}; });
+    std::vector<std::string> results(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < results.size(); ++i) {
+        threads.emplace_back([&, i] {
+            ZltCurlEasy easy;
+            easy.SetOpt(CURLOPT_URL, server.Url("/" + std::to_string(i)).c_str());
+            results[i] = easy.Perform().str();
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i], "antwoord /" + std::to_string(i));
 }
 
 std::vector<std::string> Entries(const ZltCurlSlist& list) {
