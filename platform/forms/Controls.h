@@ -1,0 +1,284 @@
+#pragma once
+// Controls of the headless screen model.
+//
+// Property convention (every screen package writes against it):
+// - A property X is read with X() and written with SetX(value), for every control property.
+//   Setters apply the original class library's side effects exactly: SetText/SetCaption fire
+//   OnChange where the original does, SetChecked fires OnClick, SetItemIndex and
+//   SetActivePage fire nothing, geometry setters realign the parent.
+// - Events are public std::function members named as in the original (OnClick, OnChange,
+//   OnKeyDown ...), called with the sender first. An empty member means "not assigned".
+// - Indexed properties take the index first: Items()->..., Cells(col, row), SetCells(col, row, v).
+// Input from a user (mouse, keys) does not call these setters directly; it goes through the
+// application's input router (Forms.h), which the test driver and a renderer both use.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "forms/Component.h"
+#include "forms/Graphics.h"
+#include "forms/Types.h"
+
+class TWinControl;
+class TCustomForm;
+class TPopupMenu;
+class TBasicAction;
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+class TAnchors {
+public:
+    TAnchors() = default;
+    TAnchors(std::initializer_list<TAnchorKind> items) {
+        for (auto i : items) bits_ |= static_cast<uint8_t>(1u << i);
+    }
+    bool Contains(TAnchorKind k) const { return (bits_ & (1u << k)) != 0; }
+    friend bool operator==(const TAnchors&, const TAnchors&) = default;
+
+private:
+    uint8_t bits_ = 0;
+};
+
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    TWinControl* Parent() const { return parent_; }
+    virtual void SetParent(TWinControl* p);
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+    void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+    void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+    void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    TRect BoundsRect() const { return TRect{left_, top_, left_ + width_, top_ + height_}; }
+    virtual TRect ClientRect() const { return TRect{0, 0, width_, height_}; }
+    int ClientWidth() const { return ClientRect().Width(); }
+    int ClientHeight() const { return ClientRect().Height(); }
+    void SetClientWidth(int v) { SetWidth(width_ - ClientWidth() + v); }
+    void SetClientHeight(int v) { SetHeight(height_ - ClientHeight() + v); }
+    // Screen position of the client area's top left.
+    virtual TPoint ClientOrigin() const;
+    TPoint ClientToScreen(const TPoint& p) const;
+    TPoint ScreenToClient(const TPoint& p) const;
+
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign v);
+    TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(TAnchors v) { anchors_ = v; }
+
+    bool Visible() const { return visible_; }
+    virtual void SetVisible(bool v);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    bool Enabled() const { return enabled_; }
+    virtual void SetEnabled(bool v);
+    // Visible here and in every parent up to a shown form.
+    virtual bool Showing() const;
+    // Enabled here and in every parent, and not behind a modal form.
+    bool EnabledAllTheWay() const;
+
+    // Caption and Text are one property, the control's window text.
+    const AnsiString& Caption() const { return text_; }
+    void SetCaption(const AnsiString& v) { SetText(v); }
+    const AnsiString& Text() const { return text_; }
+    virtual void SetText(const AnsiString& v);
+
+    const AnsiString& Hint() const { return hint_; }
+    void SetHint(const AnsiString& v) { hint_ = v; }
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool v) { showHint_ = v; }
+
+    TFont* Font() { return &font_; }
+    const TFont* Font() const { return &font_; }
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool v);
+    TColor Color() const { return color_; }
+    virtual void SetColor(TColor v) { color_ = v; }
+
+    TPopupMenu* PopupMenu() const { return popupMenu_.get(); }
+    void SetPopupMenu(TPopupMenu* m);
+    TBasicAction* Action() const { return action_.get(); }
+    virtual void SetAction(TBasicAction* a);
+    // Takes caption, enabled, visible, hint from the linked action.
+    virtual void ActionChanged();
+
+    void BringToFront();
+    void SendToBack();
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+    TNotifyEvent OnResize;
+
+    // Reactions the input router calls; subclasses extend them like the original's
+    // dynamic methods. Coordinates are local to the control.
+    virtual void Click();
+    virtual void DblClick();
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    // Whether a left click on the control is a click (buttons, check boxes ...); plain
+    // containers and labels take the click too, like the original.
+    virtual bool ClickOnMouseUp() const { return true; }
+    // What a completed left click (or Space on a focused button) does: Click() for most
+    // controls; check boxes toggle, radio buttons check themselves.
+    virtual void ClickedByUser() { Click(); }
+
+    // A control that takes its name as caption while both are the same (buttons, labels,
+    // panels, edits, forms), like controls named at design time.
+    void SetName(const AnsiString& name) override;
+
+protected:
+    bool setCaptionFromName_ = false;
+    virtual void TextChanged() {}
+    virtual void Resized();
+    virtual void FontChanged() {}
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    friend class TWinControl;
+    void parentFontChanged(const TFont& f);
+
+    TWinControl* parent_ = nullptr;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    TAlign align_ = alNone;
+    TAnchors anchors_{akLeft, akTop};
+    bool visible_ = true;
+    bool enabled_ = true;
+    AnsiString text_;
+    AnsiString hint_;
+    bool showHint_ = false;
+    TFont font_;
+    bool parentFont_ = true;
+    bool fontFromParent_ = false;
+    TColor color_ = clBtnFace;
+    TWeakRef<TPopupMenu> popupMenu_;
+    TWeakRef<TBasicAction> action_;
+};
+
+class TGraphicControl : public TControl {
+public:
+    using TControl::TControl;
+    TCanvas* Canvas() { return &canvas_; }
+    // Runs a paint on the stand-in canvas (what a renderer does on every redraw).
+    virtual void Paint() {}
+    void Repaint();
+
+private:
+    TCanvas canvas_;
+};
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+
+    int ControlCount() const { return static_cast<int>(controls_.size()); }
+    TControl* Controls(int i) const;
+    void InsertControl(TControl* c);
+    void RemoveControl(TControl* c);
+    bool ContainsControl(const TControl* c) const;
+
+    int TabOrder() const;
+    void SetTabOrder(int v);
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool v) { tabStop_ = v; }
+    // Children in tab order.
+    std::vector<TWinControl*> TabList() const;
+
+    virtual bool CanFocus() const;
+    virtual void SetFocus();
+    bool Focused() const;
+    // The next control in tab order after current within this container (wrapping), or null.
+    TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop, bool checkParent) const;
+    void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+
+    virtual void DoEnter();
+    virtual void DoExit();
+    // Event steps of the key path: fire the event; the router then runs the Default* step
+    // when the key was not set to 0.
+    virtual void KeyDown(WORD& Key, TShiftState Shift);
+    virtual void KeyUp(WORD& Key, TShiftState Shift);
+    virtual void KeyPress(char& Key);
+    virtual void DefaultKeyDown(WORD Key, TShiftState Shift);
+    virtual void DefaultKeyUp(WORD Key, TShiftState Shift);
+    virtual void DefaultKeyPress(char Key);
+    // Whether the control takes Tab, arrows, Enter or Escape itself instead of letting the
+    // form use it for navigation or the default and cancel buttons.
+    virtual bool WantsKey(WORD Key, TShiftState Shift) const;
+    // The form offers a navigation key to its controls in turn; true when one used it.
+    virtual bool DialogKey(WORD Key, TShiftState Shift);
+
+    // Lays out aligned and anchored children again.
+    void Realign();
+    // The area aligned children share (the client rectangle less borders and bevels).
+    virtual TRect AdjustClientRect(TRect r) const { return r; }
+
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void SetParent(TWinControl* p) override;
+
+    // Every control below this one, depth first, in child order.
+    void ForEachControl(const std::function<void(TControl*)>& fn) const;
+
+protected:
+    void Resized() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    friend class TControl;
+    void alignControls();
+    void anchorControls(int oldW, int oldH);
+    std::vector<TControl*> controls_;
+    std::vector<TWinControl*> tabList_;
+    bool tabStop_ = false;
+    bool aligning_ = false;
+    int lastClientW_ = -1, lastClientH_ = -1;
+};
+
+class TCustomControl : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    TCanvas* Canvas() { return &canvas_; }
+    virtual void Paint() {}
+    void Repaint();
+
+private:
+    TCanvas canvas_;
+};
+
+// The form a control sits on, or null.
+TCustomForm* GetParentForm(const TControl* c);
+
+// Mouse position in screen coordinates, as the input router last saw it.
+class TMouse {
+public:
+    TPoint CursorPos() const { return pos_; }
+    void SetCursorPos(TPoint p) { pos_ = p; }
+
+private:
+    TPoint pos_;
+};
+extern TMouse* Mouse;

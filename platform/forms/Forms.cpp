@@ -1,0 +1,298 @@
+#include "forms/Forms.h"
+
+#include <algorithm>
+
+#include "forms/Menus.h"
+
+static TScreen screenInstance;
+TScreen* Screen = &screenInstance;
+
+TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+    SetBounds(0, 0, 185, 41);
+    SetTabStop(true);
+}
+
+TCustomFrame::TCustomFrame(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+    SetBounds(0, 0, 320, 240);
+    SetTabStop(true);
+}
+
+// ---- TScreen ----
+
+TWinControl* TScreen::ActiveControl() const {
+    TCustomForm* f = activeForm_.get();
+    return f ? f->ActiveControl() : nullptr;
+}
+
+std::vector<TCustomForm*> TScreen::ShownForms() const {
+    std::vector<TCustomForm*> out;
+    for (TCustomForm* f : zorder_)
+        if (f->Visible()) out.push_back(f);
+    return out;
+}
+
+// ---- TCustomForm ----
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+    TControl::SetVisible(false);
+    SetBounds(0, 0, 320 + 2 * BorderSize(), 240 + 2 * BorderSize() + CaptionHeight());
+    Screen->forms_.push_back(this);
+}
+
+TCustomForm::~TCustomForm() {
+    if (!destroyed_) BeforeDestruction();
+    auto drop = [this](std::vector<TCustomForm*>& v) { v.erase(std::remove(v.begin(), v.end(), this), v.end()); };
+    drop(Screen->forms_);
+    drop(Screen->modal_);
+    drop(Screen->zorder_);
+}
+
+void TCustomForm::BeforeDestruction() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    TComponent::BeforeDestruction();
+    if (Visible()) {
+        // A form freed while shown leaves the screen without its events.
+        TControl::SetVisible(false);
+        if (Screen->activeForm_.get() == this) Screen->activeForm_ = nullptr;
+    }
+    if (OnDestroy) OnDestroy(this);
+}
+
+void TCustomForm::DoCreate() {
+    if (created_) return;
+    created_ = true;
+    if (OnCreate) OnCreate(this);
+}
+
+int TCustomForm::BorderSize() const {
+    switch (borderStyle_) {
+        case bsNone: return 0;
+        case bsSizeable:
+        case bsSizeToolWin: return 4;
+        default: return 3;
+    }
+}
+
+int TCustomForm::CaptionHeight() const {
+    switch (borderStyle_) {
+        case bsNone: return 0;
+        case bsToolWindow:
+        case bsSizeToolWin: return 16;
+        default: return 19;
+    }
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
+    // The client area keeps its size, the frame around it changes.
+    int cw = ClientWidth(), ch = ClientHeight();
+    borderStyle_ = v;
+    SetBounds(Left(), Top(), cw + 2 * BorderSize(), ch + 2 * BorderSize() + CaptionHeight());
+}
+
+TRect TCustomForm::ClientRect() const {
+    int b = BorderSize();
+    return TRect{0, 0, std::max(0, Width() - 2 * b), std::max(0, Height() - 2 * b - CaptionHeight())};
+}
+
+TPoint TCustomForm::ClientOrigin() const {
+    int b = BorderSize();
+    if (Parent()) {
+        TPoint p = Parent()->ClientOrigin();
+        return TPoint{p.X + Left() + b, p.Y + Top() + b + CaptionHeight()};
+    }
+    return TPoint{Left() + b, Top() + b + CaptionHeight()};
+}
+
+bool TCustomForm::Showing() const { return Visible() && (!Parent() || Parent()->Showing()); }
+
+bool TCustomForm::Active() const { return Screen->activeForm_.get() == this && Visible(); }
+
+bool TCustomForm::BlockedByModal() const {
+    auto& m = Screen->modal_;
+    if (m.empty()) return false;
+    TCustomForm* top = m.back();
+    if (top == this) return false;
+    // Forms opened from inside the innermost modal one (and shown after it) stay usable.
+    auto& z = Screen->zorder_;
+    auto me = std::find(z.begin(), z.end(), this);
+    auto it = std::find(z.begin(), z.end(), top);
+    return me == z.end() || it == z.end() || me < it;
+}
+
+void TCustomForm::placeOnScreen() {
+    int x = Left(), y = Top();
+    switch (position_) {
+        case poScreenCenter:
+        case poDesktopCenter:
+            x = (Screen->Width() - Width()) / 2;
+            y = (Screen->Height() - Height()) / 2;
+            break;
+        case poMainFormCenter:
+        case poOwnerFormCenter: {
+            const TCustomForm* ref = dynamic_cast<TCustomForm*>(Owner());
+            if (!ref || position_ == poMainFormCenter) ref = nullptr;
+            if (ref) {
+                x = ref->Left() + (ref->Width() - Width()) / 2;
+                y = ref->Top() + (ref->Height() - Height()) / 2;
+            } else {
+                x = (Screen->Width() - Width()) / 2;
+                y = (Screen->Height() - Height()) / 2;
+            }
+            break;
+        }
+        default: break;
+    }
+    SetBounds(x, y, Width(), Height());
+}
+
+void TCustomForm::SetVisible(bool v) {
+    if (v == Visible()) return;
+    if (v) {
+        placeOnScreen();
+        TControl::SetVisible(true);
+        auto& z = Screen->zorder_;
+        z.erase(std::remove(z.begin(), z.end(), this), z.end());
+        z.push_back(this);
+        DoShow();
+        if (Visible()) Activate();
+    } else {
+        DoHide();
+        TControl::SetVisible(false);
+        if (Screen->activeForm_.get() == this) {
+            Deactivate();
+            Screen->activeForm_ = nullptr;
+            // The next shown form in z-order becomes active, like the original's window manager.
+            auto shown = Screen->ShownForms();
+            for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+                if (!(*it)->BlockedByModal()) {
+                    (*it)->Activate();
+                    break;
+                }
+        }
+    }
+}
+
+void TCustomForm::Show() {
+    SetVisible(true);
+    BringToFront();
+}
+
+void TCustomForm::Hide() { SetVisible(false); }
+
+void TCustomForm::BringToFront() {
+    if (!Visible()) return;
+    auto& z = Screen->zorder_;
+    z.erase(std::remove(z.begin(), z.end(), this), z.end());
+    z.push_back(this);
+    if (!BlockedByModal()) Activate();
+}
+
+void TCustomForm::SetFocus() {
+    if (!Visible() || !Enabled()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    BringToFront();
+}
+
+void TCustomForm::DoShow() {
+    if (OnShow) OnShow(this);
+}
+void TCustomForm::DoHide() {
+    if (OnHide) OnHide(this);
+}
+void TCustomForm::DoClose(TCloseAction& Action) {
+    if (OnClose) OnClose(this, Action);
+}
+
+void TCustomForm::Activate() {
+    TCustomForm* prev = Screen->activeForm_.get();
+    if (prev == this) return;
+    if (prev) prev->Deactivate();
+    Screen->activeForm_ = this;
+    if (OnActivate) OnActivate(this);
+    // Focus the remembered control, or the first one in tab order.
+    TWinControl* c = activeControl_.get();
+    if (!c || !c->CanFocus()) c = FindNextControl(nullptr, true, true, false);
+    if (c && Screen->activeForm_.get() == this) {
+        activeControl_ = nullptr;
+        FocusControl(c);
+    }
+}
+
+void TCustomForm::Deactivate() {
+    if (OnDeactivate) OnDeactivate(this);
+}
+
+void TCustomForm::SetActiveControl(TWinControl* c) {
+    if (c == activeControl_.get()) return;
+    if (c && (!ContainsControl(c) || c == this)) throw EInvalidOperation("Invalid active control");
+    if (c && Visible() && !c->CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    if (Active() && c)
+        FocusControl(c);
+    else
+        activeControl_ = c;
+}
+
+void TCustomForm::FocusControl(TWinControl* c) {
+    if (!c->CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    if (!Visible()) {
+        activeControl_ = c;
+        return;
+    }
+    if (!Active()) BringToFront();
+    TWinControl* old = activeControl_.get();
+    if (old == c) return;
+    activeControl_ = c;
+    if (old) old->DoExit();
+    if (activeControl_.get() == c) c->DoEnter();
+}
+
+void TCustomForm::FocusLost(TControl* c) {
+    TWinControl* a = activeControl_.get();
+    if (!a) return;
+    auto* w = dynamic_cast<TWinControl*>(c);
+    if (a == c || (w && w->ContainsControl(a))) activeControl_ = nullptr;
+}
+
+bool TCustomForm::DialogKey(WORD Key, TShiftState Shift) {
+    switch (Key) {
+        case VK_TAB:
+            if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) break;
+            SelectNext(activeControl_.get(), !Shift.Contains(ssShift), true);
+            return true;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+            if (TWinControl* a = activeControl_.get()) {
+                if (TWinControl* p = a->Parent()) {
+                    TWinControl* next = p->FindNextControl(a, Key == VK_RIGHT || Key == VK_DOWN, false, true);
+                    if (next) next->SetFocus();
+                }
+                return true;
+            }
+            break;
+        default: break;
+    }
+    return TWinControl::DialogKey(Key, Shift);
+}
+
+bool TCustomForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::SetMessageHandler(uint32_t msg, TMessageHandler handler) {
+    if (handler) messageHandlers_[msg] = std::move(handler);
+    else messageHandlers_.erase(msg);
+}
+
+bool TCustomForm::Dispatch(TMessage& Message) {
+    auto it = messageHandlers_.find(Message.Msg);
+    if (it == messageHandlers_.end()) return false;
+    auto handler = it->second;  // the handler may replace itself
+    handler(Message);
+    return true;
+}
+
+void TCustomForm::SetMenu(TMainMenu* m) { menu_ = m; }
