@@ -17,7 +17,6 @@
 #include "rtl/AnsiString.h"
 #include "rtl/Exception.h"
 
-RTL_EXCEPTION_CLASS(EComponentError, Exception);
 
 class TObject {
 public:
