@@ -67,16 +67,21 @@ AnsiString DoPostGet(ZltCurlEasy* easy, const AnsiString& caFile, e_HttpMethod m
 
     // The list and the posted text die with this call, also when it throws:
     // the caller's handle must not keep pointing at them.
+    // Setting post fields also switches the handle to POST, so a GET leaves them alone.
     struct Detach {
         ZltCurlEasy* easy;
+        bool posted;
         ~Detach() {
             try {
                 easy->SetOpt(CURLOPT_HTTPHEADER, nullptr);
-                easy->SetOpt(CURLOPT_POSTFIELDS, nullptr);
+                if (posted) {
+                    easy->SetOpt(CURLOPT_POSTFIELDSIZE, 0L);
+                    easy->SetOpt(CURLOPT_POSTFIELDS, "");
+                }
             } catch (const ECurlError&) {
             }
         }
-    } detach{easy};
+    } detach{easy, method == POST};
     return easy->Perform();
 }
 

@@ -167,8 +167,18 @@ TEST(DoPostGet, StartsFromDefaultsOnTheCallersHandle) {
     EXPECT_EQ(server.Requests()[0].method, "GET");
     EXPECT_EQ(server.Requests()[0].target, "/");
 
-    // The handle carries the request's options on, but not its dead header list.
+    // The handle carries the request's options on, but nothing that died with the call.
     EXPECT_EQ(easy.Perform().str(), zttest::HttpOk("inhoud"));
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Requests()[1].method, "GET");
+
+    ZltCurl::DoPostGet(&easy, "", ZltCurl::POST, server.Url(), {{"a", "1"}}, {{"X-Een", "1"}}, "");
+    EXPECT_EQ(easy.Perform().str(), zttest::HttpOk("inhoud"));
+    ASSERT_EQ(server.Requests().size(), 4u);
+    EXPECT_EQ(server.Requests()[2].body, "a=1");
+    EXPECT_EQ(server.Requests()[3].method, "POST");
+    EXPECT_EQ(server.Requests()[3].body, "");
+    EXPECT_EQ(server.Requests()[3].headers.count("x-een"), 0u);
 }
 
 TEST(DoPostGet, TrustsOnlyTheGivenCertificateAuthorities) {
