@@ -276,11 +276,19 @@ TEST(ZltCurlEasy, TraceFileRecordsTheTrafficAndSurvivesReset) {
     EXPECT_EQ(log.find("antwoord"), std::string::npos);  // data is counted, not written
 }
 
-TEST(ZltCurlEasy, WriteLogFileIntoMissingFolderThrows) {
+TEST(ZltCurlEasy, SecondLogFileTakesOverAndAFailedOneChangesNothing) {
+    LoopbackHttpServer server(zttest::HttpOk("x"));
     zttest::TempDir dir;
     ZltCurlEasy easy;
-    ECurlError e = CatchCurlError([&] { easy.WriteLogFile(dir / "ontbreekt/curl.log"); });
+    easy.WriteLogFile(dir / "een.log");
+    easy.WriteLogFile(dir / "twee.log");
+    ECurlError e = CatchCurlError([&] { easy.WriteLogFile(dir / "ontbreekt/drie.log"); });
     EXPECT_EQ(e.getCurlError(), CURLE_OK);
+    EXPECT_EQ(e.Message.str().rfind("Kan logbestand niet openen voor schrijven.", 0), 0u) << e.Message;
+    easy.SetOpt(CURLOPT_URL, server.Url().c_str());
+    easy.Perform();
+    EXPECT_EQ(ReadFile(dir / "een.log"), "");
+    EXPECT_NE(ReadFile(dir / "twee.log").find("0000: GET / HTTP/1.1\n"), std::string::npos);
 }
 
 std::string Trace(curl_infotype kind, const std::string& data) {
