@@ -50,3 +50,25 @@ int StringReverseFind(const AnsiString& text, char c, int start) {
 }
 
 }  // namespace ZeltoUtility
+
+ZeltoDateTime& ZeltoDateTime::operator=(const TDateTime moment) {
+    Word y, m, d, h, n, s, ms;
+    DecodeDate(moment, y, m, d);
+    DecodeTime(moment, h, n, s, ms);
+    year = y;
+    month = m;
+    day = d;
+    hour = h;
+    minute = n;
+    second = s;
+    return *this;
+}
+
+ZeltoDate& ZeltoDate::operator=(const TDateTime moment) {
+    Word y, m, d;
+    DecodeDate(moment, y, m, d);
+    year = y;
+    month = m;
+    day = d;
+    return *this;
+}

@@ -1,9 +1,11 @@
 #pragma once
 // Conversions between numbers and standard strings, a boxed double and small
 // text helpers.
+#include <cstdint>
 #include <string>
 
 #include "rtl/AnsiString.h"
+#include "rtl/DateTime.h"
 
 namespace ZeltoUtility {
 
@@ -31,3 +33,31 @@ std::string bedrag_to_str(double amount);
 int StringReverseFind(const AnsiString& text, char c, int start = -1);
 
 }  // namespace ZeltoUtility
+
+// A moment split into its parts; milliseconds are dropped.
+struct ZeltoDateTime {
+    uint16_t second = 0;
+    uint16_t minute = 0;
+    uint16_t hour = 0;
+    uint16_t day = 0;
+    uint16_t month = 0;
+    int32_t year = 0;
+
+    ZeltoDateTime() = default;
+    // The two trailing fields are left as they are.
+    ZeltoDateTime& operator=(const TDateTime moment);
+
+private:
+    uint8_t reserved8_ = 0;
+    uint16_t reserved16_ = 0;
+};
+
+// A calendar day; the time of day is dropped.
+struct ZeltoDate {
+    uint16_t day = 0;
+    uint16_t month = 0;
+    int32_t year = 0;
+
+    ZeltoDate() = default;
+    ZeltoDate& operator=(const TDateTime moment);
+};

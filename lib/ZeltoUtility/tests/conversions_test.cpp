@@ -90,4 +90,32 @@ TEST(Double, BoxesAValue) {
     EXPECT_EQ(static_cast<double>(d), 2.75);
 }
 
+TEST(ZeltoDateTime, SplitsAMomentAndDropsMilliseconds) {
+    ZeltoDateTime empty;
+    EXPECT_EQ(empty.year, 0);
+    EXPECT_EQ(empty.second, 0);
+    ZeltoDateTime t;
+    t = EncodeDateTime(2023, 12, 31, 23, 59, 59, 999);
+    EXPECT_EQ(t.second, 59);
+    EXPECT_EQ(t.minute, 59);
+    EXPECT_EQ(t.hour, 23);
+    EXPECT_EQ(t.day, 31);
+    EXPECT_EQ(t.month, 12);
+    EXPECT_EQ(t.year, 2023);
+    t = EncodeDateTime(2024, 2, 29, 7, 5, 3, 0);
+    EXPECT_EQ(t.year, 2024);
+    EXPECT_EQ(t.month, 2);
+    EXPECT_EQ(t.day, 29);
+    EXPECT_EQ(t.hour, 7);
+    EXPECT_EQ(t.minute, 5);
+    EXPECT_EQ(t.second, 3);
+
+    ZeltoDate d;
+    EXPECT_EQ(d.day, 0);
+    d = EncodeDateTime(2023, 12, 31, 23, 59, 59, 999);
+    EXPECT_EQ(d.day, 31);
+    EXPECT_EQ(d.month, 12);
+    EXPECT_EQ(d.year, 2023);
+}
+
 }  // namespace
