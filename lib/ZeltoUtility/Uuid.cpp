@@ -23,7 +23,7 @@ Uuid::Uuid(const AnsiString& text) {
 Uuid Uuid::Create() {
     GUID guid{};
     // Without random bytes every new identifier would be the same one, so this is not passed over.
-    if (CreateGUID(guid) != S_OK) throw Exception("Kan geen nieuwe UUID maken");
+    if (CreateGUID(guid) != 0) throw Exception("Kan geen nieuwe UUID maken");
     return Uuid(guid);
 }
 

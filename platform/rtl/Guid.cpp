@@ -13,7 +13,7 @@ int32_t CreateGUID(GUID& guid) {
         if (n < 0) {
             if (errno == EINTR) continue;
             std::memset(&guid, 0, sizeof guid);
-            return E_FAIL;
+            return static_cast<int32_t>(0x80004005u);
         }
         got += static_cast<size_t>(n);
     }
@@ -21,5 +21,5 @@ int32_t CreateGUID(GUID& guid) {
     // Version 4 in the high nibble of the third field, variant 10xx in the first byte of the fourth.
     guid.Data3 = static_cast<uint16_t>((guid.Data3 & 0x0FFF) | 0x4000);
     guid.Data4[0] = static_cast<uint8_t>((guid.Data4[0] & 0x3F) | 0x80);
-    return S_OK;
+    return 0;
 }

@@ -14,11 +14,8 @@ static_assert(offsetof(GUID, Data2) == 4 && offsetof(GUID, Data3) == 6 && offset
 
 using TGUID = GUID;
 
-// Result codes of CreateGUID, with the platform's values.
-constexpr int32_t S_OK = 0;
-constexpr int32_t E_FAIL = static_cast<int32_t>(0x80004005u);
-
 // Fills guid with a new random identifier (RFC 4122 version 4, from the kernel's
-// random generator). Returns S_OK, or E_FAIL when no random bytes could be had;
-// guid is then all zeros.
+// random generator). Returns 0 (S_OK), or 0x80004005 (E_FAIL) when no random
+// bytes could be had; guid is then all zeros. (The constants themselves live
+// with the system layer's result codes.)
 int32_t CreateGUID(GUID& guid);

@@ -120,7 +120,7 @@ TEST(Uuid, CreateGuidFillsEveryByte) {
     std::fill(std::begin(andAll), std::end(andAll), 0xFF);
     for (int i = 0; i < 200; ++i) {
         GUID g;
-        ASSERT_EQ(CreateGUID(g), S_OK);
+        ASSERT_EQ(CreateGUID(g), 0);
         const auto* p = reinterpret_cast<const unsigned char*>(&g);
         for (int k = 0; k < 16; ++k) {
             orAll[k] |= p[k];
