@@ -1,0 +1,358 @@
+#include "system/Paths.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace sys {
+namespace {
+
+struct Settings {
+    std::mutex lock;
+    std::map<Folder, std::string> folders;
+    std::array<std::string, 26> drives;
+    std::vector<std::pair<std::string, std::string>> unc;  // upper-cased prefix, native folder
+};
+
+Settings& S() {
+    static auto* s = new Settings;
+    return *s;
+}
+
+std::string Env(const char* name) {
+    const char* v = getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string Home() {
+    std::string h = Env("HOME");
+    return h.empty() ? std::string("/tmp") : h;
+}
+
+std::string StripSlash(std::string p) {
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+// Root of our own data when nothing else is configured:
+// $ORVANE_DATA, else $XDG_DATA_HOME/orvane, else ~/.local/share/orvane.
+std::string DataRoot() {
+    std::string r = Env("ORVANE_DATA");
+    if (!r.empty()) return StripSlash(r);
+    std::string x = Env("XDG_DATA_HOME");
+    return (x.empty() ? Home() + "/.local/share" : x) + "/orvane";
+}
+
+std::string ExeFolder() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "/";
+    std::string p(buf, static_cast<size_t>(n));
+    auto slash = p.rfind('/');
+    return slash == 0 ? std::string("/") : p.substr(0, slash);
+}
+
+std::string DefaultFolder(Folder f) {
+    std::string v;
+    switch (f) {
+    case Folder::CommonAppData:
+        v = Env("ORVANE_COMMON_APPDATA");
+        return v.empty() ? DataRoot() + "/common" : StripSlash(v);
+    case Folder::UserAppData:
+        v = Env("ORVANE_USER_APPDATA");
+        if (v.empty()) v = Env("XDG_CONFIG_HOME");
+        return v.empty() ? Home() + "/.config" : StripSlash(v);
+    case Folder::UserLocalAppData:
+        v = Env("ORVANE_USER_LOCAL_APPDATA");
+        if (v.empty()) v = Env("XDG_DATA_HOME");
+        return v.empty() ? Home() + "/.local/share" : StripSlash(v);
+    case Folder::Install:
+        v = Env("ORVANE_INSTALL");
+        return v.empty() ? ExeFolder() : StripSlash(v);
+    case Folder::Temp:
+        v = Env("TMPDIR");
+        return v.empty() ? std::string("/tmp") : StripSlash(v);
+    }
+    return "/tmp";
+}
+
+unsigned char Fold(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    // Windows-1252 letters: à..þ fold to À..Þ (÷ has no case), š œ ž ÿ to Š Œ Ž Ÿ.
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
+    if (c == 0x9A || c == 0x9C || c == 0x9E) return static_cast<unsigned char>(c - 16);
+    if (c == 0xFF) return 0x9F;
+    return c;
+}
+
+std::string Upper(const std::string& s) {
+    std::string r(s);
+    for (char& c : r) c = static_cast<char>(Fold(static_cast<unsigned char>(c)));
+    return r;
+}
+
+bool IsSep(char c) { return c == '\\' || c == '/'; }
+
+bool Exists(const std::string& p) {
+    struct stat st;
+    return lstat(p.c_str(), &st) == 0;
+}
+
+// Appends `name` to `base`, choosing the entry of `base` that equals it
+// case-insensitively when the exact name is not there.
+std::string Resolve(const std::string& base, const std::string& name) {
+    std::string joined = base.empty() ? name : (base.back() == '/' ? base + name : base + "/" + name);
+    if (name == "." || name == ".." || Exists(joined)) return joined;
+    DIR* d = opendir(base.empty() ? "." : base.c_str());
+    if (!d) return joined;
+    std::string found;
+    while (dirent* e = readdir(d)) {
+        if (SameFileName(e->d_name, name)) {
+            found = e->d_name;
+            break;
+        }
+    }
+    closedir(d);
+    if (found.empty()) return joined;
+    return base.empty() ? found : (base.back() == '/' ? base + found : base + "/" + found);
+}
+
+}  // namespace
+
+bool SameFileName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return true;
+}
+
+std::string FolderPath(Folder folder) {
+    std::lock_guard<std::mutex> g(S().lock);
+    auto it = S().folders.find(folder);
+    if (it != S().folders.end()) return it->second;
+    return DefaultFolder(folder);
+}
+
+void SetFolderPath(Folder folder, const std::string& nativePath) {
+    std::lock_guard<std::mutex> g(S().lock);
+    if (nativePath.empty())
+        S().folders.erase(folder);
+    else
+        S().folders[folder] = StripSlash(nativePath);
+}
+
+std::string DriveRoot(char drive) {
+    unsigned char d = Fold(static_cast<unsigned char>(drive));
+    if (d < 'A' || d > 'Z') return {};
+    {
+        std::lock_guard<std::mutex> g(S().lock);
+        if (!S().drives[d - 'A'].empty()) return S().drives[d - 'A'];
+    }
+    std::string var = std::string("ORVANE_DRIVE_") + static_cast<char>(d);
+    std::string v = Env(var.c_str());
+    if (!v.empty()) return StripSlash(v);
+    return DataRoot() + "/drive_" + static_cast<char>(d - 'A' + 'a');
+}
+
+void SetDriveRoot(char drive, const std::string& nativePath) {
+    unsigned char d = Fold(static_cast<unsigned char>(drive));
+    if (d < 'A' || d > 'Z') return;
+    std::lock_guard<std::mutex> g(S().lock);
+    S().drives[d - 'A'] = nativePath.empty() ? std::string() : StripSlash(nativePath);
+}
+
+void SetUncMount(const AnsiString& uncPrefix, const std::string& nativePath) {
+    std::string key = Upper(uncPrefix.str());
+    for (char& c : key) {
+        if (c == '/') c = '\\';
+    }
+    while (key.size() > 2 && key.back() == '\\') key.pop_back();
+    std::lock_guard<std::mutex> g(S().lock);
+    auto& list = S().unc;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->first == key) {
+            list.erase(it);
+            break;
+        }
+    }
+    if (!nativePath.empty()) list.emplace_back(key, StripSlash(nativePath));
+}
+
+bool MapPath(const AnsiString& path, std::string& native) {
+    const std::string p = path.str();
+    std::string base;  // native prefix, already resolved
+    size_t pos = 0;
+    if (p.size() >= 2 && IsSep(p[0]) && IsSep(p[1])) {
+        // \\server\share\rest: the longest configured prefix wins.
+        std::string norm = p;
+        for (char& c : norm) {
+            if (c == '/') c = '\\';
+        }
+        std::string up = Upper(norm);
+        size_t best = 0;
+        std::string target;
+        {
+            std::lock_guard<std::mutex> g(S().lock);
+            for (auto& [prefix, folder] : S().unc) {
+                bool fits = up.compare(0, prefix.size(), prefix) == 0 &&
+                            (up.size() == prefix.size() || up[prefix.size()] == '\\');
+                if (fits && prefix.size() > best) {
+                    best = prefix.size();
+                    target = folder;
+                }
+            }
+        }
+        if (best == 0) {
+            SetLastError(ERROR_BAD_NETPATH);
+            return false;
+        }
+        base = target;
+        pos = best;
+    } else if (p.size() >= 2 && p[1] == ':' && Fold(static_cast<unsigned char>(p[0])) >= 'A' &&
+               Fold(static_cast<unsigned char>(p[0])) <= 'Z') {
+        base = DriveRoot(p[0]);
+        pos = 2;
+    } else if (!p.empty() && p[0] == '\\') {
+        base = DriveRoot('C');  // the root of the current drive, which is C: here
+    } else if (!p.empty() && p[0] == '/') {
+        base = "/";
+    }
+    // Walk the remaining components.
+    size_t i = pos;
+    while (i < p.size()) {
+        while (i < p.size() && IsSep(p[i])) ++i;
+        size_t j = i;
+        while (j < p.size() && !IsSep(p[j])) ++j;
+        if (j > i) base = Resolve(base, p.substr(i, j - i));
+        i = j;
+    }
+    if (base.empty()) base = ".";
+    // Keep a trailing separator: callers use it to name a folder.
+    if (!p.empty() && IsSep(p.back()) && base.back() != '/') base += '/';
+    native = base;
+    return true;
+}
+
+std::string NativePath(const AnsiString& path) {
+    std::string n;
+    return MapPath(path, n) ? n : std::string();
+}
+
+namespace {
+
+// The matcher works on upper-cased bytes. `p` and `n` index pattern and name.
+bool Match(const std::string& pat, size_t p, const std::string& name, size_t n, size_t lastDot) {
+    while (p < pat.size()) {
+        char c = pat[p];
+        if (c == '*') {
+            // A "*" before a "." may not swallow the name's last dot.
+            bool beforeDot = p + 1 < pat.size() && pat[p + 1] == '.';
+            size_t limit = name.size();
+            if (beforeDot && lastDot != std::string::npos && lastDot >= n) limit = lastDot;
+            for (size_t k = n; k <= limit; ++k) {
+                if (Match(pat, p + 1, name, k, lastDot)) return true;
+            }
+            return false;
+        }
+        if (c == '?') {
+            size_t run = p;
+            while (run < pat.size() && pat[run] == '?') ++run;
+            bool dosQm = run == pat.size() || pat[run] == '.';
+            if (dosQm && (n == name.size() || name[n] == '.')) {
+                p = run;  // the rest of the run matches nothing
+                continue;
+            }
+            if (n == name.size()) return false;
+            if (dosQm && name[n] == '.') return false;
+            ++p;
+            ++n;
+            continue;
+        }
+        if (c == '.') {
+            if (n < name.size() && name[n] == '.') {
+                ++p;
+                ++n;
+                continue;
+            }
+            // At the end of the name a "." matches nothing when only wildcards follow.
+            if (n == name.size()) {
+                bool onlyWild = true;
+                for (size_t k = p + 1; k < pat.size(); ++k) onlyWild = onlyWild && (pat[k] == '*' || pat[k] == '?');
+                if (onlyWild) {
+                    ++p;
+                    continue;
+                }
+            }
+            return false;
+        }
+        if (n == name.size() || name[n] != c) return false;
+        ++p;
+        ++n;
+    }
+    return n == name.size();
+}
+
+}  // namespace
+
+bool WildcardMatch(const AnsiString& pattern, const AnsiString& name) {
+    std::string pat = Upper(pattern.str());
+    if (pat == "*" || pat == "*.*") return true;
+    std::string nm = Upper(name.str());
+    return Match(pat, 0, nm, 0, nm.rfind('.'));
+}
+
+}  // namespace sys
+
+int32_t SHGetFolderPath(HWND, int csidl, HANDLE, DWORD, char* path) {
+    if (!path) return E_INVALIDARG;
+    sys::Folder f;
+    switch (csidl & 0xFF) {
+    case CSIDL_APPDATA: f = sys::Folder::UserAppData; break;
+    case CSIDL_LOCAL_APPDATA: f = sys::Folder::UserLocalAppData; break;
+    case CSIDL_COMMON_APPDATA: f = sys::Folder::CommonAppData; break;
+    default: path[0] = 0; return E_INVALIDARG;
+    }
+    std::string p = sys::FolderPath(f);
+    if (p.size() >= static_cast<size_t>(MAX_PATH)) {
+        path[0] = 0;
+        return E_FAIL;
+    }
+    if (csidl & CSIDL_FLAG_CREATE) {
+        // Every missing level, outermost first.
+        for (size_t i = 1; i <= p.size(); ++i) {
+            if (i == p.size() || p[i] == '/') mkdir(p.substr(0, i).c_str(), 0777);
+        }
+    }
+    struct stat st;
+    if (stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        path[0] = 0;
+        return E_FAIL;
+    }
+    std::memcpy(path, p.c_str(), p.size() + 1);
+    return S_OK;
+}
+
+int32_t SHGetFolderPathA(HWND owner, int csidl, HANDLE token, DWORD flags, char* path) {
+    return SHGetFolderPath(owner, csidl, token, flags, path);
+}
+
+DWORD GetTempPath(DWORD bufferLength, char* buffer) {
+    std::string p = sys::FolderPath(sys::Folder::Temp);
+    if (p.back() != '/') p += '/';
+    if (!buffer || bufferLength < p.size() + 1) return static_cast<DWORD>(p.size() + 1);
+    std::memcpy(buffer, p.c_str(), p.size() + 1);
+    return static_cast<DWORD>(p.size());
+}
+
+DWORD GetTempPathA(DWORD bufferLength, char* buffer) { return GetTempPath(bufferLength, buffer); }

@@ -1,0 +1,223 @@
+#include "system/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sys/stat.h>
+
+#include "system/Files.h"
+#include "testsupport/TempDir.h"
+
+namespace {
+
+void Touch(const std::string& path, const std::string& text = "x") { std::ofstream(path) << text; }
+
+// Points drive C: into a temporary folder for one test.
+struct DriveC {
+    zttest::TempDir dir;
+    DriveC() { sys::SetDriveRoot('C', dir.Path()); }
+    ~DriveC() { sys::SetDriveRoot('C', ""); }
+};
+
+TEST(Wildcard, WindowsRules) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.*", "abc", true},
+        {"*.*", "abc.def", true},
+        {"*", ".hidden", true},
+        {"*.dbs", "BEST.DBS", true},
+        {"*.DBS", "best.dbs", true},
+        {"*.dbs", "best.dbsx", false},
+        {"*.dbs", "best.db", false},
+        {"best.*", "best", true},
+        {"best.*", "best.dbs", true},
+        {"best.*", "bestx", false},
+        {"*.", "readme", true},
+        {"*.", "readme.txt", false},
+        {"*.txt", "a.b.txt", true},
+        {"bs??.dbs", "bs24.dbs", true},
+        {"bs??.dbs", "bs2.dbs", true},  // a "?" before the dot may match nothing
+        {"bs??.dbs", "bs.dbs", true},
+        {"bs??.dbs", "bs245.dbs", false},
+        {"bs?4.dbs", "bs4.dbs", false},  // only at the end of a name part
+        {"file?", "file", true},
+        {"file?", "file1", true},
+        {"file?", "file12", false},
+        {"a?c", "a.c", true},  // a "?" inside a name matches the dot too
+        {"log.txt_*.txt", "log.txt_2017-07-28_13-18-09.txt", true},
+        {"log.txt_*.txt", "log.txt", false},
+        {"\xe9t\xe9.*", "\xc9T\xc9.ini", true},  // é/É in Windows-1252
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sys::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+    }
+}
+
+TEST(PathMapping, ResolvesDriveAndComponentsCaseInsensitively) {
+    DriveC c;
+    mkdir((c.dir / "data").c_str(), 0777);
+    mkdir((c.dir / "data/admin001").c_str(), 0777);
+    Touch(c.dir / "data/admin001/best.dbs");
+    EXPECT_EQ(sys::NativePath("C:\\Data\\ADMIN001\\Best.dbs"), c.dir / "data/admin001/best.dbs");
+    EXPECT_EQ(sys::NativePath("c:/DATA/admin001/BEST.DBS"), c.dir / "data/admin001/best.dbs");
+    EXPECT_TRUE(FileExists("C:\\Data\\ADMIN001\\Best.dbs"));
+    // Missing components keep their spelling, after the existing ones resolved.
+    EXPECT_EQ(sys::NativePath("C:\\Data\\ADMIN001\\Nieuw\\X.dat"), c.dir / "data/admin001/Nieuw/X.dat");
+    // Relative parts stay relative to the folder reached so far.
+    EXPECT_EQ(sys::NativePath("C:\\Data\\Admin001\\..\\ADMIN001\\best.dbs"),
+              c.dir / "data/admin001/../admin001/best.dbs");
+    EXPECT_TRUE(FileExists("C:\\Data\\Admin001\\..\\ADMIN001\\best.dbs"));
+}
+
+TEST(PathMapping, ExactNameWinsOverOtherCase) {
+    DriveC c;
+    Touch(c.dir / "Kas.ini", "upper");
+    Touch(c.dir / "kas.ini", "lower");
+    EXPECT_EQ(sys::NativePath("C:\\kas.ini"), c.dir / "kas.ini");
+    EXPECT_EQ(sys::NativePath("C:\\Kas.ini"), c.dir / "Kas.ini");
+}
+
+TEST(PathMapping, UncSharesNeedAMount) {
+    zttest::TempDir share;
+    Touch(share / "Tarief.txt");
+    EXPECT_EQ(sys::NativePath("\\\\server\\data\\tarief.txt"), "");
+    EXPECT_EQ(GetLastError(), ERROR_BAD_NETPATH);
+    sys::SetUncMount("\\\\SERVER\\Data", share.Path());
+    EXPECT_EQ(sys::NativePath("\\\\server\\data\\tarief.txt"), share / "Tarief.txt");
+    EXPECT_EQ(sys::NativePath("\\\\server\\database\\x"), "");  // a prefix of a name is not the share
+    sys::SetUncMount("\\\\SERVER\\Data", "");
+}
+
+TEST(PathMapping, SpecialFoldersCanBePointedIntoATest) {
+    zttest::TempDir t;
+    sys::SetFolderPath(sys::Folder::CommonAppData, t / "common/");
+    EXPECT_EQ(sys::FolderPath(sys::Folder::CommonAppData), t / "common");
+    char buf[MAX_PATH];
+    EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, buf), E_FAIL);  // not there yet
+    EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, buf), S_OK);
+    EXPECT_EQ(std::string(buf), t / "common");
+    EXPECT_TRUE(DirectoryExists(AnsiString(buf)));
+    sys::SetFolderPath(sys::Folder::CommonAppData, "");
+    EXPECT_NE(sys::FolderPath(sys::Folder::CommonAppData), t / "common");
+
+    sys::SetFolderPath(sys::Folder::Temp, t.Path());
+    char tmp[MAX_PATH];
+    DWORD n = GetTempPath(MAX_PATH, tmp);
+    EXPECT_EQ(std::string(tmp, n), t.Path() + "/");
+    EXPECT_EQ(GetTempPath(2, tmp), n + 1);
+    sys::SetFolderPath(sys::Folder::Temp, "");
+}
+
+TEST(FileNames, TakingPathsApart) {
+    struct Case {
+        const char* path;
+        const char* dir;
+        const char* file;
+        const char* name;
+        const char* ext;
+    } cases[] = {
+        {"C:\\Data\\admin001\\best.dbs", "C:\\Data\\admin001\\", "C:\\Data\\admin001", "best.dbs", ".dbs"},
+        {"C:\\best", "C:\\", "C:\\", "best", ""},
+        {"C:best.dbs", "C:", "C:", "best.dbs", ".dbs"},
+        {"..\\admin002\\", "..\\admin002\\", "..\\admin002", "", ""},
+        {"/tmp/x\\log.txt", "/tmp/x\\", "/tmp/x", "log.txt", ".txt"},
+        {"dir.v2\\file", "dir.v2\\", "dir.v2", "file", ""},
+        {"a.b.c", "", "", "a.b.c", ".c"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExtractFilePath(c.path), c.dir) << c.path;
+        EXPECT_EQ(ExtractFileDir(c.path), c.file) << c.path;
+        EXPECT_EQ(ExtractFileName(c.path), c.name) << c.path;
+        EXPECT_EQ(ExtractFileExt(c.path), c.ext) << c.path;
+    }
+    EXPECT_EQ(ChangeFileExt("C:\\dir.v2\\best.dbs", ".idx"), "C:\\dir.v2\\best.idx");
+    EXPECT_EQ(ChangeFileExt("C:\\dir.v2\\best", ".idx"), "C:\\dir.v2\\best.idx");
+    EXPECT_EQ(ChangeFileExt("best.dbs", ""), "best");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("C:\\Data"), "C:\\Data\\");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("C:\\Data\\"), "C:\\Data\\");
+    EXPECT_EQ(ExcludeTrailingPathDelimiter("C:\\Data\\"), "C:\\Data");
+    EXPECT_EQ(ExtractFileDrive("C:\\Data"), "C:");
+    EXPECT_EQ(ExtractFileDrive("\\\\server\\share\\dir\\f"), "\\\\server\\share");
+}
+
+TEST(FileOps, CreateRenameDelete) {
+    DriveC c;
+    EXPECT_TRUE(ForceDirectories("C:\\Data\\Admin003\\win_usr\\tty_007"));
+    EXPECT_TRUE(DirectoryExists("c:\\data\\ADMIN003\\WIN_USR\\TTY_007\\"));
+    EXPECT_TRUE(ForceDirectories("C:\\DATA\\admin003"));  // exists in another case
+    EXPECT_FALSE(FileExists("C:\\Data\\Admin003"));        // a folder is not a file
+    Touch(c.dir / "Data/Admin003/a.txt");
+    Touch(c.dir / "Data/Admin003/b.txt");
+    EXPECT_FALSE(RenameFile("C:\\Data\\Admin003\\A.TXT", "C:\\Data\\Admin003\\b.txt"));  // target exists
+    EXPECT_TRUE(RenameFile("C:\\Data\\Admin003\\A.TXT", "C:\\Data\\Admin003\\c.txt"));
+    EXPECT_TRUE(FileExists("C:\\Data\\Admin003\\C.TXT"));
+    EXPECT_FALSE(FileExists("C:\\Data\\Admin003\\a.txt"));
+    EXPECT_TRUE(DeleteFile("C:\\Data\\Admin003\\C.txt"));
+    EXPECT_FALSE(DeleteFile("C:\\Data\\Admin003\\C.txt"));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(DeleteFile("C:\\Data\\Admin003"));
+    EXPECT_FALSE(RemoveDir("C:\\Data\\Admin003"));  // not empty
+    EXPECT_TRUE(RemoveDir("C:\\Data\\Admin003\\win_usr\\tty_007"));
+}
+
+TEST(FileOps, FindFirstListsMatchesWithAttributesAndTimes) {
+    DriveC c;
+    mkdir((c.dir / "adm").c_str(), 0777);
+    mkdir((c.dir / "adm/sub.dir").c_str(), 0777);
+    Touch(c.dir / "adm/BS24.DBS", "12345");
+    Touch(c.dir / "adm/bs2025.dbs");
+    Touch(c.dir / "adm/other.txt");
+
+    std::set<std::string> files;
+    TSearchRec sr;
+    for (int r = FindFirst("C:\\ADM\\bs*.dbs", faAnyFile, sr); r == 0; r = FindNext(sr)) files.insert(sr.Name.str());
+    FindClose(sr);
+    EXPECT_EQ(files, (std::set<std::string>{"BS24.DBS", "bs2025.dbs"}));
+
+    ASSERT_EQ(FindFirst("C:\\adm\\bs24.dbs", faAnyFile, sr), 0);
+    EXPECT_EQ(sr.Size, 5);
+    EXPECT_EQ(sr.Attr & faDirectory, 0);
+    EXPECT_NE(sr.Time, 0);
+    EXPECT_NEAR(static_cast<double>(FileDateToDateTime(sr.Time)), static_cast<double>(Now()), 1.0 / 24);
+    EXPECT_NEAR(static_cast<double>(FileTimeToDateTimeUtc(sr.FindData.ftLastWriteTime)), static_cast<double>(Now()),
+                3.0 / 24);
+    FindClose(sr);
+
+    // Without faDirectory folders (and "." and "..") are left out.
+    std::set<std::string> all, plain;
+    for (int r = FindFirst("C:\\adm\\*.*", faAnyFile, sr); r == 0; r = FindNext(sr)) all.insert(sr.Name.str());
+    FindClose(sr);
+    for (int r = FindFirst("C:\\adm\\*.*", 0, sr); r == 0; r = FindNext(sr)) plain.insert(sr.Name.str());
+    FindClose(sr);
+    EXPECT_EQ(all, (std::set<std::string>{".", "..", "sub.dir", "BS24.DBS", "bs2025.dbs", "other.txt"}));
+    EXPECT_EQ(plain, (std::set<std::string>{"BS24.DBS", "bs2025.dbs", "other.txt"}));
+
+    EXPECT_EQ(FindFirst("C:\\adm\\*.xyz", faAnyFile, sr), static_cast<int>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(FindFirst("C:\\nothere\\*.*", faAnyFile, sr), static_cast<int>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST(FileOps, FileDatesRoundTrip) {
+    TDateTime t = EncodeDateTime(2017, 7, 28, 13, 18, 9, 0);
+    int32_t fd = DateTimeToFileDate(t);
+    // Two-second steps: 09 becomes 08.
+    EXPECT_DOUBLE_EQ(static_cast<double>(FileDateToDateTime(fd)),
+                     static_cast<double>(EncodeDateTime(2017, 7, 28, 13, 18, 8, 0)));
+    EXPECT_EQ(FileAge("C:\\does\\not\\exist"), -1);
+}
+
+TEST(FileOps, DiskFreeReadsTheVolume) {
+    DriveC c;
+    EXPECT_GT(DiskFree(3), 0);
+    EXPECT_GE(DiskSize(3), DiskFree(3));
+    ULARGE_INTEGER freeToCaller{}, total{}, totalFree{};
+    ASSERT_TRUE(GetDiskFreeSpaceEx("C:\\", &freeToCaller, &total, &totalFree));
+    EXPECT_GT(total.QuadPart, 0u);
+    EXPECT_LE(freeToCaller.QuadPart, totalFree.QuadPart);
+    EXPECT_EQ(DiskFree(27), -1);
+}
+
+}  // namespace
