@@ -1,0 +1,85 @@
+// Reading and writing nested files by name.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "system/Files.h"
+#include "system/Paths.h"
+#include "Zelto/EZelto.h"
+#include "Zelto/NestedFile.h"
+#include "Zelto/Taal.h"
+#include "Zelto/ZltFormat.h"
+
+namespace ztlib {
+
+void NestedFile::Inlezen(const AnsiString& fileName) {
+    std::string native;
+    if (!sys::MapPath(fileName, native)) return;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(native.c_str(), "rb"), std::fclose);
+    if (!file) return;
+    Inlezen(file.get());
+}
+
+namespace {
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+void NestedFile::Opslaan(const AnsiString& fileName) const {
+    // The old file is replaced only by a complete new one: write a temporary
+    // file beside it, flush it to disk and rename it over the old name.
+    auto fail = [&] {
+        throw EMRuntime(ZltFormat(_TAAL("Kan bestand {1} niet opslaan.")) << fileName,
+                        ZT_OPERATION_LOCATION("ztlib::NestedFile::Opslaan"));
+    };
+    const AnsiString folder = ExtractFileDir(fileName);
+    if (!folder.IsEmpty()) ForceDirectories(folder);  // a failure shows when writing
+
+    std::string native;
+    if (!sys::MapPath(fileName, native)) fail();
+    std::ostringstream out;
+    Opslaan(out);
+    const std::string data = out.str();
+
+    static std::atomic<unsigned> counter{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = native + ".~" + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) fail();
+    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || std::rename(temp.c_str(), native.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        fail();
+    }
+    // Make the rename itself durable; the new file is complete either way.
+    const size_t slash = native.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+}  // namespace ztlib
