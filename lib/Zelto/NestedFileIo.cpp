@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "rtl/Classes.h"
 #include "system/Files.h"
 #include "system/Paths.h"
 #include "Zelto/EZelto.h"
@@ -80,6 +81,16 @@ void NestedFile::Opslaan(const AnsiString& fileName) const {
         ::fsync(dfd);
         ::close(dfd);
     }
+}
+
+void NestedFile::Group::GetGroups(TStrings* list) const {
+    if (!list) return;
+    for (const auto& g : m_Groups) list->Add(g->m_Name);
+}
+
+void NestedFile::Group::GetValues(TStrings* list) const {
+    if (!list) return;
+    for (const auto& v : m_Values) list->Add(v->GetName());
 }
 
 }  // namespace ztlib

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "rtl/Classes.h"
 #include "system/Paths.h"
 #include "testsupport/TempDir.h"
 #include "Zelto/EZelto.h"
@@ -79,6 +80,22 @@ TEST_F(NestedFileIo, ReadErrorStillClosesAndKeepsThePartRead) {
     EXPECT_THROW(nf.Inlezen("D:\\kapot.lay"), Exception);
     ASSERT_NE(nf.GetTop(), nullptr);
     EXPECT_NE(nf.GetTop()->GetValue("a"), nullptr);
+}
+
+TEST_F(NestedFileIo, NamesIntoAStringList) {
+    std::istringstream in("T { b = 1; a = 2; K2 { } K1 { } }");
+    NestedFile nf;
+    nf.Inlezen(in);
+    TStringList list;
+    list.Add("eerder");
+    nf.GetTop()->GetValues(&list);
+    nf.GetTop()->GetGroups(&list);
+    ASSERT_EQ(list.GetCount(), 5);
+    EXPECT_EQ(list.Get(0).str(), "eerder");
+    EXPECT_EQ(list.Get(1).str(), "b");
+    EXPECT_EQ(list.Get(2).str(), "a");
+    EXPECT_EQ(list.Get(3).str(), "K2");
+    EXPECT_EQ(list.Get(4).str(), "K1");
 }
 
 }  // namespace
