@@ -1,0 +1,223 @@
+#include "system/Registry.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "testsupport/TempDir.h"
+
+namespace {
+
+struct Stores {
+    zttest::TempDir dir;
+    Stores() {
+        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, dir / "machine");
+        sys::SetRegistryFolder(HKEY_CURRENT_USER, dir / "user");
+    }
+    ~Stores() {
+        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, "");
+        sys::SetRegistryFolder(HKEY_CURRENT_USER, "");
+    }
+};
+
+HKEY Create(HKEY root, const char* path, REGSAM access = KEY_ALL_ACCESS) {
+    HKEY k = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    return k;
+}
+
+void SetString(HKEY k, const char* name, const std::string& v) {
+    ASSERT_EQ(RegSetValueEx(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()),
+                            static_cast<DWORD>(v.size() + 1)),
+              ERROR_SUCCESS);
+}
+
+void SetDword(HKEY k, const char* name, DWORD v) {
+    ASSERT_EQ(RegSetValueEx(k, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4), ERROR_SUCCESS);
+}
+
+std::string GetString(HKEY k, const char* name) {
+    char buf[4096];
+    DWORD size = sizeof buf, type = 0;
+    if (RegQueryValueEx(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) != ERROR_SUCCESS) return "<none>";
+    EXPECT_EQ(type, REG_SZ);
+    return std::string(buf, strnlen(buf, size));
+}
+
+TEST(Registry, TypedValuesRoundTripThroughTheStore) {
+    Stores s;
+    HKEY k = Create(HKEY_LOCAL_MACHINE, "Software\\Zelto\\Orvane\\1.0");
+    SetString(k, "InstallPath", "C:\\Program Files\\Orvane");
+    SetDword(k, "Level", 3);
+    const BYTE blob[8] = {0, 1, 2, 0x25, 0x22, 0x0A, 0xFF, 0x5D};
+    ASSERT_EQ(RegSetValueEx(k, "Datum", 0, REG_BINARY, blob, 8), ERROR_SUCCESS);
+    RegCloseKey(k);
+
+    // A fresh process sees the same through the file: drop the cache by re-pointing.
+    sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, s.dir / "machine");
+    HKEY r = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\zelto\\ORVANE\\1.0", 0, KEY_READ, &r), ERROR_SUCCESS);
+    EXPECT_EQ(GetString(r, "installpath"), "C:\\Program Files\\Orvane");
+    DWORD level = 0, size = 4, type = 0;
+    ASSERT_EQ(RegQueryValueEx(r, "LEVEL", nullptr, &type, reinterpret_cast<BYTE*>(&level), &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_DWORD);
+    EXPECT_EQ(level, 3u);
+    BYTE back[8] = {};
+    size = 8;
+    ASSERT_EQ(RegQueryValueEx(r, "Datum", nullptr, &type, back, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_BINARY);
+    EXPECT_EQ(std::memcmp(back, blob, 8), 0);
+    // The names keep the spelling they were written with.
+    char name[256];
+    DWORD len = sizeof name;
+    ASSERT_EQ(RegEnumValue(r, 0, name, &len, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(std::string(name, len), "InstallPath");
+    RegCloseKey(r);
+}
+
+TEST(Registry, LongStringNeedsASecondRead) {
+    Stores s;
+    HKEY k = Create(HKEY_CURRENT_USER, "Software\\Zelto\\Orvane\\1.0\\Layout");
+    std::string big(700, 'k');
+    SetString(k, "Kolommen", big);
+    char small[256];
+    DWORD size = sizeof small;
+    EXPECT_EQ(RegQueryValueEx(k, "Kolommen", nullptr, nullptr, reinterpret_cast<BYTE*>(small), &size),
+              static_cast<LONG>(ERROR_MORE_DATA));
+    EXPECT_EQ(size, 701u);
+    std::vector<char> buf(size);
+    ASSERT_EQ(RegQueryValueEx(k, "Kolommen", nullptr, nullptr, reinterpret_cast<BYTE*>(buf.data()), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::string(buf.data()), big);
+    RegCloseKey(k);
+}
+
+TEST(Registry, OpeningDoesNotCreateAndWrongTypeIsRefused) {
+    Stores s;
+    HKEY k = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Zelto\\Ander\\1.0", 0, KEY_QUERY_VALUE, &k),
+              static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(k, nullptr);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software", 0, KEY_QUERY_VALUE, &k),
+              static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+
+    HKEY w = Create(HKEY_LOCAL_MACHINE, "Software\\Zelto\\Orvane\\1.0\\Log");
+    SetDword(w, "Level", 2);
+    SetString(w, "Naam", "log");
+    char text[32];
+    DWORD size = sizeof text;
+    EXPECT_EQ(RegGetValue(HKEY_LOCAL_MACHINE, "Software\\Zelto\\Orvane\\1.0\\Log", "Level", RRF_RT_REG_SZ, nullptr,
+                          text, &size),
+              static_cast<LONG>(ERROR_UNSUPPORTED_TYPE));
+    DWORD level = 0;
+    size = 4;
+    EXPECT_EQ(RegGetValue(HKEY_LOCAL_MACHINE, "Software\\Zelto\\Orvane\\1.0\\Log", "Level", RRF_RT_REG_DWORD, nullptr,
+                          &level, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(level, 2u);
+
+    // A key opened for reading refuses writes.
+    HKEY ro = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Zelto\\Orvane\\1.0\\Log", 0, KEY_QUERY_VALUE, &ro),
+              ERROR_SUCCESS);
+    DWORD v = 5;
+    EXPECT_EQ(RegSetValueEx(ro, "Level", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4),
+              static_cast<LONG>(ERROR_ACCESS_DENIED));
+    RegCloseKey(ro);
+    RegCloseKey(w);
+    // The user root is a separate store.
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Zelto", 0, KEY_READ, &k),
+              static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(Registry, ListingAndDeleting) {
+    Stores s;
+    HKEY k = Create(HKEY_LOCAL_MACHINE, "Software\\Zelto\\Devices");
+    RegCloseKey(Create(k, "Printer"));
+    RegCloseKey(Create(k, "display"));
+    RegCloseKey(Create(k, "Lade\\Sub"));
+    DWORD disposition = 0;
+    HKEY again = nullptr;
+    RegCreateKeyEx(k, "PRINTER", 0, nullptr, 0, KEY_READ, nullptr, &again, &disposition);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+    RegCloseKey(again);
+
+    std::vector<std::string> names;
+    char name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD len = sizeof name;
+        LONG rc = RegEnumKeyEx(k, i, name, &len, nullptr, nullptr, nullptr, nullptr);
+        if (rc == static_cast<LONG>(ERROR_NO_MORE_ITEMS)) break;
+        ASSERT_EQ(rc, ERROR_SUCCESS);
+        names.emplace_back(name, len);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"display", "Lade", "Printer"}));
+
+    EXPECT_EQ(RegDeleteKey(k, "Lade"), static_cast<LONG>(ERROR_ACCESS_DENIED));  // has a sub-key
+    EXPECT_EQ(RegDeleteKey(k, "lade\\sub"), ERROR_SUCCESS);
+    HKEY printer = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(k, "Printer", 0, KEY_ALL_ACCESS, &printer), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKey(k, "printer"), ERROR_SUCCESS);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueEx(printer, "x", nullptr, nullptr, nullptr, &size), static_cast<LONG>(ERROR_KEY_DELETED));
+    RegCloseKey(printer);
+
+    SetString(k, "a", "1");
+    EXPECT_EQ(RegDeleteValue(k, "A"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValue(k, "A"), static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    DWORD len = sizeof name;
+    EXPECT_EQ(RegEnumValue(k, 0, name, &len, nullptr, nullptr, nullptr, nullptr),
+              static_cast<LONG>(ERROR_NO_MORE_ITEMS));
+    RegCloseKey(k);
+}
+
+TEST(Registry, TwoProcessesWritingTheSameStoreLoseNothing) {
+    Stores s;
+    RegCloseKey(Create(HKEY_LOCAL_MACHINE, "Software\\Zelto\\Shared"));
+    constexpr int kValues = 40;
+    std::vector<pid_t> kids;
+    for (int p = 0; p < 2; ++p) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            HKEY k = nullptr;
+            if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Zelto\\Shared", 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS)
+                _exit(2);
+            for (int i = 0; i < kValues; ++i) {
+                std::string name = "p" + std::to_string(p) + "_" + std::to_string(i);
+                DWORD v = static_cast<DWORD>(i);
+                if (RegSetValueEx(k, name.c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4) != ERROR_SUCCESS)
+                    _exit(3);
+            }
+            RegCloseKey(k);
+            _exit(0);
+        }
+        kids.push_back(pid);
+    }
+    for (pid_t pid : kids) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    HKEY k = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Zelto\\Shared", 0, KEY_READ, &k), ERROR_SUCCESS);
+    for (int p = 0; p < 2; ++p) {
+        for (int i = 0; i < kValues; ++i) {
+            std::string name = "p" + std::to_string(p) + "_" + std::to_string(i);
+            DWORD v = 0xFFFF, size = 4;
+            EXPECT_EQ(RegQueryValueEx(k, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size),
+                      ERROR_SUCCESS)
+                << name;
+            EXPECT_EQ(v, static_cast<DWORD>(i));
+        }
+    }
+    RegCloseKey(k);
+}
+
+}  // namespace
