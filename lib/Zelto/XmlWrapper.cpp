@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "Zelto/Taal.h"
+#include "system/Paths.h"
 
 namespace LibXMLWrapper {
 namespace {
@@ -26,6 +27,12 @@ const char* EffectiveEncoding(const char* encoding) {
                      strcasecmp(encoding, "latin1") == 0))
         return "WINDOWS-1252";
     return encoding;
+}
+
+// File names are the program's Windows-form paths; libxml2 opens native ones.
+std::string Native(const char* fileName) {
+    std::string native;
+    return sys::MapPath(AnsiString(fileName), native) ? native : std::string(fileName);
 }
 
 xmlChar* Dup(const xmlChar* s) { return s ? xmlStrdup(s) : nullptr; }
@@ -309,7 +316,7 @@ XMLDoc::XMLDoc(const char* buffer, int size, const AnsiString& url, const char* 
                : nullptr) {}
 
 XMLDoc::XMLDoc(const char* fileName, const char* encoding, int options)
-    : doc_(fileName ? xmlReadFile(fileName, EffectiveEncoding(encoding), options) : nullptr) {}
+    : doc_(fileName ? xmlReadFile(Native(fileName).c_str(), EffectiveEncoding(encoding), options) : nullptr) {}
 
 XMLDoc::~XMLDoc() { Free(); }
 
@@ -451,7 +458,7 @@ XMLWriterFilename::XMLWriterFilename(const AnsiString& fileName, int compression
     : XMLWriterFilename(fileName.str(), compression) {}
 
 XMLWriterFilename::XMLWriterFilename(const std::string& fileName, int compression) {
-    writer_ = xmlNewTextWriterFilename(fileName.c_str(), compression);
+    writer_ = xmlNewTextWriterFilename(Native(fileName.c_str()).c_str(), compression);
     if (!writer_) Raise("Kan XMLWriterFilename niet alloceren. Onvoldoende geheugen?");
 }
 
@@ -511,7 +518,7 @@ XMLReaderMemory::XMLReaderMemory(const char* buffer, int size, const AnsiString&
 }
 
 XMLReaderFilename::XMLReaderFilename(const AnsiString& fileName, const char* encoding, int options) {
-    reader_ = xmlReaderForFile(fileName.c_str(), EffectiveEncoding(encoding), options);
+    reader_ = xmlReaderForFile(Native(fileName.c_str()).c_str(), EffectiveEncoding(encoding), options);
 }
 
 }  // namespace LibXMLWrapper

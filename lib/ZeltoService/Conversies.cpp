@@ -8,8 +8,25 @@
 #include <iomanip>
 #include <sstream>
 
+#include "Zelto/Taal.h"
 #include "ZeltoService/Datum.h"
+#include "rtl/Classes.h"
+#include "rtl/Exception.h"
 #include "ZeltoService/StrFunc.h"
+
+std::string LeesRegel(TStream* stream) {
+    std::string line;
+    for (;;) {
+        char c;
+        int n = stream->Read(&c, 1);
+        if (n == 1) {
+            if (c == '\n') return line;
+            line += c;
+        } else if (n == 0) {
+            throw ESocketError(TAAL("Kan niet lezen van socket"));
+        }
+    }
+}
 
 double RondAf(double value, int32_t decimals) {
     if (decimals < 0) decimals = 0;

@@ -6,6 +6,12 @@
 #include <string>
 
 class Datum;
+class TStream;
+
+// One line from a socket stream, read a byte at a time up to the line feed
+// (which is dropped; a carriage return stays). Raises ESocketError when the
+// stream delivers nothing.
+std::string LeesRegel(TStream* stream);
 
 // Half away from zero; 1e-10 is added to the scaled magnitude so values a hair
 // below a half (2.675, 1.005 in binary) round up.

@@ -54,6 +54,7 @@ RTL_EXCEPTION_CLASS(EThread, Exception);
 RTL_EXCEPTION_CLASS(EPrinter, Exception);
 RTL_EXCEPTION_CLASS(ERegistryException, Exception);
 RTL_EXCEPTION_CLASS(EIniFileException, Exception);
+RTL_EXCEPTION_CLASS(ESocketError, Exception);
 RTL_EXCEPTION_CLASS(EVariantConvertError, EVariantError);
 RTL_EXCEPTION_CLASS(EComponentError, Exception);
 RTL_EXCEPTION_CLASS(EPropertyError, Exception);

@@ -5,6 +5,8 @@
 #include <boost/lexical_cast.hpp>
 
 #include "ZeltoService/Datum.h"
+#include "rtl/Classes.h"
+#include "rtl/Exception.h"
 
 TEST(Conversies, RondAfRoundsHalfAwayFromZero) {
     struct {
@@ -86,4 +88,16 @@ TEST(Conversies, DatesAndNames) {
     name = "Achternaam";
     OmkStr(name);
     EXPECT_EQ(name, "Achternaam");
+}
+
+TEST(Conversies, LeesRegelReadsUpToLineFeed) {
+    TStringStream in(AnsiString("eerste\r\ntweede\nrest"));
+    EXPECT_EQ(LeesRegel(&in), "eerste\r");
+    EXPECT_EQ(LeesRegel(&in), "tweede");
+    try {
+        LeesRegel(&in);
+        FAIL() << "no exception at the end of the stream";
+    } catch (const ESocketError& e) {
+        EXPECT_EQ(e.Message, "Kan niet lezen van socket");
+    }
 }
