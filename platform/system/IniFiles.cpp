@@ -1,0 +1,504 @@
+#include "system/IniFiles.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "rtl/SysUtils.h"
+#include "system/Paths.h"
+#include "system/Sync.h"
+
+namespace {
+
+std::string TrimWs(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+// What one line is: a section header, a key line, or neither.
+struct LineInfo {
+    enum { Other, Header, Key } kind = Other;
+    std::string name;   // section or key
+    std::string value;  // key lines
+};
+
+LineInfo Classify(const std::string& line) {
+    LineInfo info;
+    std::string t = TrimWs(line);
+    if (t.empty() || t[0] == ';') return info;
+    if (t[0] == '[') {
+        size_t close = t.find(']');
+        if (close != std::string::npos) {
+            info.kind = LineInfo::Header;
+            info.name = TrimWs(t.substr(1, close - 1));
+        }
+        return info;
+    }
+    size_t eq = t.find('=');
+    if (eq == std::string::npos) return info;
+    info.kind = LineInfo::Key;
+    info.name = TrimWs(t.substr(0, eq));
+    info.value = TrimWs(t.substr(eq + 1));
+    return info;
+}
+
+std::string Unquote(const std::string& v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    return v;
+}
+
+bool ReadAll(const std::string& native, std::string& out) {
+    int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    return true;
+}
+
+// Writes `bytes` to `native` through a temporary file in the same folder.
+bool ReplaceFile(const std::string& native, const std::string& bytes, mode_t mode) {
+    std::string tmp = native + ".~" + std::to_string(getpid()) + "_" + std::to_string(GetCurrentThreadId());
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    fchmod(fd, mode);
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    if (ok) ok = fsync(fd) == 0;
+    close(fd);
+    if (ok) ok = rename(tmp.c_str(), native.c_str()) == 0;
+    if (!ok) unlink(tmp.c_str());
+    return ok;
+}
+
+[[noreturn]] void WriteError(const AnsiString& fileName) {
+    throw EIniFileException(AnsiString("Unable to write to " + fileName.str()));
+}
+
+bool ParseInt(const std::string& text, int& out) {
+    std::string s = text;
+    size_t i = 0;
+    bool neg = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+    int base = 10;
+    if (i < s.size() && s[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= s.size()) return false;
+    uint64_t v = 0;
+    for (; i < s.size(); ++i) {
+        int d;
+        char c = s[i];
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
+        v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+        if (v > 0xFFFFFFFFull) return false;
+    }
+    if (base == 10) {
+        if (v > (neg ? 2147483648ull : 2147483647ull)) return false;
+        out = neg ? static_cast<int>(-static_cast<int64_t>(v)) : static_cast<int>(v);
+    } else {
+        // Hex may give the full 32 bits: $FFFFFFFF is -1.
+        auto bits = static_cast<int32_t>(static_cast<uint32_t>(v));
+        out = neg ? -bits : bits;
+    }
+    return true;
+}
+
+void Fill(TStrings* list, const std::vector<std::string>& items) {
+    if (!list) return;
+    list->BeginUpdate();
+    list->Clear();
+    for (const auto& s : items) list->Add(AnsiString(s));
+    list->EndUpdate();
+}
+
+}  // namespace
+
+namespace sys {
+
+void IniText::Parse(const std::string& bytes) {
+    lines_.clear();
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t nl = bytes.find('\n', start);
+        std::string line = bytes.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines_.push_back(line);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+}
+
+std::string IniText::Serialize() const {
+    std::string out;
+    for (const auto& l : lines_) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+int IniText::FindSection(const std::string& section) const {
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        LineInfo li = Classify(lines_[i]);
+        if (li.kind == LineInfo::Header && SameFileName(li.name, section)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int IniText::SectionEnd(int header) const {
+    size_t i = static_cast<size_t>(header) + 1;
+    while (i < lines_.size() && Classify(lines_[i]).kind != LineInfo::Header) ++i;
+    return static_cast<int>(i);
+}
+
+int IniText::FindKey(int header, const std::string& key) const {
+    int end = SectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        LineInfo li = Classify(lines_[static_cast<size_t>(i)]);
+        if (li.kind == LineInfo::Key && SameFileName(li.name, key)) return i;
+    }
+    return -1;
+}
+
+bool IniText::Get(const std::string& section, const std::string& key, std::string& value) const {
+    int h = FindSection(section);
+    if (h < 0) return false;
+    int k = FindKey(h, key);
+    if (k < 0) return false;
+    value = Classify(lines_[static_cast<size_t>(k)]).value;
+    if (stripQuotes) value = Unquote(value);
+    return true;
+}
+
+void IniText::Set(const std::string& section, const std::string& key, const std::string& value) {
+    std::string line = key + "=" + value;
+    int h = FindSection(section);
+    if (h < 0) {
+        lines_.push_back("[" + section + "]");
+        lines_.push_back(line);
+        return;
+    }
+    int k = FindKey(h, key);
+    if (k >= 0) {
+        lines_[static_cast<size_t>(k)] = line;
+        return;
+    }
+    // After the section's last key, before the blank lines that part it from the next.
+    int end = SectionEnd(h);
+    int at = end;
+    while (at > h + 1 && TrimWs(lines_[static_cast<size_t>(at - 1)]).empty()) --at;
+    lines_.insert(lines_.begin() + at, line);
+}
+
+bool IniText::DeleteKey(const std::string& section, const std::string& key) {
+    int h = FindSection(section);
+    if (h < 0) return false;
+    bool any = false;
+    for (int k = FindKey(h, key); k >= 0; k = FindKey(h, key)) {
+        lines_.erase(lines_.begin() + k);
+        any = true;
+    }
+    return any;
+}
+
+bool IniText::EraseSection(const std::string& section) {
+    bool any = false;
+    for (int h = FindSection(section); h >= 0; h = FindSection(section)) {
+        lines_.erase(lines_.begin() + h, lines_.begin() + SectionEnd(h));
+        any = true;
+    }
+    return any;
+}
+
+bool IniText::HasSection(const std::string& section) const { return FindSection(section) >= 0; }
+
+std::vector<std::string> IniText::Sections() const {
+    std::vector<std::string> out;
+    for (const auto& l : lines_) {
+        LineInfo li = Classify(l);
+        if (li.kind != LineInfo::Header) continue;
+        bool seen = false;
+        for (const auto& s : out) seen = seen || SameFileName(s, li.name);
+        if (!seen) out.push_back(li.name);
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> IniText::Values(const std::string& section) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    int h = FindSection(section);
+    if (h < 0) return out;
+    int end = SectionEnd(h);
+    for (int i = h + 1; i < end; ++i) {
+        LineInfo li = Classify(lines_[static_cast<size_t>(i)]);
+        if (li.kind != LineInfo::Key) continue;
+        bool seen = false;
+        for (const auto& kv : out) seen = seen || SameFileName(kv.first, li.name);
+        if (!seen) out.emplace_back(li.name, stripQuotes ? Unquote(li.value) : li.value);
+    }
+    return out;
+}
+
+std::vector<std::string> IniText::Keys(const std::string& section) const {
+    std::vector<std::string> out;
+    for (const auto& kv : Values(section)) out.push_back(kv.first);
+    return out;
+}
+
+}  // namespace sys
+
+// ------------------------------------------------------------ TCustomIniFile
+
+TCustomIniFile::TCustomIniFile(const AnsiString& fileName) : FileName(fileName) {}
+TCustomIniFile::~TCustomIniFile() = default;
+
+bool TCustomIniFile::SectionExists(const AnsiString& Section) {
+    TStringList keys;
+    ReadSection(Section, &keys);
+    if (keys.Count > 0) return true;
+    TStringList sections;
+    ReadSections(&sections);
+    for (int i = 0; i < sections.Count; ++i) {
+        if (sys::SameFileName(sections[i].str(), Section.str())) return true;
+    }
+    return false;
+}
+
+bool TCustomIniFile::ValueExists(const AnsiString& Section, const AnsiString& Ident) {
+    TStringList keys;
+    ReadSection(Section, &keys);
+    for (int i = 0; i < keys.Count; ++i) {
+        if (sys::SameFileName(keys[i].str(), Ident.str())) return true;
+    }
+    return false;
+}
+
+int TCustomIniFile::ReadInteger(const AnsiString& Section, const AnsiString& Ident, int Default) {
+    int v;
+    return ParseInt(ReadString(Section, Ident, "").str(), v) ? v : Default;
+}
+
+void TCustomIniFile::WriteInteger(const AnsiString& Section, const AnsiString& Ident, int Value) {
+    WriteString(Section, Ident, IntToStr(Value));
+}
+
+bool TCustomIniFile::ReadBool(const AnsiString& Section, const AnsiString& Ident, bool Default) {
+    return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+void TCustomIniFile::WriteBool(const AnsiString& Section, const AnsiString& Ident, bool Value) {
+    WriteString(Section, Ident, Value ? "1" : "0");
+}
+
+double TCustomIniFile::ReadFloat(const AnsiString& Section, const AnsiString& Ident, double Default) {
+    AnsiString s = ReadString(Section, Ident, "");
+    double v;
+    if (!s.IsEmpty() && TryStrToFloat(s, v)) return v;
+    return Default;
+}
+
+void TCustomIniFile::WriteFloat(const AnsiString& Section, const AnsiString& Ident, double Value) {
+    WriteString(Section, Ident, FloatToStr(Value));
+}
+
+TDateTime TCustomIniFile::ReadDate(const AnsiString& Section, const AnsiString& Ident, TDateTime Default) {
+    AnsiString s = ReadString(Section, Ident, "");
+    TDateTime v;
+    if (!s.IsEmpty() && TryStrToDate(s, v)) return v;
+    return Default;
+}
+
+void TCustomIniFile::WriteDate(const AnsiString& Section, const AnsiString& Ident, TDateTime Value) {
+    WriteString(Section, Ident, DateToStr(Value));
+}
+
+TDateTime TCustomIniFile::ReadTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Default) {
+    AnsiString s = ReadString(Section, Ident, "");
+    TDateTime v;
+    if (!s.IsEmpty() && TryStrToTime(s, v)) return v;
+    return Default;
+}
+
+void TCustomIniFile::WriteTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value) {
+    WriteString(Section, Ident, TimeToStr(Value));
+}
+
+TDateTime TCustomIniFile::ReadDateTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Default) {
+    AnsiString s = ReadString(Section, Ident, "");
+    TDateTime v;
+    if (!s.IsEmpty() && TryStrToDateTime(s, v)) return v;
+    return Default;
+}
+
+void TCustomIniFile::WriteDateTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value) {
+    WriteString(Section, Ident, DateTimeToStr(Value));
+}
+
+// ------------------------------------------------------------------ TIniFile
+
+TIniFile::TIniFile(const AnsiString& fileName) : TCustomIniFile(fileName) {}
+TIniFile::~TIniFile() = default;
+
+sys::IniText TIniFile::Load() const {
+    sys::IniText t;
+    t.stripQuotes = true;
+    std::string native, bytes;
+    if (sys::MapPath(FileName, native) && ReadAll(native, bytes)) t.Parse(bytes);
+    return t;
+}
+
+template <typename F>
+void TIniFile::Change(F change) {
+    std::string native;
+    if (!sys::MapPath(FileName, native)) WriteError(FileName);
+    // Lock the file itself; when another writer replaced it meanwhile, lock the new one.
+    int fd = -1;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fd = open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) WriteError(FileName);
+        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat held {}, now {};
+        if (fstat(fd, &held) == 0 && stat(native.c_str(), &now) == 0 && held.st_ino == now.st_ino &&
+            held.st_dev == now.st_dev)
+            break;
+        close(fd);
+        fd = -1;
+    }
+    if (fd < 0) WriteError(FileName);
+    std::string bytes;
+    struct stat st {};
+    fstat(fd, &st);
+    ReadAll(native, bytes);
+    sys::IniText t;
+    t.Parse(bytes);
+    bool ok = true;
+    if (change(t)) ok = ReplaceFile(native, t.Serialize(), st.st_mode & 07777);
+    close(fd);
+    if (!ok) WriteError(FileName);
+}
+
+AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) {
+    std::string v;
+    return Load().Get(Section.str(), Ident.str(), v) ? AnsiString(v) : Default;
+}
+
+void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value) {
+    Change([&](sys::IniText& t) {
+        t.Set(Section.str(), Ident.str(), Value.str());
+        return true;
+    });
+}
+
+void TIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) { Fill(Strings, Load().Keys(Section.str())); }
+
+void TIniFile::ReadSections(TStrings* Strings) { Fill(Strings, Load().Sections()); }
+
+void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings) {
+    std::vector<std::string> lines;
+    for (const auto& [k, v] : Load().Values(Section.str())) lines.push_back(k + "=" + v);
+    Fill(Strings, lines);
+}
+
+void TIniFile::EraseSection(const AnsiString& Section) {
+    Change([&](sys::IniText& t) { return t.EraseSection(Section.str()); });
+}
+
+void TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident) {
+    Change([&](sys::IniText& t) { return t.DeleteKey(Section.str(), Ident.str()); });
+}
+
+void TIniFile::UpdateFile() {}
+
+// --------------------------------------------------------------- TMemIniFile
+
+TMemIniFile::TMemIniFile(const AnsiString& fileName) : TCustomIniFile(fileName) { Rename(fileName, true); }
+TMemIniFile::~TMemIniFile() = default;
+
+void TMemIniFile::Rename(const AnsiString& fileName, bool Reload) {
+    const_cast<AnsiString&>(FileName) = fileName;
+    if (!Reload) return;
+    std::string native, bytes;
+    text_ = sys::IniText{};
+    if (sys::MapPath(fileName, native) && ReadAll(native, bytes)) text_.Parse(bytes);
+}
+
+void TMemIniFile::Clear() { text_ = sys::IniText{}; }
+
+void TMemIniFile::GetStrings(TStrings* List) {
+    if (!List) return;
+    List->SetTextStr(AnsiString(text_.Serialize()));
+}
+
+void TMemIniFile::SetStrings(TStrings* List) {
+    if (!List) return;
+    std::string all;
+    for (int i = 0; i < List->Count; ++i) all += (*List)[i].str() + "\n";
+    text_.Parse(all);
+}
+
+AnsiString TMemIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) {
+    std::string v;
+    return text_.Get(Section.str(), Ident.str(), v) ? AnsiString(v) : Default;
+}
+
+void TMemIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value) {
+    text_.Set(Section.str(), Ident.str(), Value.str());
+}
+
+void TMemIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) { Fill(Strings, text_.Keys(Section.str())); }
+
+void TMemIniFile::ReadSections(TStrings* Strings) { Fill(Strings, text_.Sections()); }
+
+void TMemIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings) {
+    std::vector<std::string> lines;
+    for (const auto& [k, v] : text_.Values(Section.str())) lines.push_back(k + "=" + v);
+    Fill(Strings, lines);
+}
+
+void TMemIniFile::EraseSection(const AnsiString& Section) { text_.EraseSection(Section.str()); }
+
+void TMemIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident) {
+    text_.DeleteKey(Section.str(), Ident.str());
+}
+
+void TMemIniFile::UpdateFile() {
+    std::string native;
+    if (!sys::MapPath(FileName, native)) WriteError(FileName);
+    struct stat st {};
+    mode_t mode = 0666 & ~0022;
+    if (stat(native.c_str(), &st) == 0) {
+        if (access(native.c_str(), W_OK) != 0) WriteError(FileName);  // read-only stays read-only
+        mode = st.st_mode & 07777;
+    }
+    if (!ReplaceFile(native, text_.Serialize(), mode)) WriteError(FileName);
+}

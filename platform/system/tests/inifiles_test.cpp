@@ -1,0 +1,188 @@
+#include "system/IniFiles.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "rtl/SysUtils.h"
+#include "testsupport/TempDir.h"
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::vector<std::string> Items(const TStringList& l) {
+    std::vector<std::string> v;
+    for (int i = 0; i < l.Count; ++i) v.push_back(l[i].str());
+    return v;
+}
+
+TEST(IniFile, ReadsWindowsFileWithCaseInsensitiveNamesAndFirstDuplicateWinning) {
+    zttest::TempDir d;
+    WriteBytes(d / "kassa.ini",
+               "; instellingen\r\n"
+               "[Kassa]\r\n"
+               "Nummer = 7\r\n"
+               "Naam=Caf\xe9 de Hoek\r\n"
+               "nummer=8\r\n"
+               "Hex=$1F\r\n"
+               "Hex2=0x20\r\n"
+               "Fout=12a\r\n"
+               "Leeg=\r\n"
+               "Quoted=\"  met spaties  \"\r\n"
+               "\r\n"
+               "[kassa]\r\n"
+               "Extra=1\n"  // LF alone is read too
+               "[Printer]\n"
+               "Poort=COM1\n");
+    TIniFile ini((d / "kassa.ini").c_str());
+    EXPECT_EQ(ini.ReadInteger("KASSA", "NUMMER", 0), 7);
+    EXPECT_EQ(ini.ReadString("kassa", "naam", ""), "Caf\xe9 de Hoek");
+    EXPECT_EQ(ini.ReadInteger("Kassa", "Hex", 0), 31);
+    EXPECT_EQ(ini.ReadInteger("Kassa", "Hex2", 0), 32);
+    EXPECT_EQ(ini.ReadInteger("Kassa", "Fout", -5), -5);
+    EXPECT_EQ(ini.ReadString("Kassa", "Leeg", "dflt"), "");
+    EXPECT_EQ(ini.ReadString("Kassa", "Mist", "dflt"), "dflt");
+    EXPECT_EQ(ini.ReadString("Kassa", "Quoted", ""), "  met spaties  ");
+    EXPECT_EQ(ini.ReadString("Kassa", "Extra", "none"), "none");  // the second [kassa] is shadowed
+    EXPECT_TRUE(ini.SectionExists("PRINTER"));
+    EXPECT_FALSE(ini.SectionExists("Scanner"));
+    EXPECT_TRUE(ini.ValueExists("printer", "poort"));
+    EXPECT_FALSE(ini.ValueExists("printer", "baud"));
+
+    TStringList l;
+    ini.ReadSections(&l);
+    EXPECT_EQ(Items(l), (std::vector<std::string>{"Kassa", "Printer"}));
+    ini.ReadSection("Kassa", &l);
+    EXPECT_EQ(Items(l), (std::vector<std::string>{"Nummer", "Naam", "Hex", "Hex2", "Fout", "Leeg", "Quoted"}));
+    ini.ReadSectionValues("Printer", &l);
+    EXPECT_EQ(Items(l), (std::vector<std::string>{"Poort=COM1"}));
+}
+
+TEST(IniFile, MissingFileGivesDefaultsAndFirstWriteCreatesIt) {
+    zttest::TempDir d;
+    TIniFile ini((d / "nieuw.ini").c_str());
+    EXPECT_EQ(ini.ReadInteger("A", "b", 42), 42);
+    EXPECT_TRUE(ini.ReadBool("A", "c", true));
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("A", "d", 1.5), 1.5);
+    TStringList l;
+    l.Add("oud");
+    ini.ReadSections(&l);
+    EXPECT_EQ(l.Count, 0);
+    ini.WriteString("A", "b", "x");
+    EXPECT_EQ(ReadBytes(d / "nieuw.ini"), "[A]\r\nb=x\r\n");
+}
+
+TEST(IniFile, EveryWriteGoesToDiskAndKeepsTheRestOfTheFile) {
+    zttest::TempDir d;
+    WriteBytes(d / "w.ini", "; kop\r\n[Een]\r\nA=1\r\n\r\n[Twee]\r\nB=2\r\n");
+    TIniFile ini((d / "w.ini").c_str());
+    TIniFile other((d / "W.INI").c_str());
+    ini.WriteInteger("een", "C", -3);
+    EXPECT_EQ(other.ReadInteger("Een", "c", 0), -3);  // seen by another object at once
+    ini.WriteBool("Twee", "B", false);
+    ini.WriteString("Drie", "D", "d");
+    EXPECT_EQ(ReadBytes(d / "w.ini"), "; kop\r\n[Een]\r\nA=1\r\nC=-3\r\n\r\n[Twee]\r\nB=0\r\n[Drie]\r\nD=d\r\n");
+    ini.DeleteKey("EEN", "a");
+    ini.EraseSection("twee");
+    EXPECT_EQ(ReadBytes(d / "w.ini"), "; kop\r\n[Een]\r\nC=-3\r\n\r\n[Drie]\r\nD=d\r\n");
+}
+
+TEST(IniFile, TypedValuesFollowFormatSettings) {
+    zttest::TempDir d;
+    TIniFile ini((d / "t.ini").c_str());
+    ini.WriteFloat("S", "f", 12.5);
+    EXPECT_EQ(ini.ReadString("S", "f", ""), "12,5");
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "f", 0), 12.5);
+    ini.WriteString("S", "g", "12.5x");
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "g", -1), -1);
+    TDateTime day = EncodeDate(2006, 1, 1);
+    ini.WriteDate("S", "d", day);
+    EXPECT_EQ(ini.ReadString("S", "d", ""), "01-01-2006");
+    EXPECT_DOUBLE_EQ(ini.ReadDate("S", "d", 0).Val, 38718.0);
+    ini.WriteTime("S", "t", EncodeTime(18, 0, 0, 0));
+    EXPECT_NEAR(ini.ReadTime("S", "t", 0).Val, 0.75, 1e-9);
+    TDateTime both = EncodeDateTime(2017, 7, 28, 13, 18, 9, 0);
+    ini.WriteDateTime("S", "dt", both);
+    EXPECT_NEAR(ini.ReadDateTime("S", "dt", 0).Val, both.Val, 1e-8);
+    EXPECT_DOUBLE_EQ(ini.ReadDate("S", "f", 5).Val, 5.0);  // not a date: the default
+    ini.WriteInteger("S", "b", 2);
+    EXPECT_TRUE(ini.ReadBool("S", "b", false));  // any integer but 0 is true
+}
+
+TEST(IniFile, RefusedWriteRaisesAndLeavesFileAlone) {
+    zttest::TempDir d;
+    TIniFile missingFolder((d / "geen/map.ini").c_str());
+    EXPECT_THROW(missingFolder.WriteString("a", "b", "c"), EIniFileException);
+    if (geteuid() != 0) {
+        WriteBytes(d / "ro.ini", "[a]\r\nb=1\r\n");
+        chmod((d / "ro.ini").c_str(), 0444);
+        TIniFile ro((d / "ro.ini").c_str());
+        EXPECT_THROW(ro.WriteString("a", "b", "2"), EIniFileException);
+        EXPECT_EQ(ReadBytes(d / "ro.ini"), "[a]\r\nb=1\r\n");
+    }
+}
+
+TEST(IniFile, ConcurrentWritersFromTwoProcessesLoseNothing) {
+    zttest::TempDir d;
+    std::string path = d / "gedeeld.ini";
+    std::vector<pid_t> kids;
+    for (int p = 0; p < 2; ++p) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            TIniFile ini(path.c_str());
+            for (int i = 0; i < 30; ++i) ini.WriteInteger("P" + IntToStr(p), "k" + IntToStr(i), i);
+            _exit(0);
+        }
+        kids.push_back(pid);
+    }
+    for (pid_t pid : kids) waitpid(pid, nullptr, 0);
+    TIniFile ini(path.c_str());
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < 30; ++i) EXPECT_EQ(ini.ReadInteger("P" + IntToStr(p), "k" + IntToStr(i), -1), i);
+}
+
+TEST(MemIniFile, ChangesStayInMemoryUntilUpdateFile) {
+    zttest::TempDir d;
+    WriteBytes(d / "m.ini", "[Grid]\r\nKolom1=80\r\nkolom1=90\r\n");
+    TMemIniFile ini((d / "m.ini").c_str());
+    EXPECT_EQ(ini.ReadInteger("grid", "KOLOM1", 0), 80);
+    ini.WriteInteger("Grid", "Kolom2", 120);
+    ini.WriteString("Nieuw", "X", "\"q\"");
+    EXPECT_EQ(ReadBytes(d / "m.ini"), "[Grid]\r\nKolom1=80\r\nkolom1=90\r\n");
+    EXPECT_EQ(ini.ReadString("Nieuw", "x", ""), "\"q\"");  // no quote stripping in memory files
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(d / "m.ini"), "[Grid]\r\nKolom1=80\r\nkolom1=90\r\nKolom2=120\r\n[Nieuw]\r\nX=\"q\"\r\n");
+    ini.EraseSection("GRID");
+    ini.UpdateFile();
+    TMemIniFile again((d / "m.ini").c_str());
+    EXPECT_FALSE(again.SectionExists("Grid"));
+    EXPECT_EQ(again.ReadString("Nieuw", "X", ""), "\"q\"");
+}
+
+TEST(MemIniFile, MissingFileIsEmptyAndUpdateCreatesIt) {
+    zttest::TempDir d;
+    TMemIniFile ini((d / "leeg.ini").c_str());
+    EXPECT_EQ(ini.ReadString("a", "b", "dflt"), "dflt");
+    ini.WriteBool("a", "b", true);
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(d / "leeg.ini"), "[a]\r\nb=1\r\n");
+    TMemIniFile bad((d / "geen/map.ini").c_str());
+    bad.WriteString("a", "b", "c");
+    EXPECT_THROW(bad.UpdateFile(), EIniFileException);
+}
+
+}  // namespace
