@@ -170,11 +170,6 @@ int CompareStr(const AnsiString& a, const AnsiString& b) {
 
 int CompareText(const AnsiString& a, const AnsiString& b) { return CompareStr(UpperCase(a), UpperCase(b)); }
 
-int AnsiCompareStr(const AnsiString& a, const AnsiString& b) { return CompareStr(a, b); }
-
-int AnsiCompareText(const AnsiString& a, const AnsiString& b) {
-    return CompareStr(AnsiLowerCase(a), AnsiLowerCase(b));
-}
 
 bool SameText(const AnsiString& a, const AnsiString& b) { return AnsiCompareText(a, b) == 0; }
 

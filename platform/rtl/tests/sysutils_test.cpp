@@ -221,3 +221,25 @@ TEST(SysUtils, AbortIsSilentException) {
         EXPECT_STREQ(e.ClassName(), "EAbort");
     }
 }
+
+TEST(SysUtils, LocaleOrderOfTexts) {
+    // Each text sorts strictly before the next.
+    const char* ordered[] = {"",       " x",     "1",      "9",     "a",      "A",      "\xe1",   "\xc1",
+                             "ab",     "\xe6",   "b",      "co",    "coop",   "co-op",  "C\xf4te", "e",
+                             "\xe9t\xe9", "ezel", "Ezel", "o",     "\xf6",   "\xd6", "sa", "\x9a" "a", "\x9as", "z"};
+    const int n = sizeof ordered / sizeof ordered[0];
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            int c = AnsiCompareStr(ordered[i], ordered[j]);
+            int expected = i < j ? -1 : i > j ? 1 : 0;
+            EXPECT_EQ(c < 0 ? -1 : c > 0 ? 1 : 0, expected) << ordered[i] << " vs " << ordered[j];
+        }
+    EXPECT_EQ(AnsiCompareText("EZEL", "ezel"), 0);
+    EXPECT_EQ(AnsiCompareText("\xc9T\xc9", "\xe9t\xe9"), 0);
+    EXPECT_LT(AnsiCompareText("\xe9t\xe9", "ezel"), 0);
+    EXPECT_GT(AnsiCompareText("Zand", "\xe9t\xe9"), 0);
+    EXPECT_LT(AnsiCompareText("co-op", "Coq"), 0);
+    EXPECT_NE(AnsiCompareText("coop", "co-op"), 0);
+    EXPECT_GT(CompareStr("a", "B"), 0);  // the plain forms stay byte-wise
+    EXPECT_EQ(CompareText("abc", "ABC"), 0);
+}
