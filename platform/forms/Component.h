@@ -34,6 +34,13 @@ public:
     void Free();
 };
 
+// Deleter for smart pointers that free components the preferred way.
+struct TObjectFree {
+    void operator()(TObject* o) const {
+        if (o) o->Free();
+    }
+};
+
 enum class TOperation { opInsert, opRemove };
 
 class TComponent : public TObject {

@@ -206,9 +206,11 @@ TCustomForm* GetParentForm(const TControl* c) {
 
 // ---- TWinControl ----
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), handle_(sys::RegisterWindow(this)) {}
 
 TWinControl::~TWinControl() {
+    sys::UnregisterWindow(handle_);
+    DropPayloadsFor(handle_);
     // Children that nobody owns go with their parent; owned ones just leave.
     while (!controls_.empty()) {
         TControl* c = controls_.back();
@@ -245,6 +247,12 @@ void TWinControl::RemoveControl(TControl* c) {
     c->parent_ = nullptr;
     if (c->align_ != alNone) Realign();
 }
+
+LRESULT TWinControl::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return Application->DispatchToControl(this, msg, wParam, lParam);
+}
+
+LRESULT TWinControl::WndProc(UINT, WPARAM, LPARAM) { return 0; }
 
 bool TWinControl::ContainsControl(const TControl* c) const {
     for (; c; c = c->Parent())

@@ -12,12 +12,14 @@
 // Input from a user (mouse, keys) does not call these setters directly; it goes through the
 // application's input router (Forms.h), which the test driver and a renderer both use.
 #include <functional>
+#include <typeinfo>
 #include <memory>
 #include <vector>
 
 #include "forms/Component.h"
 #include "forms/Graphics.h"
 #include "forms/Types.h"
+#include "system/Messages.h"
 
 class TWinControl;
 class TCustomForm;
@@ -185,10 +187,23 @@ private:
     TCanvas canvas_;
 };
 
-class TWinControl : public TControl {
+// A windowed control: it has children, can take the focus and keys, and is a message
+// target (Handle) of the window thread's queue.
+class TWinControl : public TControl, public MessageReceiver {
 public:
     explicit TWinControl(TComponent* AOwner);
     ~TWinControl() override;
+
+    // The message target of this control, valid from construction to destruction. Posting
+    // to it from another thread is safe; a message that arrives after the control is gone
+    // is dropped.
+    HWND Handle() const { return handle_; }
+    // Runs a message that reached this control through the queue: the application's
+    // message hook sees it first (TApplication::OnMessage), then WM_CHAR, WM_KEYDOWN and
+    // WM_KEYUP take the key path, and anything else goes to WndProc.
+    LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Messages other than keys; the form's message map lives here.
+    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TControl* Controls(int i) const;
@@ -256,6 +271,7 @@ private:
     bool tabStop_ = false;
     bool aligning_ = false;
     int lastClientW_ = -1, lastClientH_ = -1;
+    HWND handle_ = nullptr;
 };
 
 class TCustomControl : public TWinControl {
@@ -268,6 +284,35 @@ public:
 private:
     TCanvas canvas_;
 };
+
+// Heap payloads of posted messages. PostMessageWith hands the payload to the queue with the
+// message (lParam carries a ticket, not the pointer); the receiver takes it with
+// TakePayload. When the post fails, or the target is freed before it handles the message,
+// the payload is freed here, so nothing leaks and nothing reaches a freed window.
+namespace forms_detail {
+uintptr_t StorePayload(HWND target, std::shared_ptr<void> payload, const std::type_info& type);
+std::shared_ptr<void> TakePayload(uintptr_t ticket, const std::type_info& type);
+void DropPayload(uintptr_t ticket);
+}  // namespace forms_detail
+
+template <class T>
+bool PostMessageWith(HWND target, UINT msg, WPARAM wParam, std::unique_ptr<T> payload) {
+    std::shared_ptr<void> p(std::move(payload));
+    uintptr_t ticket = forms_detail::StorePayload(target, std::move(p), typeid(T));
+    if (PostMessage(target, msg, wParam, static_cast<LPARAM>(ticket))) return true;
+    forms_detail::DropPayload(ticket);
+    return false;
+}
+
+// The payload of a message posted with PostMessageWith, or null when the message carried
+// none of this type (or it was taken already).
+template <class T>
+std::shared_ptr<T> TakePayload(LPARAM lParam) {
+    return std::static_pointer_cast<T>(forms_detail::TakePayload(static_cast<uintptr_t>(lParam), typeid(T)));
+}
+
+// Frees the payloads still waiting for target (a window being destroyed).
+void DropPayloadsFor(HWND target);
 
 // The form a control sits on, or null.
 TCustomForm* GetParentForm(const TControl* c);

@@ -47,3 +47,38 @@ void TPaintBox::Paint() {
 }
 
 TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 50, 50); }
+
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {}
+
+TTimer::~TTimer() {
+    if (running_) Application->UnregisterTimer(this);
+}
+
+void TTimer::SetEnabled(bool v) {
+    if (v == enabled_) return;
+    enabled_ = v;
+    update();
+}
+
+void TTimer::SetInterval(unsigned v) {
+    if (v == interval_) return;
+    interval_ = v;
+    update();
+}
+
+void TTimer::SetOnTimer(TNotifyEvent fn) {
+    onTimer_ = std::move(fn);
+    update();
+}
+
+void TTimer::update() {
+    if (running_) Application->UnregisterTimer(this);
+    if (enabled_ && interval_ > 0 && onTimer_) Application->RegisterTimer(this);
+}
+
+void TTimer::Timer() {
+    if (onTimer_) {
+        auto fn = onTimer_;  // the handler may free the timer or replace itself
+        fn(this);
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 // Panels, paint boxes and bevels.
+#include "forms/Forms.h"
 #include "forms/StdCtrls.h"
 
 class TCustomPanel : public TCustomControl {
@@ -49,4 +50,34 @@ public:
 private:
     TBevelShape shape_ = bsBox;
     TBevelStyle style_ = bsLowered;
+};
+
+// A window-thread timer on the system clock: OnTimer runs from the application's loop once
+// Interval milliseconds have passed, again and again while enabled. Like the original it
+// runs only while Enabled, Interval > 0 and OnTimer is assigned; changing any of them
+// starts the interval anew.
+class TTimer : public TComponent {
+public:
+    explicit TTimer(TComponent* AOwner);
+    ~TTimer() override;
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool v);
+    unsigned Interval() const { return interval_; }
+    void SetInterval(unsigned v);
+    void SetOnTimer(TNotifyEvent fn);
+    const TNotifyEvent& OnTimer() const { return onTimer_; }
+
+    // Called by the application's loop when the timer is due.
+    virtual void Timer();
+    bool Running() const { return running_; }
+    int64_t DueNs() const { return dueNs_; }
+
+private:
+    friend class TApplication;
+    void update();
+    bool enabled_ = true;
+    unsigned interval_ = 1000;
+    TNotifyEvent onTimer_;
+    bool running_ = false;
+    int64_t dueNs_ = 0;
 };

@@ -4,8 +4,7 @@
 
 #include "forms/Menus.h"
 
-static TScreen screenInstance;
-TScreen* Screen = &screenInstance;
+TScreen* Screen = new TScreen;
 
 TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner) {
     SetBounds(0, 0, 185, 41);
@@ -52,9 +51,12 @@ void TCustomForm::BeforeDestruction() {
     destroyed_ = true;
     TComponent::BeforeDestruction();
     if (Visible()) {
-        // A form freed while shown leaves the screen without its events.
+        // A form freed while shown leaves the screen without its hide events.
         TControl::SetVisible(false);
-        if (Screen->activeForm_.get() == this) Screen->activeForm_ = nullptr;
+        if (Screen->activeForm_.get() == this) {
+            Screen->activeForm_ = nullptr;
+            activateNext();
+        }
     }
     if (OnDestroy) OnDestroy(this);
 }
@@ -162,15 +164,19 @@ void TCustomForm::SetVisible(bool v) {
         if (Screen->activeForm_.get() == this) {
             Deactivate();
             Screen->activeForm_ = nullptr;
-            // The next shown form in z-order becomes active, like the original's window manager.
-            auto shown = Screen->ShownForms();
-            for (auto it = shown.rbegin(); it != shown.rend(); ++it)
-                if (!(*it)->BlockedByModal()) {
-                    (*it)->Activate();
-                    break;
-                }
+            activateNext();
         }
     }
+}
+
+// The next shown form in z-order becomes active, like the window manager does.
+void TCustomForm::activateNext() {
+    auto shown = Screen->ShownForms();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        if (*it != this && !(*it)->BlockedByModal()) {
+            (*it)->Activate();
+            break;
+        }
 }
 
 void TCustomForm::Show() {
@@ -282,17 +288,26 @@ bool TCustomForm::CloseQuery() {
     return canClose;
 }
 
-void TCustomForm::SetMessageHandler(uint32_t msg, TMessageHandler handler) {
+void TCustomForm::SetMessageHandler(UINT msg, TMessageHandler handler) {
     if (handler) messageHandlers_[msg] = std::move(handler);
     else messageHandlers_.erase(msg);
 }
 
-bool TCustomForm::Dispatch(TMessage& Message) {
-    auto it = messageHandlers_.find(Message.Msg);
-    if (it == messageHandlers_.end()) return false;
+LRESULT TCustomForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == CM_RELEASE) {
+        Free();
+        return 0;
+    }
+    if (msg == WM_CLOSE) {
+        Close();
+        return 0;
+    }
+    auto it = messageHandlers_.find(msg);
+    if (it == messageHandlers_.end()) return TScrollingWinControl::WndProc(msg, wParam, lParam);
     auto handler = it->second;  // the handler may replace itself
-    handler(Message);
-    return true;
+    TMessage m{msg, wParam, lParam, 0};
+    handler(m);
+    return m.Result;
 }
 
 void TCustomForm::SetMenu(TMainMenu* m) { menu_ = m; }

@@ -16,9 +16,23 @@
 #include <vector>
 
 #include "forms/Controls.h"
+#include "rtl/Exception.h"
+#include <stdexcept>
 
 class TMainMenu;
 class TCustomForm;
+
+// A message as a window procedure sees it.
+struct TMessage {
+    UINT Msg = 0;
+    WPARAM WParam = 0;
+    LPARAM LParam = 0;
+    LRESULT Result = 0;
+};
+
+// Private message numbers of the screen model (the original's component messages).
+constexpr UINT CM_BASE = 0xB000;
+constexpr UINT CM_RELEASE = CM_BASE + 33;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
@@ -61,13 +75,14 @@ public:
     // Fires OnCreate; the last statement of every form constructor.
     void DoCreate();
 
-    //@@SHOWMODAL
+    // Shows the form and runs a nested loop until ModalResult is set; returns it.
+    virtual int ShowModal();
     void Show();
     void Hide();
-    //@@CLOSE
+    void Close();
     bool CloseQuery();
     // Frees the form once the loop gets back to it, after the current event has finished.
-    //@@RELEASE
+    void Release();
     void SetFocus();
     void BringToFront();
 
@@ -103,18 +118,23 @@ public:
     TNotifyEvent OnDestroy;
     TNotifyEvent OnPaint;
 
-    // Posted and sent messages: handlers by message number (WM_USER + n, WM_APP + n ...).
-    // A handler gets the message record and may set its Result.
-    struct TMessage {
-        uint32_t Msg = 0;
-        uintptr_t WParam = 0;
-        intptr_t LParam = 0;
-        intptr_t Result = 0;
-    };
+    // Message map of posted and sent messages (WM_USER + n, WM_APP + n ...). A handler gets
+    // the message record and may set its Result; a message without a handler gets 0.
     using TMessageHandler = std::function<void(TMessage& Message)>;
-    void SetMessageHandler(uint32_t msg, TMessageHandler handler);
-    // Runs the handler of the message; false when the form has none for it.
-    virtual bool Dispatch(TMessage& Message);
+    void SetMessageHandler(UINT msg, TMessageHandler handler);
+    // A handler for messages posted with PostMessageWith<T>; it owns the payload (null when
+    // the message came without one).
+    template <class T>
+    void SetPayloadHandler(UINT msg, std::function<void(std::shared_ptr<T> Payload, WPARAM WParam)> handler) {
+        SetMessageHandler(msg, [handler](TMessage& m) { handler(TakePayload<T>(m.LParam), m.WParam); });
+    }
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // Called for a shortcut key before navigation and the controls see it; set Handled to
+    // consume it.
+    std::function<void(WORD Key, TShiftState Shift, bool& Handled)> OnShortCut;
+    // The form's shortcut handling: OnShortCut, its main menu, then its action lists.
+    bool IsShortCut(WORD Key, TShiftState Shift);
 
     TRect ClientRect() const override;
     TPoint ClientOrigin() const override;
@@ -143,6 +163,7 @@ private:
     friend class TScreen;
     void closeModal();
     void placeOnScreen();
+    void activateNext();
 
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
@@ -156,7 +177,7 @@ private:
     TFormStyle formStyle_ = fsNormal;
     TWindowState windowState_ = wsNormal;
     TWeakRef<TMainMenu> menu_;
-    std::map<uint32_t, TMessageHandler> messageHandlers_;
+    std::map<UINT, TMessageHandler> messageHandlers_;
 };
 
 class TForm : public TCustomForm {
@@ -191,3 +212,114 @@ private:
 };
 extern TScreen* Screen;
 
+
+// A message as the application's message hook sees it (the original's MSG record).
+struct TMsg {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    DWORD time = 0;
+    TPoint pt;
+};
+
+using TMessageEvent = std::function<void(TMsg& Msg, bool& Handled)>;
+using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
+using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;
+
+// A failure that must leave every loop and handler unhandled (the test driver's verdicts):
+// the application's exception handling passes it on instead of showing it.
+class ELoopAbort : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TTimer;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    TCustomForm* MainForm() const { return mainForm_.get(); }
+    // The first form created with CreateForm becomes the main form, like the original.
+    template <class T>
+    void CreateForm(T*& ref) {
+        ref = new T(this);
+        if (!mainForm_) mainForm_ = ref;
+    }
+    void SetMainForm(TCustomForm* f) { mainForm_ = f; }
+    const AnsiString& Title() const { return title_; }
+    void SetTitle(const AnsiString& v) { title_ = v; }
+
+    // Shows the main form and runs the loop until Terminate.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Handles one message, or idles (OnIdle, then waits for the next message or timer).
+    void HandleMessage();
+    // Handles every waiting message and due timer, then returns.
+    void ProcessMessages();
+    // One message or one due timer; false when there was nothing to do.
+    bool ProcessMessage();
+    void Idle();
+
+    // Shows the exception being handled (OnException when assigned, else a message box).
+    void HandleException(TObject* Sender);
+    void ShowException(const Exception* E);
+    // The system message box with the application's title when caption is empty.
+    int MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags);
+
+    TMessageEvent OnMessage;
+    TIdleEvent OnIdle;
+    TExceptionEvent OnException;
+
+    // Input router. Keys go to the active form's focused control; the return value of
+    // KeyDown tells whether the key was consumed before the controls saw it (then no
+    // character follows).
+    bool KeyDown(WORD Key, TShiftState Shift);
+    void KeyPress(char Key, TWinControl* target = nullptr);
+    void KeyUp(WORD Key, TShiftState Shift);
+    // A mouse click at a point local to c (press, focus, click, release).
+    void MouseClick(TControl* c, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
+    void MouseDblClick(TControl* c, int X, int Y);
+    // The receiver side of a message for a control (see TWinControl::Dispatch).
+    LRESULT DispatchToControl(TWinControl* c, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // Timers (TTimer registers itself while enabled): due times on the system clock.
+    void RegisterTimer(TTimer* t);
+    void UnregisterTimer(TTimer* t);
+    // Nanoseconds on the system clock when the next timer is due, or -1 without timers.
+    int64_t NextTimerDue() const;
+
+    // Hooks of the test driver (or a renderer): a modal form has just been shown; the loop
+    // has nothing to do and would wait (the hook waits instead, or fails).
+    std::function<void(TCustomForm* Form)> OnModalShown;
+    std::function<void(int64_t TimeoutNs)> OnWait;
+
+    // Clears the state between independent runs (tests): frees the forms the application
+    // owns, forgets timers, hooks and the terminated flag.
+    void Reset();
+
+private:
+    bool fireDueTimer();
+    template <class F>
+    void guarded(TObject* sender, F&& fn);
+    TWeakRef<TCustomForm> mainForm_;
+    AnsiString title_;
+    bool terminated_ = false;
+    std::vector<TTimer*> timers_;
+};
+extern TApplication* Application;
+
+// Runs fn, sending an exception of the class library's family to HandleException.
+template <class F>
+void TApplication::guarded(TObject* sender, F&& fn) {
+    try {
+        fn();
+    } catch (const ELoopAbort&) {
+        throw;
+    } catch (const Exception&) {
+        HandleException(sender);
+    }
+}
