@@ -15,7 +15,7 @@ CSVWriter::~CSVWriter() { Close(); }
 
 void CSVWriter::Open(const AnsiString& fileName) {
     Close();
-    file_ = std::fopen(fileName.c_str(), "w+");
+    file_ = detail::OpenFile(fileName, "w+");
 }
 
 void CSVWriter::Close() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 
 namespace ZeltoUtility {
@@ -47,6 +48,20 @@ int StringReverseFind(const AnsiString& text, char c, int start) {
     // Indexing past the end raises ERangeError, as the text's own indexing does.
     while (start > 0 && text[start] != c) --start;
     return start;
+}
+
+std::string WideToUTF8(const WideString& text) {
+    if (text.IsEmpty()) return std::string();
+    std::string utf8 = rtl::WideToUtf8(text.str());
+    if (utf8.empty()) throw Exception("Conversion from widechar string to utf8 failed.");
+    return utf8;
+}
+
+WideString UTF8ToWide(const std::string& text) {
+    if (text.empty()) return WideString();
+    std::u16string wide = rtl::Utf8ToWide(text);
+    if (wide.empty()) throw Exception("Conversion from utf8 to widechar string failed.");
+    return WideString(std::move(wide));
 }
 
 }  // namespace ZeltoUtility

@@ -32,6 +32,10 @@ std::string bedrag_to_str(double amount);
 // text), 0 when there is none.
 int StringReverseFind(const AnsiString& text, char c, int start = -1);
 
+// UTF-16 <-> UTF-8; ill-formed input is replaced (U+FFFD), never refused.
+std::string WideToUTF8(const WideString& text);
+WideString UTF8ToWide(const std::string& text);
+
 }  // namespace ZeltoUtility
 
 // A moment split into its parts; milliseconds are dropped.

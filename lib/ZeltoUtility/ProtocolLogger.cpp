@@ -32,7 +32,7 @@ bool ProtocolLogger::OpenComLog(const AnsiString& fileName) {
         std::fclose(file_);
         file_ = nullptr;
     }
-    file_ = std::fopen(fileName.c_str(), "w+");
+    file_ = detail::OpenFile(fileName, "w+");
     return file_ != nullptr;
 }
 

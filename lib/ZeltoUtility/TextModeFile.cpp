@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <string>
 
+#include "system/Paths.h"
+
 namespace ZeltoUtility::detail {
 
 void WriteText(std::FILE* file, std::string_view text) {
@@ -42,5 +44,12 @@ void PrintText(std::FILE* file, const char* format, ...) {
     big.resize(static_cast<size_t>(n));
     WriteText(file, big);
 }
+
+std::string NativeFileName(const AnsiString& path) {
+    std::string native;
+    return sys::MapPath(path, native) ? native : path.str();
+}
+
+std::FILE* OpenFile(const AnsiString& path, const char* mode) { return std::fopen(NativeFileName(path).c_str(), mode); }
 
 }  // namespace ZeltoUtility::detail

@@ -90,6 +90,18 @@ TEST(Double, BoxesAValue) {
     EXPECT_EQ(static_cast<double>(d), 2.75);
 }
 
+TEST(Utf8, RoundTripsOutsideTheBasicPlaneAndReplacesBadInput) {
+    // U+1F600 as a surrogate pair, and "e-acute".
+    const WideString wide(u"a\u00E9\U0001F600");
+    EXPECT_EQ(WideToUTF8(wide), "a\xC3\xA9\xF0\x9F\x98\x80");
+    EXPECT_EQ(UTF8ToWide("a\xC3\xA9\xF0\x9F\x98\x80").str(), u"a\u00E9\U0001F600");
+    EXPECT_EQ(WideToUTF8(WideString()), "");
+    EXPECT_TRUE(UTF8ToWide("").IsEmpty());
+    // A lone surrogate and a stray continuation byte are replaced, not refused.
+    EXPECT_EQ(WideToUTF8(WideString(std::u16string(1, u'\xD800'))), "\xEF\xBF\xBD");
+    EXPECT_EQ(UTF8ToWide("x\x80y").str(), u"x\uFFFDy");
+}
+
 TEST(ZeltoDateTime, SplitsAMomentAndDropsMilliseconds) {
     ZeltoDateTime empty;
     EXPECT_EQ(empty.year, 0);

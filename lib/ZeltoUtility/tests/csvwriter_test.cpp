@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "system/Paths.h"
 #include "testsupport/TempDir.h"
 #include "TestFiles.h"
 
@@ -103,6 +104,18 @@ TEST(CSVWriter, WithoutAFileNothingIsWrittenAndTheRowStillEnds) {
     bad.WriteCell("x");
     bad.NextRow();
     EXPECT_EQ(bad.GetSize(), 0);
+}
+
+TEST(CSVWriter, WindowsFormPathsGoThroughTheDriveMapping) {
+    zttest::TempDir dir;
+    sys::SetDriveRoot('C', dir.Path());
+    {
+        CSVWriter w("C:\\export.csv", ';', '"');
+        w.WriteCell("ok");
+        w.NextRow();
+    }
+    sys::SetDriveRoot('C', "");
+    EXPECT_EQ(ReadAll(dir / "export.csv"), "ok\r\n");
 }
 
 }  // namespace
