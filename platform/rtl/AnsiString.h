@@ -152,3 +152,10 @@ private:
 };
 
 using String = AnsiString;
+
+// The original's namespaces, so qualified names read as they do there.
+namespace System {
+using ::AnsiString;
+using ::String;
+using ::WideString;
+}  // namespace System

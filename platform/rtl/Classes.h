@@ -292,3 +292,12 @@ public:
 
     rtl::ReadOnlyProperty<TStringStream, AnsiString, &TStringStream::GetDataString> DataString;
 };
+
+namespace Classes {
+using ::TFileStream;
+using ::TMemoryStream;
+using ::TStream;
+using ::TStringList;
+using ::TStrings;
+using ::TStringStream;
+}  // namespace Classes

@@ -93,3 +93,27 @@ TDateTime StrToDateTimeDef(const AnsiString& text, TDateTime defaultValue);
 bool TryStrToDate(const AnsiString& text, TDateTime& value);
 bool TryStrToTime(const AnsiString& text, TDateTime& value);
 bool TryStrToDateTime(const AnsiString& text, TDateTime& value);
+
+namespace System {
+using ::TDateTime;
+}  // namespace System
+namespace Sysutils {
+using ::Date;
+using ::DateTimeToStr;
+using ::DateToStr;
+using ::DayOfWeek;
+using ::DecodeDate;
+using ::DecodeTime;
+using ::EncodeDate;
+using ::EncodeTime;
+using ::FormatDateTime;
+using ::IncMonth;
+using ::IsLeapYear;
+using ::Now;
+using ::StrToDate;
+using ::StrToDateTime;
+using ::StrToTime;
+using ::Time;
+using ::TimeToStr;
+using ::TryEncodeDate;
+}  // namespace Sysutils

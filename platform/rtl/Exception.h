@@ -60,3 +60,11 @@ RTL_EXCEPTION_CLASS(EComponentError, Exception);
 RTL_EXCEPTION_CLASS(EPropertyError, Exception);
 RTL_EXCEPTION_CLASS(EResNotFound, Exception);
 RTL_EXCEPTION_CLASS(EDateTimeError, Exception);
+
+namespace Sysutils {
+using ::EAbort;
+using ::EConvertError;
+using ::Exception;
+using ::EInOutError;
+using ::ERangeError;
+}  // namespace Sysutils

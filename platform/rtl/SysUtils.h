@@ -169,3 +169,39 @@ template <class... Args>
 AnsiString Format(const AnsiString& format, const Args&... args) {
     return rtl::FormatArgs(format, {rtl::FormatArg(args)...});
 }
+
+namespace Sysutils {
+using ::Abort;
+using ::AnsiCompareStr;
+using ::AnsiCompareText;
+using ::AnsiLowerCase;
+using ::AnsiSameText;
+using ::AnsiUpperCase;
+using ::BoolToStr;
+using ::CompareStr;
+using ::CompareText;
+using ::FloatToStr;
+using ::FloatToStrF;
+using ::Format;
+using ::FormatFloat;
+using ::FormatSettings;
+using ::IntToHex;
+using ::IntToStr;
+using ::LowerCase;
+using ::QuotedStr;
+using ::SameText;
+using ::StrToBool;
+using ::StrToBoolDef;
+using ::StrToFloat;
+using ::StrToFloatDef;
+using ::StrToInt;
+using ::StrToInt64;
+using ::StrToInt64Def;
+using ::StrToIntDef;
+using ::Trim;
+using ::TrimLeft;
+using ::TrimRight;
+using ::TryStrToFloat;
+using ::TryStrToInt;
+using ::UpperCase;
+}  // namespace Sysutils
