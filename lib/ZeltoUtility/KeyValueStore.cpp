@@ -1,5 +1,6 @@
 #include "ZeltoUtility/KeyValueStore.h"
 
+#include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
 
 namespace ZeltoUtility {
@@ -57,5 +58,21 @@ int32_t KeyValueStore::GetIntDef(const AnsiString& key, int32_t def) const { ret
 int64_t KeyValueStore::GetInt64Def(const AnsiString& key, int64_t def) const { return GetInt64(key).value_or(def); }
 
 bool KeyValueStore::GetBoolDef(const AnsiString& key, bool def) const { return GetBool(key).value_or(def); }
+
+void KeyValueStore::LeesVan(TCustomIniFile* ini, const AnsiString& section) {
+    values_.clear();
+    TStringList names;
+    ini->ReadSection(section, &names);
+    for (int i = 0; i < names.Count; ++i) {
+        AnsiString key = AnsiLowerCase(names.Get(i));
+        AnsiString value = ini->ReadString(section, key, "");
+        if (!value.IsEmpty()) values_[key] = value;
+    }
+}
+
+void KeyValueStore::SchrijfNaar(TCustomIniFile* ini, const AnsiString& section) const {
+    ini->EraseSection(section);
+    for (const auto& [key, value] : values_) ini->WriteString(section, key, value);
+}
 
 }  // namespace ZeltoUtility

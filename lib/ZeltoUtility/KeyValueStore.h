@@ -8,6 +8,7 @@
 #include <boost/optional.hpp>
 
 #include "rtl/AnsiString.h"
+#include "system/IniFiles.h"
 
 namespace ZeltoUtility {
 
@@ -36,6 +37,12 @@ public:
     int32_t GetIntDef(const AnsiString& key, int32_t def) const;
     int64_t GetInt64Def(const AnsiString& key, int64_t def) const;
     bool GetBoolDef(const AnsiString& key, bool def) const;
+
+    // Replaces the store with the section; keys whose value is empty are left out.
+    void LeesVan(TCustomIniFile* ini, const AnsiString& section);
+    // Replaces the section with the store, keys in ascending byte order. Does
+    // not flush: callers call UpdateFile.
+    void SchrijfNaar(TCustomIniFile* ini, const AnsiString& section) const;
 
 private:
     const AnsiString* Find(const AnsiString& key) const;

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
+#include "system/IniFiles.h"
+#include "testsupport/TempDir.h"
+#include "TestFiles.h"
 
 using ZeltoUtility::KeyValueStore;
 
@@ -90,6 +95,45 @@ TEST(KeyValueStore, DoublesUseTheDecimalSeparatorOfTheSettings) {
     EXPECT_EQ(s.GetAnsiString("prijs").value(), "1.5");
     EXPECT_EQ(s.GetDouble("prijs").value(), 1.5);
     FormatSettings.DecimalSeparator = saved;
+}
+
+TEST(KeyValueStore, SectionRoundTripThroughAnIniFile) {
+    zttest::TempDir dir;
+    const std::string path = dir / "drivers.ini";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "[Printer]\r\nPoort=COM3\r\nBAUD=9600\r\nLeeg=\r\nOud=weg\r\n[Andere]\r\nx=1\r\n";
+    }
+    TMemIniFile ini(path.c_str());
+    KeyValueStore s;
+    s.SetValue("vooraf", "wordt gewist");
+    s.LeesVan(&ini, "printer");
+    EXPECT_EQ(s.GetAnsiString("poort").value(), "COM3");
+    EXPECT_EQ(s.GetInt("Baud").value(), 9600);
+    EXPECT_FALSE(s.GetAnsiString("leeg"));    // empty values are not loaded
+    EXPECT_FALSE(s.GetAnsiString("vooraf"));  // the store was emptied first
+
+    s.DelValue("oud");
+    s.SetValue("Zebra", "z");
+    s.SetValue("Alfa", true);
+    s.SetValue("nul", "");
+    s.SchrijfNaar(&ini, "Printer");
+    ini.UpdateFile();
+    const std::string text = zutiltest::ReadAll(path);
+    // Lower-case keys in byte order, the empty value written as an empty entry,
+    // the key the store no longer holds gone, other sections untouched.
+    EXPECT_NE(text.find("alfa=-1\r\nbaud=9600\r\nnul=\r\npoort=COM3\r\nzebra=z\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Oud"), std::string::npos);
+    EXPECT_EQ(text.find("oud="), std::string::npos);
+    EXPECT_NE(text.find("[Andere]\r\nx=1"), std::string::npos);
+
+    TMemIniFile again(path.c_str());
+    KeyValueStore back;
+    back.LeesVan(&again, "PRINTER");
+    EXPECT_FALSE(back.GetAnsiString("nul"));
+    EXPECT_TRUE(back.GetBool("alfa").value());
+    back.LeesVan(&again, "ontbreekt");
+    EXPECT_FALSE(back.GetAnsiString("poort"));
 }
 
 }  // namespace
