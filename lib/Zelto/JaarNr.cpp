@@ -5,18 +5,11 @@
 #include <cstdio>
 
 #include "rtl/SysUtils.h"
+#include "Zelto/Bestanden.h"
 
 namespace ztlib {
 
 namespace {
-
-// Two-digit years of keys and file names: 80 to 99 are the 1900s, the rest of
-// 0 to 99 the 2000s; a full year stays as it is.
-int WidenYear(int year) {
-    if (year < 80) return 2000 + year;
-    if (year < 100) return 1900 + year;
-    return year;
-}
 
 // A decimal number, or 0. Hexadecimal forms that the general integer reader
 // accepts ("$1A", "0x1A") are no decimal numbers here.
@@ -41,7 +34,7 @@ int64_t YearDigits(int year, int width) {
 }  // namespace
 
 JaarNr::JaarNr(const AnsiString& text)
-    : jaar(WidenYear(ReadDecimal32(text.SubString(1, 2)))), nr(ReadDecimal32(text.SubString(4, 6))) {}
+    : jaar(ExpandYear(ReadDecimal32(text.SubString(1, 2)))), nr(ReadDecimal32(text.SubString(4, 6))) {}
 
 AnsiString JaarNr::String(int yearWidth, int numberWidth) const {
     // The key texts were built in a 40-byte buffer: at most 39 characters.
@@ -54,7 +47,7 @@ AnsiString JaarNr::String(int yearWidth, int numberWidth) const {
 JaarNr64::JaarNr64(const AnsiString& text) {
     int point = text.Pos(".");
     if (point == 3)
-        jaar = WidenYear(ReadDecimal32(text.SubString(1, 2)));
+        jaar = ExpandYear(ReadDecimal32(text.SubString(1, 2)));
     else if (point > 0)
         jaar = ReadDecimal32(text.SubString(1, point - 1));
     nr = ReadDecimal(point > 0 ? text.SubString(point + 1, text.Length()) : text);
