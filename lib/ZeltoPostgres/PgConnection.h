@@ -1,0 +1,90 @@
+#pragma once
+// One connection to a PostgreSQL server: the one road from every package to
+// the database. Callers hand and receive text in the ANSI code page; what
+// travels to the server is UTF-8, except for the operations ending in UTF8,
+// which take UTF-8 unchanged. A connection is used by one thread at a time and
+// never reconnects by itself.
+#include <libpq-fe.h>
+
+#include <boost/shared_array.hpp>
+#include <boost/shared_ptr.hpp>
+#include <string>
+
+#include "ZeltoPostgres/PgException.h"
+#include "ZeltoPostgres/PgResult.h"
+#include "ZeltoPostgres/PgText.h"
+#include "rtl/AnsiString.h"
+#include "system/Clock.h"
+
+namespace ZeltoPostgres {
+
+class PgConnection {
+public:
+    // Throws Exception "Postgres Library is not thread safe." when libpq is
+    // built without thread safety.
+    PgConnection();
+    ~PgConnection();
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    // The connection string must be in keyword=value form: keep-alive terms
+    // are appended to it. Throws PgConnectionError when not connected.
+    void Connect(const AnsiString& connInfo);
+    bool ConnectStart(const AnsiString& connInfo);
+    PostgresPollingStatusType ConnectPoll();
+    bool IsConnected() const;
+    ConnStatusType GetStatus() const;
+    AnsiString GetErrorMessage() const;
+    void CheckStatusAndThrow() const;
+    // Never throws; may be called any number of times.
+    void Close();
+    void Reset();
+
+    boost::shared_ptr<PgResult> Query(const AnsiString& sql);
+    boost::shared_ptr<PgResult> Query(const char* sql);
+    boost::shared_ptr<PgResult> Query(const std::string& sql);
+    boost::shared_ptr<PgResult> QueryUTF8(const char* sql);
+    boost::shared_ptr<PgResult> QueryUTF8(const AnsiString& sql);
+    boost::shared_ptr<PgResult> QueryUTF8(const std::string& sql);
+    // Traced and timed but unchecked; the caller owns the result (may be null).
+    PGresult* QueryUTF8_nt(const char* sql);
+    // Field (0, 0) as text; PgNoScalarError without rows or for NULL.
+    AnsiString QueryScalar(const char* sql);
+
+    // For use between single quotes in SQL; the quotes are not added.
+    AnsiString EscapeString(const AnsiString& text);
+    std::string EscapeString(const std::string& text);
+
+    // True while a transaction block is open, also a failed one.
+    bool GetInTransactie() const;
+    bool GetTransactieAborted() const;
+    int GetPID() const;
+
+    // Process-wide statistics of timed queries; each read clears its counter.
+    static void AddQueryDuration(LARGE_INTEGER start, LARGE_INTEGER end);
+    static int GetNumberOfQueries();
+    static int GetTotalQueryDuration();
+
+    // The libpq handle, null while closed.
+    PGconn* Handle() const { return m_conn; }
+
+private:
+    // How a query's result is judged: which statuses are accepted, whether a
+    // missing result closes the connection.
+    enum class ResultCheck { Query, QueryParam, Prepare, ExecPrepared };
+
+    // Wraps an accepted result, or closes when required and throws the
+    // family's error. Prepare releases an accepted result and returns nothing.
+    boost::shared_ptr<PgResult> CheckResult(PGresult* result, ResultCheck kind, const AnsiString& query,
+                                            const AnsiString& messageSuffix = AnsiString());
+    // Closes for SQLSTATE classes 08 (connection) and 57 (operator
+    // intervention, a cancelled statement included).
+    void CloseOnFatalClass(const AnsiString& code);
+    void TakeCancelHandle();
+    void FreeCancelHandle();
+
+    PGconn* m_conn = nullptr;
+    PGcancel* m_cancel = nullptr;
+};
+
+}  // namespace ZeltoPostgres
