@@ -6,6 +6,7 @@
 // equal texts (or, ignoring case, texts equal but for case) compare equal.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "rtl/SysUtils.h"
 
@@ -58,60 +59,90 @@ Weight LetterWeight(unsigned char c) {
 
 bool WordSortIgnorable(unsigned char c) { return c == '-' || c == '\'' || c == 0xAD || c == 0x96 || c == 0x97; }
 
-// Sort keys of one text, level by level.
-struct Keys {
-    std::u16string primary;
-    std::string secondary;
-    std::string tertiary;
-    std::string ignorable;
+struct Unit {
+    uint16_t primary;
+    uint8_t secondary;
+    uint8_t tertiary;
 };
 
-Keys MakeKeys(const std::string& s) {
-    Keys k;
-    for (size_t i = 0; i < s.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (WordSortIgnorable(c)) {
-            k.ignorable.push_back(static_cast<char>(i < 255 ? i + 1 : 255));
-            k.ignorable.push_back(static_cast<char>(c));
-            continue;
+// Walks the collation units of a text (expansions give two), skipping the
+// word-sort ignorables; nothing is allocated, so most comparisons end after a
+// few characters of the first level.
+class Units {
+public:
+    explicit Units(std::string_view s) : s_(s) {}
+    bool Next(Unit& u) {
+        if (pending_) {
+            u = second_;
+            pending_ = false;
+            return true;
         }
-        Weight w = LetterWeight(c);
-        if (w.base1) {
-            k.primary.push_back(static_cast<char16_t>(0x3000 + w.base1));
-            k.secondary.push_back(static_cast<char>(w.accent));
-            k.tertiary.push_back(w.upper ? '\1' : '\0');
-            if (w.base2) {
-                k.primary.push_back(static_cast<char16_t>(0x3000 + w.base2));
-                k.secondary.push_back(static_cast<char>(w.accent));
-                k.tertiary.push_back(w.upper ? '\1' : '\0');
+        while (i_ < s_.size()) {
+            unsigned char c = static_cast<unsigned char>(s_[i_++]);
+            if (WordSortIgnorable(c)) continue;
+            Weight w = LetterWeight(c);
+            if (w.base1) {
+                uint8_t t = w.upper ? 1 : 0;
+                u = {static_cast<uint16_t>(0x3000 + w.base1), w.accent, t};
+                if (w.base2) {
+                    second_ = {static_cast<uint16_t>(0x3000 + w.base2), w.accent, t};
+                    pending_ = true;
+                }
+            } else if (c >= '0' && c <= '9') {
+                u = {static_cast<uint16_t>(0x2000 + c), 0, 0};
+            } else {
+                // Blanks, punctuation and symbols, in byte order, below digits.
+                u = {static_cast<uint16_t>(0x1000 + c), 0, 0};
             }
-        } else if (c >= '0' && c <= '9') {
-            k.primary.push_back(static_cast<char16_t>(0x2000 + c));
-            k.secondary.push_back(0);
-            k.tertiary.push_back(0);
-        } else {
-            // Blanks, punctuation and symbols, in byte order, below digits.
-            k.primary.push_back(static_cast<char16_t>(0x1000 + c));
-            k.secondary.push_back(0);
-            k.tertiary.push_back(0);
+            return true;
         }
+        return false;
     }
-    return k;
+
+private:
+    std::string_view s_;
+    size_t i_ = 0;
+    bool pending_ = false;
+    Unit second_{};
+};
+
+template <class Field>
+int CompareLevel(std::string_view a, std::string_view b, Field field) {
+    Units ua(a), ub(b);
+    Unit x{}, y{};
+    for (;;) {
+        bool hx = ua.Next(x), hy = ub.Next(y);
+        if (!hx || !hy) return hx ? 1 : hy ? -1 : 0;
+        int fx = field(x), fy = field(y);
+        if (fx != fy) return fx < fy ? -1 : 1;
+    }
 }
 
-template <class S>
-int Compare(const S& a, const S& b) {
-    int c = a.compare(b);
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+// The ignorables by position and byte.
+int CompareIgnorables(std::string_view a, std::string_view b) {
+    size_t i = 0, j = 0;
+    for (;;) {
+        while (i < a.size() && !WordSortIgnorable(static_cast<unsigned char>(a[i]))) ++i;
+        while (j < b.size() && !WordSortIgnorable(static_cast<unsigned char>(b[j]))) ++j;
+        bool hx = i < a.size(), hy = j < b.size();
+        if (!hx || !hy) return hx ? 1 : hy ? -1 : 0;
+        if (i != j) return i < j ? -1 : 1;
+        unsigned char x = static_cast<unsigned char>(a[i++]), y = static_cast<unsigned char>(b[j++]);
+        if (x != y) return x < y ? -1 : 1;
+    }
 }
 
 int Collate(const AnsiString& a, const AnsiString& b, bool ignoreCase) {
-    Keys ka = MakeKeys(a.str()), kb = MakeKeys(b.str());
-    if (int c = Compare(ka.primary, kb.primary)) return c;
-    if (int c = Compare(ka.secondary, kb.secondary)) return c;
+    // A common beginning gives the same units on every level.
+    size_t p = 0;
+    while (p < a.str().size() && p < b.str().size() && a.str()[p] == b.str()[p]) ++p;
+    const std::string_view sa = std::string_view(a.str()).substr(p);
+    const std::string_view sb = std::string_view(b.str()).substr(p);
+    if (int c = CompareLevel(sa, sb, [](const Unit& u) { return int{u.primary}; })) return c;
+    if (int c = CompareLevel(sa, sb, [](const Unit& u) { return int{u.secondary}; })) return c;
     if (!ignoreCase)
-        if (int c = Compare(ka.tertiary, kb.tertiary)) return c;
-    if (int c = Compare(ka.ignorable, kb.ignorable)) return c;
+        if (int c = CompareLevel(sa, sb, [](const Unit& u) { return int{u.tertiary}; })) return c;
+    if (int c = CompareIgnorables(sa, sb)) return c;
     if (ignoreCase) return CompareStr(AnsiLowerCase(a), AnsiLowerCase(b));
     return CompareStr(a, b);
 }

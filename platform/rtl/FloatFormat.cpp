@@ -1,5 +1,7 @@
 // Number texts: FloatToStrF, FloatToStr, FormatFloat and the reading side.
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,12 +61,12 @@ Decimal ToDecimal(double value, int precision) {
         return d;
     }
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%.60e", a);
-    std::string s(buf);
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 60);
+    std::string_view s(buf, ec == std::errc() ? static_cast<size_t>(end - buf) : 0);
     size_t e = s.find('e');
     d.digits.push_back(s[0]);
-    d.digits.append(s, 2, e - 2);
-    d.exponent = std::atoi(s.c_str() + e + 1) + 1;
+    d.digits.append(s.substr(2, e - 2));
+    d.exponent = std::atoi(std::string(s.substr(e + 1)).c_str()) + 1;
     RoundDigits(d, precision);
     return d;
 }
