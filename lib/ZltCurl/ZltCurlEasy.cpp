@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "rtl/SysUtils.h"
+#include "system/Paths.h"
 
 namespace ZltCurl {
 
@@ -17,8 +18,9 @@ namespace {
 
 std::once_flag globalInitOnce;
 
-// The one place where a caller's path becomes a path of this machine.
-std::string LocalPath(const AnsiString& path) { return path.str(); }
+// Callers hand Windows-form paths. One that cannot be mapped comes back empty,
+// and opening it then fails like a missing folder does.
+std::string LocalPath(const AnsiString& path) { return sys::NativePath(path); }
 
 const char* DutchText(CURLcode code) {
     switch (code) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "LoopbackHttpServer.h"
+#include "system/Paths.h"
 #include "testsupport/TempDir.h"
 
 using ZltCurl::ECurlError;
@@ -211,6 +213,22 @@ TEST(ZltCurlEasy, DownloadWritesTheBodyToAFile) {
     easy.SetOpt(CURLOPT_URL, server.Url().c_str());
     easy.Download(path);
     EXPECT_EQ(ReadFile(path), body);
+}
+
+TEST(ZltCurlEasy, DownloadAndTraceTakeWindowsFormPaths) {
+    LoopbackHttpServer server(zttest::HttpOk("inhoud"));
+    zttest::TempDir dir;
+    std::filesystem::create_directory(dir / "Downloads");
+    sys::SetDriveRoot('Q', dir.Path());
+    {
+        ZltCurlEasy easy;
+        easy.WriteLogFile("Q:\\DOWNLOADS\\curl.log");
+        easy.SetOpt(CURLOPT_URL, server.Url().c_str());
+        easy.Download("q:\\downloads\\Bestand.BIN");
+    }
+    sys::SetDriveRoot('Q', "");
+    EXPECT_EQ(ReadFile(dir / "Downloads/Bestand.BIN"), "inhoud");
+    EXPECT_NE(ReadFile(dir / "Downloads/curl.log").find("0000: GET / HTTP/1.1\n"), std::string::npos);
 }
 
 TEST(ZltCurlEasy, DownloadIntoMissingFolderFailsBeforeSending) {
