@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "Zelto/Taal.h"
+#include "Zelto/TextUtil.h"
 #include "rtl/SysUtils.h"
 #include "system/Files.h"
 #include "system/Paths.h"
-#include "Zelto/Taal.h"
-#include "Zelto/TextUtil.h"
 
 namespace {
 
@@ -121,7 +121,8 @@ void LoadFile(const AnsiString& path, t_Vertalingen& catalogue, bool testMode) {
     while (reader.NextLine(fields)) {
         if (fields.empty()) continue;
         if (fields.size() >= 2 && !Blank(fields[1])) {
-            catalogue.push_back({ztlib::UnescapeSpecialChars(fields[0]), ztlib::UnescapeSpecialChars(fields[1])});
+            catalogue.push_back(
+                {ztlib::UnescapeSpecialChars(fields[0]), ztlib::UnescapeSpecialChars(fields[1])});
         } else if (testMode) {
             AnsiString source = ztlib::UnescapeSpecialChars(fields[0]);
             catalogue.push_back({source, "<?" + source + "?>"});

@@ -13,17 +13,15 @@ namespace ztlib {
 
 class EZelto : public Exception {
 public:
-    EZelto(const AnsiString& message, const AnsiString& location)
-        : Exception(message + "\n" + location) {}
+    EZelto(const AnsiString& message, const AnsiString& location) : Exception(message + "\n" + location) {}
     const char* ClassName() const override { return "EZelto"; }
 };
 
-#define ZT_EZELTO_CLASS(Name, Base)                                              \
-    class Name : public Base {                                                   \
-    public:                                                                      \
-        Name(const AnsiString& message, const AnsiString& location)              \
-            : Base(message, location) {}                                         \
-        const char* ClassName() const override { return #Name; }                \
+#define ZT_EZELTO_CLASS(Name, Base)                                                              \
+    class Name : public Base {                                                                   \
+    public:                                                                                      \
+        Name(const AnsiString& message, const AnsiString& location) : Base(message, location) {} \
+        const char* ClassName() const override { return #Name; }                                 \
     }
 
 ZT_EZELTO_CLASS(EMLogic, EZelto);
@@ -44,24 +42,22 @@ ZT_EZELTO_CLASS(EMRNoTty, EMRuntime);
 #define ZT_SOURCE_LOCATION (AnsiString(__FILE__) + ": " + AnsiString(__LINE__))
 
 // "Class::Operation file: line", the location of a failure inside an operation.
-#define ZT_OPERATION_LOCATION(qualifiedOperation) \
-    (AnsiString(qualifiedOperation) + " " + ZT_SOURCE_LOCATION)
+#define ZT_OPERATION_LOCATION(qualifiedOperation) (AnsiString(qualifiedOperation) + " " + ZT_SOURCE_LOCATION)
 
 // A broken precondition: EMLogic with the condition as the source writes it.
-#define ZT_PRECONDITION(condition)                                                   \
-    do {                                                                             \
-        if (!(condition))                                                            \
-            throw ::ztlib::EMLogic("Voorwaarde niet voldaan: " #condition,           \
-                                   ZT_SOURCE_LOCATION);                              \
+#define ZT_PRECONDITION(condition)                                                              \
+    do {                                                                                        \
+        if (!(condition))                                                                       \
+            throw ::ztlib::EMLogic("Voorwaarde niet voldaan: " #condition, ZT_SOURCE_LOCATION); \
     } while (0)
 
 // The same with an explanation: "... <condition> msg: <explanation>".
-#define ZT_PRECONDITION_MSG(condition, explanation)                                  \
-    do {                                                                             \
-        if (!(condition))                                                            \
-            throw ::ztlib::EMLogic(AnsiString("Voorwaarde niet voldaan: " #condition \
-                                              " msg: ") + AnsiString(explanation),   \
-                                   ZT_SOURCE_LOCATION);                              \
+#define ZT_PRECONDITION_MSG(condition, explanation)                                                    \
+    do {                                                                                               \
+        if (!(condition))                                                                              \
+            throw ::ztlib::EMLogic(                                                                    \
+                AnsiString("Voorwaarde niet voldaan: " #condition " msg: ") + AnsiString(explanation), \
+                ZT_SOURCE_LOCATION);                                                                   \
     } while (0)
 
 }  // namespace ztlib

@@ -24,18 +24,30 @@ constexpr uint32_t kSine[64] = {
 // Rotation amounts per round, four steps each.
 constexpr unsigned kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
 
-inline uint32_t rotate_left(uint32_t x, unsigned n) { return (x << n) | (x >> (32 - n)); }
-inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (~x & z); }
-inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return (x & z) | (y & ~z); }
-inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
-inline uint32_t I(uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); }
+inline uint32_t rotate_left(uint32_t x, unsigned n) {
+    return (x << n) | (x >> (32 - n));
+}
+inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) {
+    return (x & y) | (~x & z);
+}
+inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) {
+    return (x & z) | (y & ~z);
+}
+inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) {
+    return x ^ y ^ z;
+}
+inline uint32_t I(uint32_t x, uint32_t y, uint32_t z) {
+    return y ^ (x | ~z);
+}
 
 const char kUpdateFinalized[] = "MD5::update:  Can't update a finalized digest!";
 const char kNotFinalized[] = "MD5::raw_digest:  Can't get digest if you haven't finalized the digest!";
 
 }  // namespace
 
-MD5::MD5(const uint32_t* initialState) { init(initialState); }
+MD5::MD5(const uint32_t* initialState) {
+    init(initialState);
+}
 
 MD5::MD5(const unsigned char* text, const uint32_t* initialState) {
     init(initialState);
@@ -138,10 +150,22 @@ void MD5::transform(const unsigned char block[64]) {
         uint32_t f;
         unsigned k;
         switch (round) {
-            case 0: f = F(b, c, d); k = i; break;
-            case 1: f = G(b, c, d); k = (5 * i + 1) % 16; break;
-            case 2: f = H(b, c, d); k = (3 * i + 5) % 16; break;
-            default: f = I(b, c, d); k = (7 * i) % 16; break;
+            case 0:
+                f = F(b, c, d);
+                k = i;
+                break;
+            case 1:
+                f = G(b, c, d);
+                k = (5 * i + 1) % 16;
+                break;
+            case 2:
+                f = H(b, c, d);
+                k = (3 * i + 5) % 16;
+                break;
+            default:
+                f = I(b, c, d);
+                k = (7 * i) % 16;
+                break;
         }
         uint32_t next = b + rotate_left(a + f + x[k] + kSine[i], kShift[round][i % 4]);
         a = d;

@@ -7,17 +7,21 @@
 #include <ostream>
 #include <sstream>
 
-#include "rtl/Exception.h"
-#include "rtl/SysUtils.h"
 #include "Zelto/Taal.h"
 #include "Zelto/ZltFormat.h"
+#include "rtl/Exception.h"
+#include "rtl/SysUtils.h"
 
 namespace ztlib {
 
 namespace {
 
-bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+bool IsLetter(int c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsDigit(int c) {
+    return c >= '0' && c <= '9';
+}
 
 void CheckName(const AnsiString& name) {
     const std::string& s = name.str();
@@ -31,7 +35,9 @@ void CheckName(const AnsiString& name) {
 [[noreturn]] void Fail(const char* text, int line) {
     throw Exception(ZltFormat(_TAAL(text)) << IntToStr(line));
 }
-[[noreturn]] void Fail(const char* text) { throw Exception(_TAAL(text)); }
+[[noreturn]] void Fail(const char* text) {
+    throw Exception(_TAAL(text));
+}
 
 // General form with 15 significant digits, always with a "." and never with
 // an exponent, which the reader does not know.
@@ -69,20 +75,24 @@ void NestedFile::Value::SetName(const AnsiString& name) {
 }
 
 std::ostream& NestedFile::Value::WriteLine(std::ostream& out, int depth, const std::string& contents) const {
-    out << std::string(static_cast<size_t>(4 * (depth < 0 ? 0 : depth)), ' ') << m_Name.str() << " = " << contents
-        << ";\r\n";
+    out << std::string(static_cast<size_t>(4 * (depth < 0 ? 0 : depth)), ' ') << m_Name.str() << " = "
+        << contents << ";\r\n";
     return out;
 }
 
 std::ostream& NestedFile::IntegerValue::Opslaan(std::ostream& out, int depth) const {
     return WriteLine(out, depth, std::to_string(m_Value));
 }
-AnsiString NestedFile::IntegerValue::AsString() const { return IntToStr(m_Value); }
+AnsiString NestedFile::IntegerValue::AsString() const {
+    return IntToStr(m_Value);
+}
 
 std::ostream& NestedFile::DoubleValue::Opslaan(std::ostream& out, int depth) const {
     return WriteLine(out, depth, DoubleText(m_Value));
 }
-AnsiString NestedFile::DoubleValue::AsString() const { return FloatToStr(m_Value); }
+AnsiString NestedFile::DoubleValue::AsString() const {
+    return FloatToStr(m_Value);
+}
 
 std::ostream& NestedFile::TextValue::Opslaan(std::ostream& out, int depth) const {
     const std::string& s = m_Value.str();
@@ -151,7 +161,9 @@ void NestedFile::Group::SetName(const AnsiString& name) {
     m_Name = name;
 }
 
-NestedFile::Group* NestedFile::Group::Descent() const { return m_Groups.empty() ? nullptr : m_Groups.front().get(); }
+NestedFile::Group* NestedFile::Group::Descent() const {
+    return m_Groups.empty() ? nullptr : m_Groups.front().get();
+}
 
 NestedFile::Group* NestedFile::Group::NextGroup(const Group* child) const {
     for (size_t i = 0; i < m_Groups.size(); ++i)
@@ -397,18 +409,28 @@ int NestedFile::NextToken(Source& src) {
     }
 
     switch (c) {
-        case '{': return tkOpenGroup;
-        case '}': return tkCloseGroup;
-        case ';': return tkEndValue;
-        case '=': return tkAssign;
-        case '(': return tkOpenSet;
-        case ')': return tkCloseSet;
-        case ',': return tkSetSeparator;
-        default: return tkError;
+        case '{':
+            return tkOpenGroup;
+        case '}':
+            return tkCloseGroup;
+        case ';':
+            return tkEndValue;
+        case '=':
+            return tkAssign;
+        case '(':
+            return tkOpenSet;
+        case ')':
+            return tkCloseSet;
+        case ',':
+            return tkSetSeparator;
+        default:
+            return tkError;
     }
 }
 
-NestedFile::~NestedFile() { delete m_Top; }
+NestedFile::~NestedFile() {
+    delete m_Top;
+}
 
 void NestedFile::Inlezen(std::istream& in) {
     Source s(&in);
@@ -461,10 +483,18 @@ void NestedFile::Read(Source& src) {
                     if (!current) Fail("Onverwachte data na eind van data structuur.");
                     std::unique_ptr<Value> value;
                     switch (next()) {
-                        case tkText: value = std::make_unique<TextValue>(name, m_Text); break;
-                        case tkInteger: value = std::make_unique<IntegerValue>(name, m_Integer); break;
-                        case tkDouble: value = std::make_unique<DoubleValue>(name, m_Double); break;
-                        case tkName: value = std::make_unique<IdValue>(name, m_Text); break;
+                        case tkText:
+                            value = std::make_unique<TextValue>(name, m_Text);
+                            break;
+                        case tkInteger:
+                            value = std::make_unique<IntegerValue>(name, m_Integer);
+                            break;
+                        case tkDouble:
+                            value = std::make_unique<DoubleValue>(name, m_Double);
+                            break;
+                        case tkName:
+                            value = std::make_unique<IdValue>(name, m_Text);
+                            break;
                         case tkOpenSet: {
                             auto set = std::make_unique<SetValue>(name);
                             for (;;) {
@@ -477,7 +507,8 @@ void NestedFile::Read(Source& src) {
                             value = std::move(set);
                             break;
                         }
-                        default: Fail("Overwacht token op regel: {1}", m_LineNr);
+                        default:
+                            Fail("Overwacht token op regel: {1}", m_LineNr);
                     }
                     current->AddValue(value.release());
                     if (next() != tkEndValue)

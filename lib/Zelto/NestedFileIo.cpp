@@ -9,13 +9,13 @@
 #include <sstream>
 #include <string>
 
-#include "rtl/Classes.h"
-#include "system/Files.h"
-#include "system/Paths.h"
 #include "Zelto/EZelto.h"
 #include "Zelto/NestedFile.h"
 #include "Zelto/Taal.h"
 #include "Zelto/ZltFormat.h"
+#include "rtl/Classes.h"
+#include "system/Files.h"
+#include "system/Paths.h"
 
 namespace ztlib {
 

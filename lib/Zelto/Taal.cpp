@@ -30,8 +30,9 @@ TaalState& State() {
 
 const t_Vertaling* Find(const t_Vertalingen& catalogue, std::string_view text) {
     // std::string_view compares characters as unsigned bytes.
-    auto it = std::lower_bound(catalogue.begin(), catalogue.end(), text,
-                               [](const t_Vertaling& e, std::string_view t) { return std::string_view(e.Bron.str()) < t; });
+    auto it = std::lower_bound(
+        catalogue.begin(), catalogue.end(), text,
+        [](const t_Vertaling& e, std::string_view t) { return std::string_view(e.Bron.str()) < t; });
     if (it != catalogue.end() && std::string_view(it->Bron.str()) == text) return &*it;
     return nullptr;
 }
@@ -90,7 +91,8 @@ AnsiString _TAAL_GetTaal() {
 void _TAAL_RegisterOnSetTaal(t_OnSetTaalFunc func) {
     TaalState& s = State();
     std::unique_lock lock(s.mutex);
-    if (std::find(s.callbacks.begin(), s.callbacks.end(), func) == s.callbacks.end()) s.callbacks.push_back(func);
+    if (std::find(s.callbacks.begin(), s.callbacks.end(), func) == s.callbacks.end())
+        s.callbacks.push_back(func);
 }
 
 void _TAAL_UnregisterOnSetTaal(t_OnSetTaalFunc func) {
@@ -99,8 +101,12 @@ void _TAAL_UnregisterOnSetTaal(t_OnSetTaalFunc func) {
     s.callbacks.erase(std::remove(s.callbacks.begin(), s.callbacks.end(), func), s.callbacks.end());
 }
 
-void _TAAL_SetExtractMode(bool on) { State().extractMode = on; }
-bool _TAAL_GetExtractMode() { return State().extractMode; }
+void _TAAL_SetExtractMode(bool on) {
+    State().extractMode = on;
+}
+bool _TAAL_GetExtractMode() {
+    return State().extractMode;
+}
 
 namespace ztlib::taal_detail {
 

@@ -49,8 +49,12 @@ void _TAAL_UnregisterOnSetTaal(t_OnSetTaalFunc func);
 void _TAAL_SetExtractMode(bool on);
 bool _TAAL_GetExtractMode();
 
-inline AnsiString TAAL(const AnsiString& text) { return _TAAL(text); }
-inline const char* TAALC(const AnsiString& text) { return _TAALC(text); }
+inline AnsiString TAAL(const AnsiString& text) {
+    return _TAAL(text);
+}
+inline const char* TAALC(const AnsiString& text) {
+    return _TAALC(text);
+}
 
 namespace ztlib::taal_detail {
 // Replaces the whole catalogue state; the loader's only way in.

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cstring>
 
+#include "Zelto/EZelto.h"
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
-#include "Zelto/EZelto.h"
 
 namespace ztlib {
 
@@ -63,7 +63,9 @@ AnsiString BuildString(const std::vector<AnsiString>& fields, const AnsiString& 
     return out;
 }
 
-AnsiString QuoteString(const AnsiString& text) { return "\"" + text + "\""; }
+AnsiString QuoteString(const AnsiString& text) {
+    return "\"" + text + "\"";
+}
 
 AnsiString UnquoteString(const AnsiString& text) {
     const std::string& s = text.str();
@@ -76,12 +78,23 @@ AnsiString EscapeSpecialChars(const AnsiString& text) {
     out.reserve(text.str().size());
     for (char c : text.str()) {
         switch (c) {
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            default: out += c;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -99,10 +112,17 @@ AnsiString UnescapeSpecialChars(const AnsiString& text) {
         }
         if (++i == s.size()) break;  // a lone backslash at the end is dropped
         switch (s[i]) {
-            case 't': out += '\t'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            default: out += s[i];
+            case 't':
+                out += '\t';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            default:
+                out += s[i];
         }
     }
     return out;
@@ -162,7 +182,9 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool IsSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
 
 }  // namespace
 

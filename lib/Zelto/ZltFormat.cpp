@@ -6,8 +6,8 @@
 #include <shared_mutex>
 #include <string>
 
-#include "rtl/SysUtils.h"
 #include "Zelto/Taal.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 
@@ -180,7 +180,8 @@ AnsiString _TAAL_MakeReadable(const AnsiString& message) {
         s.StartAfter("could not translate host name " + DQ);
         AnsiString r = _TAAL("Het adres van de server kan niet worden bepaald.");
         if (s.Find(DQ + " to address:", &part) && !part.empty())
-            r = ZltFormat(_TAAL("Het adres van de server (" + DQ + "{1}" + DQ + ") kan niet worden bepaald.")) << part;
+            r = ZltFormat(_TAAL("Het adres van de server (" + DQ + "{1}" + DQ + ") kan niet worden bepaald."))
+                << part;
         if (s.Find("unknown server error", nullptr, false)) return r + " " + _TAAL("Onbekende server.");
         if (s.Find("unknown host", nullptr, false)) return r + " " + _TAAL("Onbekend adres.");
         std::string rest = s.Rest();
@@ -192,7 +193,8 @@ AnsiString _TAAL_MakeReadable(const AnsiString& message) {
         AnsiString r = _TAAL("Kan niet verbinden met de server.");
         if (s.Find("network is unreachable")) r = _TAAL("Het netwerk is onbereikbaar.");
         if (s.Find("connection refused")) r = _TAAL("De verbinding is geweigerd.");
-        if (s.Find("connection timed out")) r = _TAAL("Het maken van de verbinding duurt te lang (time-out).");
+        if (s.Find("connection timed out"))
+            r = _TAAL("Het maken van de verbinding duurt te lang (time-out).");
         if (s.Find("is the server running on host " + DQ)) {
             AnsiString q = _TAAL("Draait de server?");
             std::string host, port;
@@ -201,10 +203,12 @@ AnsiString _TAAL_MakeReadable(const AnsiString& message) {
                 if (s.Find("connections on port ")) {
                     s.Find("?", &port, false);
                     if (!host.empty() && !port.empty())
-                        q = ZltFormat(_TAAL("Draait de server op adres {1} en accepteert deze TCP/IP-verbindingen op poort {2}?"))
+                        q = ZltFormat(_TAAL("Draait de server op adres {1} en accepteert deze "
+                                            "TCP/IP-verbindingen op poort {2}?"))
                             << host << port;
                     else if (!port.empty())
-                        q = ZltFormat(_TAAL("Accepteert de server TCP/IP-verbindingen op poort {1}?")) << port;
+                        q = ZltFormat(_TAAL("Accepteert de server TCP/IP-verbindingen op poort {1}?"))
+                            << port;
                 }
             }
             r = r + "\n\n" + q;
@@ -224,7 +228,9 @@ AnsiString _TAAL_MakeReadable(const AnsiString& message) {
         s.StartAfter("fatal:  password authentication failed for user " + DQ);
         AnsiString r = _TAAL("Het gebruikte wachtwoord is niet geldig.");
         if (s.Find(DQ, &part) && !part.empty())
-            r = ZltFormat(_TAAL("Het gebruikte wachtwoord voor gebruiker " + DQ + "{1}" + DQ + " is niet geldig.")) << part;
+            r = ZltFormat(
+                    _TAAL("Het gebruikte wachtwoord voor gebruiker " + DQ + "{1}" + DQ + " is niet geldig."))
+                << part;
         return r;
     }
 

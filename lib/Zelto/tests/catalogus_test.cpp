@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Zelto/Taal.h"
 #include "system/Paths.h"
 #include "testsupport/TempDir.h"
-#include "Zelto/Taal.h"
 
 namespace {
 
@@ -27,7 +27,9 @@ protected:
     zttest::TempDir dir_;
 };
 
-std::string T(const char* text) { return _TAAL(text).str(); }
+std::string T(const char* text) {
+    return _TAAL(text).str();
+}
 
 TEST_F(Catalogus, LanguagesFolderUnderTheInstallation) {
     EXPECT_EQ(_TAAL_GetTaalPad().str(), dir_.Path() + "\\Talen");
@@ -105,7 +107,9 @@ TEST_F(Catalogus, CardFileCatalogues) {
 }
 
 std::vector<std::string> g_Seen;
-void Seen(const AnsiString& taal) { g_Seen.push_back(taal.str() + "=" + _TAAL("Bestand").str()); }
+void Seen(const AnsiString& taal) {
+    g_Seen.push_back(taal.str() + "=" + _TAAL("Bestand").str());
+}
 
 TEST_F(Catalogus, CallbacksRunAfterLoading) {
     Write("main.en", "Bestand,File\n");

@@ -10,7 +10,8 @@ namespace {
 
 TEST(EZelto, MessageIsTextLineFeedLocation) {
     ztlib::EZelto withLocation("Bestand is gesloten", "ztlib::RecordFileImpl::Read RecordFile.cpp: 12");
-    EXPECT_EQ(std::string(withLocation.Message), "Bestand is gesloten\nztlib::RecordFileImpl::Read RecordFile.cpp: 12");
+    EXPECT_EQ(std::string(withLocation.Message),
+              "Bestand is gesloten\nztlib::RecordFileImpl::Read RecordFile.cpp: 12");
     ztlib::EMRFileOpen empty("Bestand is gesloten", "");
     EXPECT_EQ(std::string(empty.Message), "Bestand is gesloten\n");
     EXPECT_STREQ(empty.what(), "Bestand is gesloten\n");

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "rtl/Exception.h"
 #include "Zelto/Totalen.h"
+#include "rtl/Exception.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ TEST(MD5, Rfc1321TestSuite) {
         {"abc", "900150983cd24fb0d6963f7d28e17f72"},
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "d174ab98d277d9f5a5611c2c9f419d9f"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
@@ -65,7 +66,8 @@ TEST(MD5, FinalisedStateRules) {
         delete[] md5.hex_digest();
         FAIL() << "no exception";
     } catch (const Exception& e) {
-        EXPECT_EQ(std::string(e.Message), "MD5::raw_digest:  Can't get digest if you haven't finalized the digest!");
+        EXPECT_EQ(std::string(e.Message),
+                  "MD5::raw_digest:  Can't get digest if you haven't finalized the digest!");
     }
     EXPECT_THROW(delete[] md5.raw_digest(), Exception);
     md5.update(reinterpret_cast<const unsigned char*>("abc"), 3);

@@ -5,11 +5,11 @@
 #include <sstream>
 #include <string>
 
+#include "Zelto/EZelto.h"
+#include "Zelto/NestedFile.h"
 #include "rtl/Classes.h"
 #include "system/Paths.h"
 #include "testsupport/TempDir.h"
-#include "Zelto/EZelto.h"
-#include "Zelto/NestedFile.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ TEST_F(NestedFileIo, SaveCreatesFoldersAndReadsBack) {
     top->AddGroup(new NestedFile::Group("Regel"));
     nf.SetTop(top);
     nf.Opslaan("D:\\Win_pl\\Sub\\layout.lay");
-    EXPECT_EQ(Contents(dir_ / "Win_pl/Sub/layout.lay"), "Layout {\r\n    breedte = 12.5;\r\n    Regel {\r\n    }\r\n}\r\n");
+    EXPECT_EQ(Contents(dir_ / "Win_pl/Sub/layout.lay"),
+              "Layout {\r\n    breedte = 12.5;\r\n    Regel {\r\n    }\r\n}\r\n");
 
     NestedFile back;
     back.Inlezen("D:\\WIN_PL\\sub\\LAYOUT.LAY");  // names resolve without regard to case

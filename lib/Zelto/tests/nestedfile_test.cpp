@@ -94,7 +94,8 @@ TEST(NestedFile, ValueKinds) {
 }
 
 TEST(NestedFile, TextsJoinAndUnescape) {
-    auto nf = Read("T {\n a = \"one \"  \"two\"\n\r\n \"three\"; b = \"a\\\"b\\\\c\\nd\\te\"; c = \"x\n\xE9\xFF\";\n }");
+    auto nf = Read(
+        "T {\n a = \"one \"  \"two\"\n\r\n \"three\"; b = \"a\\\"b\\\\c\\nd\\te\"; c = \"x\n\xE9\xFF\";\n }");
     AnsiString s;
     ASSERT_TRUE(nf->GetTop()->GetTextValue("a", s));
     EXPECT_EQ(s.str(), "one twothree");
@@ -103,7 +104,8 @@ TEST(NestedFile, TextsJoinAndUnescape) {
     ASSERT_TRUE(nf->GetTop()->GetTextValue("c", s));
     EXPECT_EQ(s.str(), "x\n\xE9\xFF");
     // The line breaks inside and between the texts still count: x is on line 5.
-    EXPECT_EQ(ReadError("T {\n a = \"one\"\n\n \"two\"; b = \"p\nq\";\n x = ; }"), "Overwacht token op regel: 5");
+    EXPECT_EQ(ReadError("T {\n a = \"one\"\n\n \"two\"; b = \"p\nq\";\n x = ; }"),
+              "Overwacht token op regel: 5");
 }
 
 TEST(NestedFile, ReadErrorsNameTheirLine) {
@@ -279,7 +281,8 @@ TEST(NestedFile, NamesAreValidated) {
     struct Case {
         const char* name;
         const char* message;
-    } cases[] = {{"", "Geen naam"}, {"1a", "Ongeldige naam"}, {"a b", "Ongeldige naam"}, {"\xE9t", "Ongeldige naam"}};
+    } cases[] = {
+        {"", "Geen naam"}, {"1a", "Ongeldige naam"}, {"a b", "Ongeldige naam"}, {"\xE9t", "Ongeldige naam"}};
     for (const auto& c : cases) {
         try {
             NestedFile::IntegerValue v(c.name, 1);

@@ -33,22 +33,27 @@ TEST_F(Taal, NothingLoadedReturnsTextsUnchanged) {
 }
 
 TEST_F(Taal, LookupIsExactWithOneColonFallback) {
-    Install("en", Catalogue({{"Bestand", "File"}, {"Naam", "Name"}, {"Naam:", "Name (own):"}, {":", "colon"},
-                             {"Prijs", "Price"}, {"\xE9\xE9n", "one"}}),
+    Install("en",
+            Catalogue({{"Bestand", "File"},
+                       {"Naam", "Name"},
+                       {"Naam:", "Name (own):"},
+                       {":", "colon"},
+                       {"Prijs", "Price"},
+                       {"\xE9\xE9n", "one"}}),
             {});
     struct Case {
         const char* in;
         const char* out;
     } cases[] = {
         {"Bestand", "File"},
-        {"bestand", "bestand"},      // no case folding
-        {"Bestand ", "Bestand "},    // no trimming
-        {"Bestand:", "File:"},       // stem plus colon
-        {"Naam:", "Name (own):"},    // listed with its colon: its own entry wins
-        {"Prijs::", "Prijs::"},      // only one colon comes off
+        {"bestand", "bestand"},    // no case folding
+        {"Bestand ", "Bestand "},  // no trimming
+        {"Bestand:", "File:"},     // stem plus colon
+        {"Naam:", "Name (own):"},  // listed with its colon: its own entry wins
+        {"Prijs::", "Prijs::"},    // only one colon comes off
         {":", "colon"},
         {"x:", "x:"},
-        {"\xE9\xE9n", "one"},        // bytes above 127 sort unsigned
+        {"\xE9\xE9n", "one"},  // bytes above 127 sort unsigned
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(std::string(_TAAL(c.in)), c.out) << c.in;
@@ -97,8 +102,12 @@ TEST_F(Taal, CStringsOutliveTheArgumentAndLanguageChanges) {
 }
 
 std::vector<std::string> g_Calls;
-void CallbackA(const AnsiString& taal) { g_Calls.push_back("A" + taal.str()); }
-void CallbackB(const AnsiString& taal) { g_Calls.push_back("B" + taal.str()); }
+void CallbackA(const AnsiString& taal) {
+    g_Calls.push_back("A" + taal.str());
+}
+void CallbackB(const AnsiString& taal) {
+    g_Calls.push_back("B" + taal.str());
+}
 
 TEST_F(Taal, CallbacksHeldOnceAndRemovable) {
     g_Calls.clear();

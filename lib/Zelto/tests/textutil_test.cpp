@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "rtl/Exception.h"
 #include "Zelto/EZelto.h"
+#include "rtl/Exception.h"
 
 namespace {
 
@@ -25,14 +25,9 @@ TEST(TextUtil, ExtractStringSplitsTrimsAndNeverTestsTheCharacterAfterASeparator)
         char sep;
         Fields expected;
     } cases[] = {
-        {"a; b", ';', {"a", "b"}},
-        {"a;;b", ';', {"a", ";b"}},
-        {"x,,y", ',', {"x", ",y"}},
-        {"a;", ';', {"a", ""}},
-        {"a; ;b", ';', {"a", "", "b"}},
-        {"", ';', {}},
-        {" \t one \r\n", ';', {"one"}},
-        {";", ';', {"", ""}},
+        {"a; b", ';', {"a", "b"}},      {"a;;b", ';', {"a", ";b"}},     {"x,,y", ',', {"x", ",y"}},
+        {"a;", ';', {"a", ""}},         {"a; ;b", ';', {"a", "", "b"}}, {"", ';', {}},
+        {" \t one \r\n", ';', {"one"}}, {";", ';', {"", ""}},
     };
     for (const auto& c : cases) EXPECT_EQ(Extract(c.text, c.sep), c.expected) << c.text;
 }
@@ -64,8 +59,8 @@ TEST(TextUtil, QuoteAndUnquote) {
 TEST(TextUtil, EscapeUnescape) {
     EXPECT_EQ(std::string(ztlib::EscapeSpecialChars("a\tb\nc\rd\"e\\f")), "a\\tb\\nc\\rd\\\"e\\\\f");
     EXPECT_EQ(std::string(ztlib::UnescapeSpecialChars("x\\n\\q\\\\\\\"y\\")), "x\nq\\\"y");
-    const std::string samples[] = {"", "plain", "\\", "\\n", "\"\"", std::string("a\0b\t\r\n\\\"\xE9", 10),
-                                   "ends in backslash\\"};
+    const std::string samples[] = {
+        "", "plain", "\\", "\\n", "\"\"", std::string("a\0b\t\r\n\\\"\xE9", 10), "ends in backslash\\"};
     for (const auto& s : samples) {
         EXPECT_EQ(ztlib::UnescapeSpecialChars(ztlib::EscapeSpecialChars(s)).str(), s);
         EXPECT_EQ(ztlib::EscapeSpecialChars(s).str().find_first_of("\t\r\n"), std::string::npos);
@@ -130,7 +125,9 @@ TEST(TextUtil, Utf8Conversions) {
     std::wstring pair = {static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)};
     EXPECT_EQ(ztlib::WStringToUTF8(pair), "\xF0\x9F\x98\x80");
     EXPECT_EQ(ztlib::WStringToUTF8(std::wstring(1, static_cast<wchar_t>(0xDC00))), "\xEF\xBF\xBD");
-    EXPECT_EQ(ztlib::UTF8ToWString("a\xFF" "b\xC3"), L"a\uFFFDb\uFFFD");
+    EXPECT_EQ(ztlib::UTF8ToWString("a\xFF"
+                                   "b\xC3"),
+              L"a\uFFFDb\uFFFD");
     EXPECT_EQ(ztlib::UTF8ToWString("\xC0\xAF"), L"\uFFFD\uFFFD");
     EXPECT_EQ(ztlib::UTF8ToWString("\xE2\x82x"), L"\uFFFDx");
 }
@@ -141,10 +138,11 @@ TEST(TextUtil, InstrMatchesWildcardAndUpperCaseOfPatternLetters) {
         const char* pattern;
         int pos;
     } cases[] = {
-        {"ABC", "b?", 2}, {"abc", "B", 0}, {"abc", "b", 2},  {"ABC", "", 0},  {"AB", "ABC", 0},
+        {"ABC", "b?", 2},     {"abc", "B", 0},  {"abc", "b", 2},    {"ABC", "", 0},    {"AB", "ABC", 0},
         {"xyzAbC", "abc", 4}, {"a.b", "?.", 1}, {"12-34", "-3", 3}, {"aaAB", "ab", 3},
     };
-    for (const auto& c : cases) EXPECT_EQ(instr(c.string, c.pattern), c.pos) << c.string << " / " << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(instr(c.string, c.pattern), c.pos) << c.string << " / " << c.pattern;
     EXPECT_EQ(innstr("abcabc", "bc", 0), 2);
     EXPECT_EQ(innstr("abcabc", "bc", 2), 5);
     EXPECT_EQ(innstr("abcabc", "BC", 0), 0);

@@ -105,17 +105,25 @@ TEST(MakeReadable, ConnectionMessages) {
         {"could not translate host name \"\" to address: Unknown server error",
          "Het adres van de server kan niet worden bepaald. Onbekende server."},
         {"could not translate host name \"kassa1\" to address: Temporary failure in name resolution\n",
-         "Het adres van de server (\"kassa1\") kan niet worden bepaald. [Temporary failure in name resolution]"},
-        {"could not translate host name \"kassa1\" to address:  ", "Het adres van de server (\"kassa1\") kan niet worden bepaald."},
-        {"could not connect to server: Connection refused\n\tIs the server running on host \"h\" and accepting\n"
+         "Het adres van de server (\"kassa1\") kan niet worden bepaald. [Temporary failure in name "
+         "resolution]"},
+        {"could not translate host name \"kassa1\" to address:  ",
+         "Het adres van de server (\"kassa1\") kan niet worden bepaald."},
+        {"could not connect to server: Connection refused\n\tIs the server running on host \"h\" and "
+         "accepting\n"
          "\tTCP/IP connections on port 5432?\n",
-         "De verbinding is geweigerd.\n\nDraait de server op adres h en accepteert deze TCP/IP-verbindingen op poort 5432?"},
-        {"could not connect to server: Connection timed out\n\tIs the server running on host \"\" and accepting\n"
+         "De verbinding is geweigerd.\n\nDraait de server op adres h en accepteert deze TCP/IP-verbindingen "
+         "op poort 5432?"},
+        {"could not connect to server: Connection timed out\n\tIs the server running on host \"\" and "
+         "accepting\n"
          "\tTCP/IP connections on port 5433?",
-         "Het maken van de verbinding duurt te lang (time-out).\n\nAccepteert de server TCP/IP-verbindingen op poort 5433?"},
-        {"could not connect to server: Network is unreachable\n\tIs the server running on host \"db\" and accepting",
+         "Het maken van de verbinding duurt te lang (time-out).\n\nAccepteert de server TCP/IP-verbindingen "
+         "op poort 5433?"},
+        {"could not connect to server: Network is unreachable\n\tIs the server running on host \"db\" and "
+         "accepting",
          "Het netwerk is onbereikbaar.\n\nDraait de server op adres db?"},
-        {"could not connect to server: No such file or directory\n\tIs the server running on host \"db.lan\" (10.0.0.1) "
+        {"could not connect to server: No such file or directory\n\tIs the server running on host \"db.lan\" "
+         "(10.0.0.1) "
          "and accepting",
          "Kan niet verbinden met de server.\n\nDraait de server?"},
         {"could not connect to server: Connection refused", "De verbinding is geweigerd."},
@@ -130,7 +138,8 @@ TEST(MakeReadable, ResultsAreTranslated) {
                     {"De database (\"{1}\") bestaat niet.", "Database \"{1}\" does not exist."}};
     ztlib::taal_detail::Sort(v);
     ztlib::taal_detail::Install("en", v, {});
-    EXPECT_EQ(_TAAL_MakeReadable("FATAL:  database \"kassa\" does not exist").str(), "Database \"kassa\" does not exist.");
+    EXPECT_EQ(_TAAL_MakeReadable("FATAL:  database \"kassa\" does not exist").str(),
+              "Database \"kassa\" does not exist.");
     ztlib::taal_detail::Install("", {}, {});
 }
 
