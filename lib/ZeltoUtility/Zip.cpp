@@ -10,6 +10,7 @@
 #include "ZeltoUtility/ZlibStream.h"
 #include "rtl/SysUtils.h"
 #include "system/Files.h"
+#include "system/Process.h"
 
 namespace ZeltoUtility {
 
@@ -107,6 +108,16 @@ TDateTime FromDos(uint16_t date, uint16_t time) {
                        static_cast<WORD>((time & 0x1F) * 2), 0, clock))
         return 0.0;
     return static_cast<double>(day) + static_cast<double>(clock);
+}
+
+// One read from a pipe or file handle; 0 at the end of the input. Zero bytes
+// also end a pipe: on Linux that only happens once every writer is gone.
+uint32_t ReadHandle(HANDLE handle, uint8_t* buf, uint32_t max) {
+    DWORD got = 0;
+    if (ReadFile(handle, buf, max, &got, nullptr)) return got;
+    DWORD err = GetLastError();
+    if (err == ERROR_BROKEN_PIPE) return 0;
+    throw Exception("Onverwachte fout tijdens lezen: " + IntToStr(static_cast<int64_t>(err)));
 }
 
 // The source's kind and last-write time (local); left as they are when the
@@ -363,6 +374,31 @@ void ZipWriter::addFile(const AnsiString& source, const AnsiString& name, bool c
         CopyInto(file_.get(), read, crc, inputSize);
     }
     d.crc32_ = crc;
+    FinishEntry(d, dataStart);
+}
+
+void ZipWriter::addFromPipe(HANDLE handle, const AnsiString& name, bool compress) {
+    if (!file_) throw Exception("Geen zip archief geopend");
+    ZipFileDescriptor d;
+    d.fileName_ = name;
+    d.forceZip64 = true;
+    d.lastModified_ = Now();
+    d.localHeaderOffset_ = static_cast<uint64_t>(Pos(file_.get()));
+    const uint64_t dataStart = d.localHeaderOffset_ + static_cast<uint64_t>(d.getSizeAsLocalFileHeader());
+    SetPos(file_.get(), static_cast<int64_t>(dataStart));
+    auto read = [&](uint8_t* buf, uint32_t max) -> uint32_t { return ReadHandle(handle, buf, max); };
+    uint32_t crc = static_cast<uint32_t>(crc32(0, nullptr, 0));
+    uint64_t inputSize = 0;
+    // Stored entries keep their data too: the header alone would lose the input.
+    if (compress) {
+        d.method_ = ZipFileDescriptor::MethodDeflated;
+        DeflateInto(file_.get(), read, crc, inputSize);
+    } else {
+        d.method_ = ZipFileDescriptor::MethodStored;
+        CopyInto(file_.get(), read, crc, inputSize);
+    }
+    d.crc32_ = crc;
+    d.uncompressedSize_ = inputSize;
     FinishEntry(d, dataStart);
 }
 

@@ -82,6 +82,8 @@ public:
     void create(const AnsiString& path);
     // A disk file, or a directory entry when the source is empty or a folder.
     void addFile(const AnsiString& source, const AnsiString& name, bool compress);
+    // Everything readable from a pipe or file handle until its end.
+    void addFromPipe(HANDLE handle, const AnsiString& name, bool compress);
     // Writes the central directory and the end records and closes the file.
     void close(const AnsiString& comment);
     void writeEndOfCentralDiretoryRecord(uint64_t directoryStart, uint64_t directoryEnd, const AnsiString& comment);

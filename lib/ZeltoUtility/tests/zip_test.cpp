@@ -4,6 +4,8 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "TestFiles.h"
+#include "system/Process.h"
 #include "testsupport/TempDir.h"
 
 using namespace ZeltoUtility;
@@ -466,6 +469,114 @@ TEST_F(ZipTest, SixtyFiveThousandEntriesUseTheZip64EndRecords) {
     EXPECT_EQ(Shell("python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); assert len(z.infolist())==65537\" " +
                       Path("many.zip"),
                   &out),
+              0)
+        << out;
+}
+
+// Feeds `data` into a new pipe from a thread of its own, then closes the
+// writing end; returns the reading end.
+HANDLE PipeWith(const std::string& data, std::thread& writer) {
+    HANDLE r = nullptr, w = nullptr;
+    EXPECT_TRUE(CreatePipe(&r, &w, nullptr, 0));
+    writer = std::thread([w, data] {
+        size_t at = 0;
+        while (at < data.size()) {
+            DWORD n = 0;
+            DWORD part = static_cast<DWORD>(std::min<size_t>(data.size() - at, 70000));
+            if (!::WriteFile(w, data.data() + at, part, &n, nullptr)) break;
+            at += n;
+        }
+        CloseHandle(w);
+    });
+    return r;
+}
+
+TEST_F(ZipTest, PipeEntriesOfSomeMegabytesCompressedAndStored) {
+    // Half text, half noise: deflate has work to do and the result is still big.
+    const std::string data = std::string(2 * 1024 * 1024, 'p') + Noise(3 * 1024 * 1024, 99);
+    {
+        ZipWriter w;
+        w.create(Path("p.zip").c_str());
+        std::thread writer;
+        HANDLE r = PipeWith(data, writer);
+        w.addFromPipe(r, "pijp.bin", true);
+        writer.join();
+        CloseHandle(r);
+        r = PipeWith("opgeslagen zonder compressie", writer);
+        w.addFromPipe(r, "stored.txt", false);
+        writer.join();
+        CloseHandle(r);
+        w.close("");
+    }
+    const std::string z = ReadAll(Path("p.zip"));
+    // The local header of a pipe entry is the ZIP64 form, with the real sizes in its extra field.
+    EXPECT_EQ(U16(z, 8), 8);
+    EXPECT_EQ(U32(z, 18), 0xFFFFFFFFu);
+    EXPECT_EQ(U32(z, 22), 0xFFFFFFFFu);
+    EXPECT_EQ(U16(z, 26), 8);
+    EXPECT_EQ(U16(z, 28), 20);
+    EXPECT_EQ(U16(z, 38), 1);
+    EXPECT_EQ(U16(z, 40), 16);
+    EXPECT_EQ(U64(z, 42), data.size());
+    const uint64_t compressed = U64(z, 50);
+    EXPECT_EQ(U32(z, 14), Crc(data));
+    std::string out;
+    EXPECT_EQ(Shell("unzip -t " + Path("p.zip"), &out), 0) << out;
+    EXPECT_EQ(Shell("python3 -c \"import zipfile,sys,zlib; z=zipfile.ZipFile(sys.argv[1]); "
+                    "assert z.testzip() is None; i=z.getinfo('pijp.bin'); "
+                    "assert i.file_size==int(sys.argv[2]); assert i.compress_size==int(sys.argv[3]); "
+                    "assert z.read('stored.txt')==b'opgeslagen zonder compressie'\" " +
+                        Path("p.zip") + " " + std::to_string(data.size()) + " " + std::to_string(compressed),
+                    &out),
+              0)
+        << out;
+
+    ZipReader reader;
+    reader.open(Path("p.zip").c_str());
+    auto it = reader.getFirstDescriptor();
+    EXPECT_EQ(it.getUncompressedSize(), data.size());
+    EXPECT_EQ(it.getCompressedSize(), compressed);
+    EXPECT_TRUE(Extract(it, dir_) == data);
+    ++it;
+    // A stored pipe entry keeps its data.
+    EXPECT_EQ(it.getCompressionMethod(), ZipFileDescriptor::MethodStored);
+    EXPECT_EQ(Extract(it, dir_), "opgeslagen zonder compressie");
+}
+
+TEST_F(ZipTest, FileHandlesEndAtTheirEndAndReadErrorsLeaveAClosableArchive) {
+    const std::string data = Noise(100000, 5);
+    WriteFile(Path("bron.bin"), data);
+    WriteFile(Path("eerst.txt"), "eerste");
+    {
+        ZipWriter w;
+        w.create(Path("f.zip").c_str());
+        w.addFile(Path("eerst.txt").c_str(), "eerst.txt", false);
+        HANDLE file = sys::FdToHandle(::open(Path("bron.bin").c_str(), O_RDONLY | O_CLOEXEC));
+        w.addFromPipe(file, "bron.bin", true);
+        CloseHandle(file);
+        // A handle that cannot be read: the entry is dropped, the archive still closes.
+        HANDLE bad = nullptr;
+        try {
+            w.addFromPipe(bad, "kapot.bin", true);
+            ADD_FAILURE();
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message.str(), "Onverwachte fout tijdens lezen: " + std::to_string(ERROR_INVALID_HANDLE));
+        }
+        w.close("");
+    }
+    ZipReader reader;
+    reader.open(Path("f.zip").c_str());
+    EXPECT_EQ(reader.getNumberOfDescriptors(), 2u);
+    auto it = reader.getFirstDescriptor();
+    EXPECT_EQ(Extract(it, dir_), "eerste");
+    ++it;
+    EXPECT_EQ(Extract(it, dir_), data);
+    ++it;
+    EXPECT_TRUE(it.atEnd());
+    std::string out;
+    EXPECT_EQ(Shell("python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); assert z.testzip() is None\" " +
+                        Path("f.zip"),
+                    &out),
               0)
         << out;
 }
