@@ -26,6 +26,34 @@ bool ParseInt32(const char* s, long& value) {
     return true;
 }
 
+// A plain decimal text ("-12", "+7", "123"): the common case, read without
+// the general parser; anything else (blanks, hexadecimal, overflow) is left
+// to it, so the answers stay the class library's.
+bool ParsePlainInt64(const char* s, int64_t& value) {
+    const bool negative = *s == '-';
+    if (*s == '-' || *s == '+') s++;
+    if (!*s) return false;
+    uint64_t v = 0;
+    for (; *s; s++) {
+        if (*s < '0' || *s > '9') return false;
+        if (v > (UINT64_MAX - 9) / 10) return false;
+        v = v * 10 + static_cast<uint64_t>(*s - '0');
+    }
+    if (v > static_cast<uint64_t>(INT64_MAX) + (negative ? 1 : 0)) return false;
+    value = negative ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
+    return true;
+}
+
+// Digits at [from, from + count) of s as a number; false when any is no digit.
+bool DigitsAt(const char* s, int from, int count, int& value) {
+    value = 0;
+    for (int i = from; i < from + count; i++) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        value = value * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -150,8 +178,11 @@ long PgResult::GetAsLong(int row, int column) const {
 }
 
 int64_t PgResult::GetAsInt64(int row, int column) const {
+    const char* raw = Raw(row, column);
+    int64_t v;
+    if (ParsePlainInt64(raw, v)) return v;
     try {
-        return StrToInt64(AnsiString(Raw(row, column)));
+        return StrToInt64(AnsiString(raw));
     } catch (const EConvertError&) {
         ThrowPgConvertError("GetAsInt64", row, column);
     }
@@ -174,8 +205,14 @@ bool PgResult::GetAsBool(int row, int column) const {
 }
 
 TDateTime PgResult::GetAsDate(int row, int column) const {
-    const AnsiString s(Raw(row, column));
-    if (s.Length() != 10) ThrowPgConvertError("GetAsDate", row, column);
+    const char* raw = Raw(row, column);
+    if (std::strlen(raw) != 10) ThrowPgConvertError("GetAsDate", row, column);
+    int y, m, d;
+    TDateTime date;
+    if (DigitsAt(raw, 0, 4, y) && DigitsAt(raw, 5, 2, m) && DigitsAt(raw, 8, 2, d) &&
+        TryEncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d), date))
+        return date;
+    const AnsiString s(raw);
     try {
         return EncodeDate(static_cast<Word>(StrToInt(s.SubString(1, 4))), static_cast<Word>(StrToInt(s.SubString(6, 2))),
                           static_cast<Word>(StrToInt(s.SubString(9, 2))));
@@ -185,8 +222,16 @@ TDateTime PgResult::GetAsDate(int row, int column) const {
 }
 
 TDateTime PgResult::GetAsDateTime(int row, int column) const {
-    const AnsiString s(Raw(row, column));
-    if (s.Length() < 19) ThrowPgConvertError("GetAsDateTime", row, column);
+    const char* raw = Raw(row, column);
+    if (std::strlen(raw) < 19) ThrowPgConvertError("GetAsDateTime", row, column);
+    int y, mo, d, h, mi, sec;
+    TDateTime date, time;
+    if (DigitsAt(raw, 0, 4, y) && DigitsAt(raw, 5, 2, mo) && DigitsAt(raw, 8, 2, d) && DigitsAt(raw, 11, 2, h) &&
+        DigitsAt(raw, 14, 2, mi) && DigitsAt(raw, 17, 2, sec) &&
+        TryEncodeDate(static_cast<Word>(y), static_cast<Word>(mo), static_cast<Word>(d), date) &&
+        TryEncodeTime(static_cast<Word>(h), static_cast<Word>(mi), static_cast<Word>(sec), 0, time))
+        return static_cast<double>(date) + static_cast<double>(time);
+    const AnsiString s(raw);
     try {
         auto part = [&s](int from, int count) { return static_cast<Word>(StrToInt(s.SubString(from, count))); };
         const Word year = part(1, 4), month = part(6, 2), day = part(9, 2);

@@ -115,6 +115,11 @@ TEST(PgResultInt, Int64) {
     EXPECT_EQ(ConvertMessage([&] { r->GetAsInt64(0, 2); }),
               kPrefix + "GetAsInt64 waarde: [9223372036854775808] kolom: [c]");
     EXPECT_EQ(ConvertMessage([&] { r->GetAsInt64(0, 3); }), kPrefix + "GetAsInt64 waarde: [] kolom: [d]");
+    EXPECT_EQ(Cell(" -42")->GetAsInt64(0, 0), -42);
+    EXPECT_EQ(Cell("+42")->GetAsInt64(0, 0), 42);
+    for (const char* bad : {"-", "+", "4 2", "42x", "-92233720368547758090"})
+        EXPECT_EQ(ConvertMessage([&] { Cell(bad)->GetAsInt64(0, 0); }),
+                  kPrefix + "GetAsInt64 waarde: [" + bad + "] kolom: [v]");
 }
 
 TEST(PgResultDouble, ConversionTable) {
