@@ -3,8 +3,7 @@
 #include <cstring>
 
 #include "rtl/SysUtils.h"
-
-extern char** environ;
+#include "system/Process.h"
 
 namespace ZeltoUtility {
 
@@ -13,16 +12,17 @@ bool EnvironmentVariables::NoCase::operator()(const AnsiString& a, const AnsiStr
 }
 
 void EnvironmentVariables::ReadCurrentProcessEnvironment() {
-    if (!environ) return;
-    for (char** entry = environ; *entry; ++entry) {
-        const char* text = *entry;
-        const char* eq = std::strchr(text, '=');
+    char* block = GetEnvironmentStringsA();
+    if (!block) return;
+    for (const char* entry = block; *entry; entry += std::strlen(entry) + 1) {
+        const char* eq = std::strchr(entry, '=');
         if (!eq) {
-            Set(text, "");
+            Set(entry, "");
             continue;
         }
-        Set(AnsiString(text, static_cast<int>(eq - text)), AnsiString(eq + 1));
+        Set(AnsiString(entry, static_cast<int>(eq - entry)), AnsiString(eq + 1));
     }
+    FreeEnvironmentStringsA(block);
 }
 
 void EnvironmentVariables::Set(const AnsiString& name, const AnsiString& value) {

@@ -2,7 +2,9 @@
 
 #include <poll.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rtl/Exception.h"
@@ -52,7 +54,11 @@ void WaitReadable(int a, int b, int milliseconds, bool& aReady, bool& bReady) {
         ib = static_cast<int>(n++);
     }
     aReady = bReady = false;
-    if (n == 0 || poll(fds, n, milliseconds) <= 0) return;
+    if (n == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return;
+    }
+    if (poll(fds, n, milliseconds) <= 0) return;
     aReady = ia >= 0 && fds[ia].revents != 0;
     bReady = ib >= 0 && fds[ib].revents != 0;
 }
@@ -279,6 +285,9 @@ int ExecuteProgram::ConsumeOutput() {
             }
         } else if (GetLastError() == ERROR_BROKEN_PIPE) {
             ended = true;
+        } else {
+            // Read again, but not in a tight loop on a pipe in error.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     };
     bool processEnded = false;
