@@ -65,6 +65,15 @@ void ZetTitel(TStrings& regels, const AnsiString& naam) {
 
 bool Bestaat(const AnsiString& pad) { return FileExists(pad) || DirectoryExists(pad); }
 
+// The class library's file streams take native names; map ours first.
+void LaadRegels(TStringList& regels, const AnsiString& bestand) {
+    regels.LoadFromFile(AnsiString(sys::NativePath(bestand)));
+}
+
+void BewaarRegels(const TStringList& regels, const AnsiString& bestand) {
+    regels.SaveToFile(AnsiString(sys::NativePath(bestand)));
+}
+
 // The steps of CreateAdmin after the new folder was made.
 bool VulAdmin(const AnsiString& basis, const AnsiString& a, const AnsiString& naam) {
     const AnsiString t = basis + "\\orig";
@@ -76,9 +85,9 @@ bool VulAdmin(const AnsiString& basis, const AnsiString& a, const AnsiString& na
     if (!CreateDir(a + "\\win_pl") || !FileCopyPat(t + "\\win_pl", "*.*", a + "\\win_pl")) return false;
     if (!CreateDir(a + "\\aanmtext") || !FileCopyPat(t + "\\aanmtext", "*.*", a + "\\aanmtext")) return false;
     TStringList regels;
-    regels.LoadFromFile(a + kMenuBestand);
+    LaadRegels(regels, a + kMenuBestand);
     ZetTitel(regels, naam);
-    regels.SaveToFile(a + kMenuBestand);
+    BewaarRegels(regels, a + kMenuBestand);
     return true;
 }
 
@@ -113,9 +122,9 @@ AnsiString Administratie::Name() const {
 void Administratie::SetName(AnsiString name) {
     const AnsiString bestand = m_Pad + kMenuBestand;
     TStringList regels;
-    regels.LoadFromFile(bestand);
+    LaadRegels(regels, bestand);
     ZetTitel(regels, name);
-    regels.SaveToFile(bestand);
+    BewaarRegels(regels, bestand);
 }
 
 void AdminList(TStrings* list, AnsiString basis) {
@@ -146,12 +155,12 @@ void SetAdminNaam(AnsiString basis, int nr, AnsiString name) {
     const AnsiString bestand = basis + Drie("\\Admin%03d", nr) + kMenuBestand;
     TStringList regels;
     if (FileExists(bestand)) {
-        regels.LoadFromFile(bestand);
+        LaadRegels(regels, bestand);
         ZetTitel(regels, name);
     } else {
         regels.Add(TitelRegel(name));
     }
-    regels.SaveToFile(bestand);
+    BewaarRegels(regels, bestand);
 }
 
 }  // namespace ztlib

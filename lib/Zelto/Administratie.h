@@ -8,6 +8,7 @@
 // Set on the window thread at start-up; other threads only read Pad,
 // BasisPad and Nummer while no selection is being made.
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "rtl/AnsiString.h"
@@ -77,10 +78,20 @@ public:
     void RegisterCallback(T* object, Method method) {
         RegisterCallback(AdminCallback(object, method));
     }
+    template <class Method, class T>
+        requires std::is_member_function_pointer_v<Method>
+    void RegisterCallback(Method method, T* object) {
+        RegisterCallback(AdminCallback(object, method));
+    }
     // Removes the first equal entry, if any.
     void UnregisterCallback(const AdminCallback& callback);
     template <class T, class Method>
     void UnregisterCallback(T* object, Method method) {
+        UnregisterCallback(AdminCallback(object, method));
+    }
+    template <class Method, class T>
+        requires std::is_member_function_pointer_v<Method>
+    void UnregisterCallback(Method method, T* object) {
         UnregisterCallback(AdminCallback(object, method));
     }
     // Drops the cached card layouts, then calls every callback in

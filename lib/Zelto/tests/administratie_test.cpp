@@ -97,7 +97,7 @@ TEST_F(AdministratieTest, CallbacksRunInOrderAfterTheLayoutReset) {
     adm->RegisterCallback(&a, &Listener::Changed);
     adm->RegisterCallback(&b, &Listener::Changed);
     adm->RegisterCallback(&a, &Listener::Changed);
-    adm->RegisterCallback(&a, &Listener::Other);
+    adm->RegisterCallback(&Listener::Other, &a);
     adm->UnregisterCallback(&a, &Listener::Changed);  // the first of the two
     adm->UnregisterCallback(&b, &Listener::Other);    // never registered: nothing
     adm->CallCallbacks();
