@@ -82,3 +82,72 @@ void TTimer::Timer() {
         fn(this);
     }
 }
+
+TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner) : TGroupBox(AOwner), items_(new TItemStrings) {
+    items_->OnItemsChange = [this](TItemStrings::Op, int) { rebuild(); };
+}
+
+TCustomRadioGroup::~TCustomRadioGroup() {
+    items_->OnItemsChange = nullptr;
+    delete items_;
+}
+
+void TCustomRadioGroup::rebuild() {
+    updating_ = true;
+    for (TRadioButton* b : buttons_) b->Free();
+    buttons_.clear();
+    for (int i = 0; i < items_->GetCount(); ++i) {
+        // Owned by nobody: the group frees them with itself, and they stay out of the
+        // owner's component list like the original's group buttons.
+        auto* b = new TRadioButton(nullptr);
+        b->SetCaption(items_->Get(i));
+        b->SetParent(this);
+        b->OnClick = [this, i](TObject*) {
+            if (updating_) return;
+            itemIndex_ = i;
+            Click();
+        };
+        buttons_.push_back(b);
+    }
+    if (itemIndex_ >= static_cast<int>(buttons_.size())) itemIndex_ = -1;
+    if (itemIndex_ >= 0) buttons_[static_cast<size_t>(itemIndex_)]->SetChecked(true);
+    updating_ = false;
+    arrange();
+}
+
+void TCustomRadioGroup::SetItemIndex(int v) {
+    if (v < -1) v = -1;
+    if (v >= static_cast<int>(buttons_.size())) v = static_cast<int>(buttons_.size()) - 1;
+    if (v == itemIndex_) return;
+    if (itemIndex_ >= 0) {
+        updating_ = true;
+        buttons_[static_cast<size_t>(itemIndex_)]->SetChecked(false);
+        updating_ = false;
+    }
+    itemIndex_ = v;
+    if (v >= 0) buttons_[static_cast<size_t>(v)]->SetChecked(true);
+}
+
+void TCustomRadioGroup::SetColumns(int v) {
+    columns_ = std::max(1, std::min(16, v));
+    arrange();
+}
+
+void TCustomRadioGroup::Resized() {
+    TGroupBox::Resized();
+    arrange();
+}
+
+void TCustomRadioGroup::arrange() {
+    if (buttons_.empty()) return;
+    TRect r = AdjustClientRect(ClientRect());
+    int n = static_cast<int>(buttons_.size());
+    int rows = (n + columns_ - 1) / columns_;
+    int colWidth = r.Width() / columns_;
+    int rowHeight = rows ? r.Height() / rows : 0;
+    for (int i = 0; i < n; ++i) {
+        int col = i / rows, row = i % rows;
+        buttons_[static_cast<size_t>(i)]->SetBounds(r.Left + 6 + col * colWidth, r.Top + row * rowHeight,
+                                                    colWidth - 8, rowHeight);
+    }
+}

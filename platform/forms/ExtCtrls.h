@@ -81,3 +81,35 @@ private:
     bool running_ = false;
     int64_t dueNs_ = 0;
 };
+
+// A group of radio buttons made from Items. Unlike list and combo boxes, setting ItemIndex
+// fires OnClick (the original checks the button, and the button's click reaches the group).
+class TCustomRadioGroup : public TGroupBox {
+public:
+    explicit TCustomRadioGroup(TComponent* AOwner);
+    ~TCustomRadioGroup() override;
+    TStrings* Items() { return items_; }
+    const TStrings* Items() const { return items_; }
+    int ItemIndex() const { return itemIndex_; }
+    void SetItemIndex(int v);
+    int Columns() const { return columns_; }
+    void SetColumns(int v);
+    // The radio button of item i (created from Items).
+    TRadioButton* Buttons(int i) const { return buttons_.at(static_cast<size_t>(i)); }
+
+protected:
+    void Resized() override;
+
+private:
+    void rebuild();
+    void arrange();
+    TItemStrings* items_;
+    std::vector<TRadioButton*> buttons_;
+    int itemIndex_ = -1;
+    int columns_ = 1;
+    bool updating_ = false;
+};
+class TRadioGroup : public TCustomRadioGroup {
+public:
+    using TCustomRadioGroup::TCustomRadioGroup;
+};

@@ -297,6 +297,10 @@ public:
     std::function<void(TCustomForm* Form)> OnModalShown;
     std::function<void(int64_t TimeoutNs)> OnWait;
 
+    // Runs fn as an event of sender: an exception of the class library's family goes to
+    // HandleException, as it does for input and messages.
+    void Perform(TObject* sender, const std::function<void()>& fn) { guarded(sender, fn); }
+
     // Clears the state between independent runs (tests): frees the forms the application
     // owns, forgets timers, hooks and the terminated flag.
     void Reset();

@@ -191,6 +191,10 @@ void TCustomEdit::DoEnter() {
     TWinControl::DoEnter();
 }
 
+bool TCustomEdit::WantsKey(WORD Key, TShiftState) const {
+    return Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN;
+}
+
 void TCustomEdit::userReplace(const AnsiString& text, int caret) {
     modified_ = true;
     if (text == Text()) {
@@ -292,4 +296,359 @@ TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
 TRect TGroupBox::AdjustClientRect(TRect r) const {
     r.Top += Font()->TextHeight("0");
     return TRect{r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
+}
+
+// ---- memo ----
+
+std::vector<size_t> TMemoStrings::starts() const {
+    const std::string& t = memo_->Text().str();
+    std::vector<size_t> s{0};
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') {
+            s.push_back(i + 2);
+            ++i;
+        } else if (t[i] == '\n' || t[i] == '\r') {
+            s.push_back(i + 1);
+        }
+    }
+    return s;
+}
+
+int TMemoStrings::GetCount() const {
+    auto s = starts();
+    // The empty line after a final line break does not count.
+    int n = static_cast<int>(s.size());
+    if (s.back() == memo_->Text().str().size()) --n;
+    return n;
+}
+
+AnsiString TMemoStrings::Get(int index) const {
+    if (index < 0 || index >= GetCount()) IndexError(index);
+    const std::string& t = memo_->Text().str();
+    auto s = starts();
+    size_t b = s[static_cast<size_t>(index)];
+    size_t e = static_cast<size_t>(index) + 1 < s.size() ? s[static_cast<size_t>(index) + 1] : t.size();
+    while (e > b && (t[e - 1] == '\n' || t[e - 1] == '\r')) --e;
+    return AnsiString(t.substr(b, e - b));
+}
+
+void TMemoStrings::Put(int index, AnsiString s) {
+    if (index < 0 || index >= GetCount()) IndexError(index);
+    std::string t = memo_->Text().str();
+    auto st = starts();
+    size_t b = st[static_cast<size_t>(index)];
+    size_t e = static_cast<size_t>(index) + 1 < st.size() ? st[static_cast<size_t>(index) + 1] : t.size();
+    while (e > b && (t[e - 1] == '\n' || t[e - 1] == '\r')) --e;
+    t.replace(b, e - b, s.str());
+    memo_->SetText(AnsiString(t));
+}
+
+void TMemoStrings::Insert(int index, const AnsiString& s) {
+    if (index < 0 || index > GetCount()) IndexError(index);
+    std::string t = memo_->Text().str();
+    auto st = starts();
+    if (static_cast<size_t>(index) < st.size()) {
+        t.insert(st[static_cast<size_t>(index)], s.str() + "\r\n");
+    } else {
+        t += "\r\n" + s.str();
+    }
+    memo_->SetText(AnsiString(t));
+}
+
+void TMemoStrings::Delete(int index) {
+    if (index < 0 || index >= GetCount()) IndexError(index);
+    std::string t = memo_->Text().str();
+    auto st = starts();
+    size_t b = st[static_cast<size_t>(index)];
+    size_t e = static_cast<size_t>(index) + 1 < st.size() ? st[static_cast<size_t>(index) + 1] : t.size();
+    if (e == t.size() && b > 0 && static_cast<size_t>(index) + 1 >= st.size()) {
+        // The last line takes the break before it along.
+        b = st[static_cast<size_t>(index)];
+        while (b > 0 && (t[b - 1] == '\n' || t[b - 1] == '\r')) --b;
+    }
+    t.erase(b, e - b);
+    memo_->SetText(AnsiString(t));
+}
+
+void TMemoStrings::Clear() { memo_->SetText(""); }
+
+void TMemoStrings::SetTextStr(AnsiString text) { memo_->SetText(text); }
+
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), lines_(new TMemoStrings(this)) {
+    SetAutoSelect(false);
+    SetBounds(Left(), Top(), 185, 89);
+}
+
+TCustomMemo::~TCustomMemo() { delete lines_; }
+
+bool TCustomMemo::WantsKey(WORD Key, TShiftState) const {
+    switch (Key) {
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN: return true;
+        case VK_RETURN: return wantReturns_;
+        case VK_TAB: return wantTabs_;
+        default: return false;
+    }
+}
+
+void TCustomMemo::DefaultKeyDown(WORD Key, TShiftState Shift) {
+    if (Key == VK_RETURN && !wantReturns_) return;
+    TCustomEdit::DefaultKeyDown(Key, Shift);
+}
+
+// ---- list box ----
+
+TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner), items_(new TItemStrings) {
+    SetTabStop(true);
+    SetColor(clWindow);
+    SetBounds(0, 0, 121, 97);
+    items_->OnItemsChange = [this](TItemStrings::Op op, int index) { itemsChanged(op, index); };
+}
+
+TCustomListBox::~TCustomListBox() { delete items_; }
+
+void TCustomListBox::itemsChanged(TItemStrings::Op op, int index) {
+    switch (op) {
+        case TItemStrings::Inserted:
+            selected_.insert(selected_.begin() + index, false);
+            if (itemIndex_ >= index) ++itemIndex_;
+            break;
+        case TItemStrings::Deleted:
+            selected_.erase(selected_.begin() + index);
+            if (itemIndex_ == index) itemIndex_ = -1;
+            else if (itemIndex_ > index) --itemIndex_;
+            break;
+        case TItemStrings::Cleared:
+            selected_.assign(static_cast<size_t>(items_->GetCount()), false);
+            itemIndex_ = -1;
+            topIndex_ = 0;
+            break;
+        case TItemStrings::Changed: break;
+    }
+}
+
+void TCustomListBox::SetItemIndex(int v) {
+    if (v < -1 || v >= items_->GetCount()) v = -1;
+    itemIndex_ = v;
+    if (!multiSelect_) {
+        std::fill(selected_.begin(), selected_.end(), false);
+        if (v >= 0) selected_[static_cast<size_t>(v)] = true;
+    }
+}
+
+void TCustomListBox::SetMultiSelect(bool v) {
+    multiSelect_ = v;
+    SetItemIndex(itemIndex_);
+}
+
+bool TCustomListBox::Selected(int index) const {
+    if (index < 0 || index >= items_->GetCount()) throw EListError("List index out of bounds (" + AnsiString(index) + ")");
+    return selected_[static_cast<size_t>(index)];
+}
+
+void TCustomListBox::SetSelected(int index, bool v) {
+    if (index < 0 || index >= items_->GetCount()) throw EListError("List index out of bounds (" + AnsiString(index) + ")");
+    if (!multiSelect_) {
+        SetItemIndex(v ? index : (itemIndex_ == index ? -1 : itemIndex_));
+        return;
+    }
+    selected_[static_cast<size_t>(index)] = v;
+}
+
+int TCustomListBox::SelCount() const {
+    if (!multiSelect_) return -1;
+    return static_cast<int>(std::count(selected_.begin(), selected_.end(), true));
+}
+
+void TCustomListBox::SetSorted(bool v) {
+    items_->Sorted = v;
+    if (v) items_->Sort();
+}
+
+int TCustomListBox::ItemAtPos(TPoint p, bool existing) const {
+    int count = items_->GetCount();
+    if (p.X < 0 || p.X >= Width() || p.Y < 0) return existing ? -1 : count;
+    int i = topIndex_ + p.Y / itemHeight_;
+    if (i >= count) return existing ? -1 : count;
+    return i;
+}
+
+TRect TCustomListBox::ItemRect(int index) const {
+    int top = (index - topIndex_) * itemHeight_;
+    return TRect{0, top, ClientWidth(), top + itemHeight_};
+}
+
+void TCustomListBox::UserSelect(int index) {
+    if (index < 0 || index >= items_->GetCount()) return;
+    if (multiSelect_) {
+        selected_[static_cast<size_t>(index)] = !selected_[static_cast<size_t>(index)];
+        itemIndex_ = index;
+    } else {
+        if (index == itemIndex_) return;
+        SetItemIndex(index);
+    }
+    Click();
+}
+
+void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft) UserSelect(ItemAtPos(TPoint{X, Y}, true));
+    TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+bool TCustomListBox::WantsKey(WORD Key, TShiftState) const {
+    return Key == VK_UP || Key == VK_DOWN || Key == VK_LEFT || Key == VK_RIGHT;
+}
+
+void TCustomListBox::DefaultKeyDown(WORD Key, TShiftState) {
+    int count = items_->GetCount();
+    if (count == 0) return;
+    int i = itemIndex_;
+    switch (Key) {
+        case VK_UP:
+        case VK_LEFT: i = std::max(0, i - 1); break;
+        case VK_DOWN:
+        case VK_RIGHT: i = std::min(count - 1, i + 1); break;
+        case VK_HOME: i = 0; break;
+        case VK_END: i = count - 1; break;
+        default: return;
+    }
+    if (!multiSelect_) UserSelect(i);
+}
+
+// ---- combo box ----
+
+TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner), items_(new TItemStrings) {
+    SetTabStop(true);
+    SetColor(clWindow);
+    SetBounds(0, 0, 145, 21);
+    items_->OnItemsChange = [this](TItemStrings::Op op, int index) { itemsChanged(op, index); };
+}
+
+TCustomComboBox::~TCustomComboBox() { delete items_; }
+
+void TCustomComboBox::itemsChanged(TItemStrings::Op op, int index) {
+    switch (op) {
+        case TItemStrings::Inserted:
+            if (itemIndex_ >= index) ++itemIndex_;
+            break;
+        case TItemStrings::Deleted:
+            if (itemIndex_ == index) SetItemIndex(-1);
+            else if (itemIndex_ > index) --itemIndex_;
+            break;
+        case TItemStrings::Cleared:
+            // The list part empties; an editable combo keeps its text.
+            itemIndex_ = -1;
+            if (style_ == csDropDownList) TWinControl::SetText("");
+            break;
+        case TItemStrings::Changed: break;
+    }
+}
+
+void TCustomComboBox::SetItemIndex(int v) {
+    if (v < -1 || v >= items_->GetCount()) v = -1;
+    itemIndex_ = v;
+    TWinControl::SetText(v >= 0 ? items_->Get(v) : AnsiString());
+}
+
+void TCustomComboBox::SetText(const AnsiString& v) {
+    int i = items_->IndexOf(v);
+    if (style_ == csDropDownList) {
+        // Only an item of the list can be shown.
+        itemIndex_ = i;
+        TWinControl::SetText(i >= 0 ? items_->Get(i) : AnsiString());
+        return;
+    }
+    itemIndex_ = i >= 0 && items_->Get(i) == v ? i : -1;
+    TWinControl::SetText(v);
+}
+
+void TCustomComboBox::SetSorted(bool v) {
+    items_->Sorted = v;
+    if (v) items_->Sort();
+}
+
+void TCustomComboBox::Clear() {
+    items_->Clear();
+    TWinControl::SetText("");
+}
+
+void TCustomComboBox::SetDroppedDown(bool v) {
+    if (v == droppedDown_) return;
+    droppedDown_ = v;
+    if (v && OnDropDown) OnDropDown(this);
+    if (!v && OnCloseUp) OnCloseUp(this);
+}
+
+void TCustomComboBox::Change() {
+    if (OnChange) OnChange(this);
+}
+
+void TCustomComboBox::Select() {
+    if (OnSelect)
+        OnSelect(this);
+    else
+        Change();
+}
+
+void TCustomComboBox::UserSelect(int index) {
+    if (index < 0 || index >= items_->GetCount()) return;
+    itemIndex_ = index;
+    TWinControl::SetText(items_->Get(index));
+    TWeakRef<TCustomComboBox> self = this;
+    Click();
+    if (self) Select();
+}
+
+bool TCustomComboBox::WantsKey(WORD Key, TShiftState) const {
+    if (Key == VK_UP || Key == VK_DOWN) return true;
+    // An open list takes Enter and Escape to close itself.
+    return droppedDown_ && (Key == VK_RETURN || Key == VK_ESCAPE);
+}
+
+void TCustomComboBox::DefaultKeyDown(WORD Key, TShiftState) {
+    int count = items_->GetCount();
+    switch (Key) {
+        case VK_UP:
+            if (count && itemIndex_ > 0) UserSelect(itemIndex_ - 1);
+            break;
+        case VK_DOWN:
+            if (count && itemIndex_ < count - 1) UserSelect(itemIndex_ + 1);
+            break;
+        case VK_RETURN:
+        case VK_ESCAPE: SetDroppedDown(false); break;
+        default: break;
+    }
+}
+
+void TCustomComboBox::DefaultKeyPress(char Key) {
+    if (style_ == csDropDownList) {
+        // Typing a letter selects the next item that starts with it.
+        int count = items_->GetCount();
+        for (int step = 1; step <= count; ++step) {
+            int i = (itemIndex_ + step + count) % count;
+            AnsiString s = items_->Get(i);
+            if (!s.IsEmpty() && std::toupper(static_cast<unsigned char>(s[1])) == std::toupper(static_cast<unsigned char>(Key))) {
+                if (i != itemIndex_) UserSelect(i);
+                return;
+            }
+        }
+        return;
+    }
+    // The edit part: characters are added at the end, backspace removes the last one.
+    unsigned char k = static_cast<unsigned char>(Key);
+    std::string t = Text().str();
+    if (k == 8) {
+        if (t.empty()) return;
+        t.pop_back();
+    } else if (k >= 32) {
+        if (maxLength_ > 0 && static_cast<int>(t.size()) >= maxLength_) return;
+        t += Key;
+    } else {
+        return;
+    }
+    itemIndex_ = -1;
+    TWinControl::SetText(AnsiString(t));
+    Change();
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Standard controls: buttons, labels, edits, check and radio buttons, group boxes.
+#include <algorithm>
+
 #include "forms/Controls.h"
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -144,6 +146,7 @@ public:
     virtual void Change();
 
     void DoEnter() override;
+    bool WantsKey(WORD Key, TShiftState Shift) const override;
     void DefaultKeyDown(WORD Key, TShiftState Shift) override;
     void DefaultKeyPress(char Key) override;
 
@@ -171,4 +174,163 @@ class TGroupBox : public TWinControl {
 public:
     explicit TGroupBox(TComponent* AOwner);
     TRect AdjustClientRect(TRect r) const override;
+};
+
+#include "forms/ItemStrings.h"
+
+class TCustomMemo;
+
+// Lines of a memo: a view of the memo's text, split at CR LF. Every change rewrites the
+// memo's text (firing OnChange); a trailing empty line is not counted, and Add leaves every
+// line ended by CR LF, as the original's memo does.
+class TMemoStrings : public TStrings {
+public:
+    explicit TMemoStrings(TCustomMemo* memo) : memo_(memo) {}
+    AnsiString Get(int index) const override;
+    int GetCount() const override;
+    void Put(int index, AnsiString s) override;
+    void Insert(int index, const AnsiString& s) override;
+    void Delete(int index) override;
+    void Clear() override;
+    void SetTextStr(AnsiString text) override;
+
+private:
+    // Start offsets of the physical lines (a last empty line included).
+    std::vector<size_t> starts() const;
+    TCustomMemo* memo_;
+};
+
+class TCustomMemo : public TCustomEdit {
+public:
+    explicit TCustomMemo(TComponent* AOwner);
+    ~TCustomMemo() override;
+    TStrings* Lines() { return lines_; }
+    const TStrings* Lines() const { return lines_; }
+    bool WantReturns() const { return wantReturns_; }
+    void SetWantReturns(bool v) { wantReturns_ = v; }
+    bool WantTabs() const { return wantTabs_; }
+    void SetWantTabs(bool v) { wantTabs_ = v; }
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool v) { wordWrap_ = v; }
+    TScrollStyle ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(TScrollStyle v) { scrollBars_ = v; }
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment v) { alignment_ = v; }
+    bool WantsKey(WORD Key, TShiftState Shift) const override;
+    void DefaultKeyDown(WORD Key, TShiftState Shift) override;
+
+protected:
+    bool multiLine() const override { return true; }
+
+private:
+    TMemoStrings* lines_;
+    bool wantReturns_ = true, wantTabs_ = false, wordWrap_ = true;
+    TScrollStyle scrollBars_ = ssNone;
+    TAlignment alignment_ = taLeftJustify;
+};
+class TMemo : public TCustomMemo {
+public:
+    using TCustomMemo::TCustomMemo;
+};
+
+// List box: Items, a selected ItemIndex (setting it fires nothing), multi-selection.
+// A user's click or arrow key that changes the selection fires OnClick.
+class TCustomListBox : public TWinControl {
+public:
+    explicit TCustomListBox(TComponent* AOwner);
+    ~TCustomListBox() override;
+    TStrings* Items() { return items_; }
+    const TStrings* Items() const { return items_; }
+    int ItemIndex() const { return itemIndex_; }
+    void SetItemIndex(int v);
+    bool MultiSelect() const { return multiSelect_; }
+    void SetMultiSelect(bool v);
+    bool Selected(int index) const;
+    void SetSelected(int index, bool v);
+    int SelCount() const;
+    bool Sorted() const { return items_->Sorted; }
+    void SetSorted(bool v);
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int v) { itemHeight_ = v > 0 ? v : itemHeight_; }
+    int TopIndex() const { return topIndex_; }
+    void SetTopIndex(int v) { topIndex_ = std::max(0, v); }
+    void Clear() { items_->Clear(); }
+    // The item under a local point, or -1 (existing: only real items; else the count).
+    int ItemAtPos(TPoint p, bool existing) const;
+    TRect ItemRect(int index) const;
+
+    // A user's choice of an item (mouse or keyboard): selects it and fires OnClick.
+    virtual void UserSelect(int index);
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void ClickedByUser() override {}
+    bool WantsKey(WORD Key, TShiftState Shift) const override;
+    void DefaultKeyDown(WORD Key, TShiftState Shift) override;
+
+protected:
+    virtual void itemsChanged(TItemStrings::Op op, int index);
+    TItemStrings* items_;
+    std::vector<bool> selected_;
+
+private:
+    int itemIndex_ = -1;
+    bool multiSelect_ = false;
+    int itemHeight_ = 13;
+    int topIndex_ = 0;
+};
+class TListBox : public TCustomListBox {
+public:
+    using TCustomListBox::TCustomListBox;
+};
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+
+// Combo box: setting ItemIndex or Text fires nothing; a user's choice fires OnClick and then
+// OnSelect (OnChange when OnSelect is not assigned); typing in the edit part fires OnChange.
+class TCustomComboBox : public TWinControl {
+public:
+    explicit TCustomComboBox(TComponent* AOwner);
+    ~TCustomComboBox() override;
+    TStrings* Items() { return items_; }
+    const TStrings* Items() const { return items_; }
+    int ItemIndex() const { return itemIndex_; }
+    void SetItemIndex(int v);
+    TComboBoxStyle Style() const { return style_; }
+    void SetStyle(TComboBoxStyle v) { style_ = v; }
+    bool Sorted() const { return items_->Sorted; }
+    void SetSorted(bool v);
+    int DropDownCount() const { return dropDownCount_; }
+    void SetDropDownCount(int v) { dropDownCount_ = v; }
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int v) { maxLength_ = v; }
+    bool DroppedDown() const { return droppedDown_; }
+    void SetDroppedDown(bool v);
+    void SetText(const AnsiString& v) override;
+    void Clear();
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnSelect;
+    TNotifyEvent OnDropDown;
+    TNotifyEvent OnCloseUp;
+
+    virtual void Change();
+    virtual void Select();
+    // A user's choice of an item from the list.
+    virtual void UserSelect(int index);
+    void ClickedByUser() override {}
+    bool WantsKey(WORD Key, TShiftState Shift) const override;
+    void DefaultKeyDown(WORD Key, TShiftState Shift) override;
+    void DefaultKeyPress(char Key) override;
+
+private:
+    void itemsChanged(TItemStrings::Op op, int index);
+    TItemStrings* items_;
+    int itemIndex_ = -1;
+    TComboBoxStyle style_ = csDropDown;
+    int dropDownCount_ = 8;
+    int maxLength_ = 0;
+    bool droppedDown_ = false;
+};
+class TComboBox : public TCustomComboBox {
+public:
+    using TCustomComboBox::TCustomComboBox;
 };

@@ -17,11 +17,14 @@
 #include "system/Clock.h"
 
 class TComboBox;
-class TListBox;
+class TCustomListBox;
 class TPageControl;
 class TTabSheet;
 class TMenuItem;
 class TCustomCheckBox;
+class TTreeView;
+class TTreeNode;
+class TCheckListBox;
 
 class TestDriver : public TDialogService {
 public:
@@ -75,6 +78,16 @@ public:
     // A key on the focused control of the active form.
     void pressKey(WORD key, TShiftState shift = {});
     void check(TCustomCheckBox* c, bool checked);
+    // A user's choice in a list: the control is clicked (focused) and the item chosen, with
+    // the events a user's choice fires.
+    void select(TComboBox* c, int index);
+    void select(TComboBox* c, const AnsiString& item);
+    void select(TCustomListBox* c, int index);
+    void select(TPageControl* c, TTabSheet* page);
+    // A click on the node's label (which selects it).
+    void select(TTreeView* c, TTreeNode* node);
+    // A click on the check box of item index.
+    void checkItem(TCheckListBox* c, int index, bool checked);
 
     // ---- expecting ----
     // The next modal form to open is a T; handler runs while it is up (it usually clicks

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <thread>
 
+#include "forms/CheckLst.h"
+#include "forms/ComCtrls.h"
 #include "forms/Menus.h"
 #include "forms/StdCtrls.h"
 
@@ -209,6 +211,56 @@ void TestDriver::check(TCustomCheckBox* c, bool checked) {
     click(c);
     // A grayed step in between takes a second click.
     if (c->Checked() != checked) click(c);
+}
+
+void TestDriver::select(TComboBox* c, int index) {
+    std::string why;
+    if (!clickable(c, &why)) fail("select refused: " + why);
+    if (index < 0 || index >= c->Items()->GetCount())
+        fail("select refused: " + describe(c) + " has no item " + std::to_string(index));
+    Application->MouseClick(c, c->Width() / 2, c->Height() / 2);
+    Application->Perform(c, [&] {
+        c->SetDroppedDown(true);
+        c->UserSelect(index);
+        c->SetDroppedDown(false);
+    });
+    settle();
+}
+
+void TestDriver::select(TComboBox* c, const AnsiString& item) {
+    int i = c->Items()->IndexOf(item);
+    if (i < 0) fail("select refused: " + describe(c) + " has no item \"" + item.str() + "\"");
+    select(c, i);
+}
+
+void TestDriver::select(TCustomListBox* c, int index) {
+    if (index < 0 || index >= c->Items()->GetCount())
+        fail("select refused: " + describe(c) + " has no item " + std::to_string(index));
+    c->SetTopIndex(std::min(c->TopIndex(), index));
+    TRect r = c->ItemRect(index);
+    click(c, r.Left + 20, r.Top + r.Height() / 2);
+}
+
+void TestDriver::select(TPageControl* c, TTabSheet* page) {
+    if (!page || page->PageControl() != c) fail("select refused: the page is not on " + describe(c));
+    if (!page->TabVisible()) fail("select refused: the tab of " + describe(page) + " is hidden");
+    TRect r = c->TabRect(page->TabIndex());
+    click(c, r.Left + r.Width() / 2, r.Top + r.Height() / 2);
+}
+
+void TestDriver::select(TTreeView* c, TTreeNode* node) {
+    if (!node || node->TreeView() != c) fail("select refused: the node is not in " + describe(c));
+    if (!node->IsVisible()) fail("select refused: node \"" + node->Text().str() + "\" is inside a collapsed node");
+    TRect r = node->DisplayRect(true);
+    click(c, r.Left + 1, r.Top + r.Height() / 2);
+}
+
+void TestDriver::checkItem(TCheckListBox* c, int index, bool checked) {
+    if (index < 0 || index >= c->Items()->GetCount())
+        fail("check refused: " + describe(c) + " has no item " + std::to_string(index));
+    TRect r = c->ItemRect(index);
+    for (int i = 0; i < 2 && c->Checked(index) != checked; ++i) click(c, 2, r.Top + r.Height() / 2);
+    if (c->Checked(index) != checked) fail("check refused: item " + std::to_string(index) + " of " + describe(c) + " did not change");
 }
 
 void TestDriver::settle() { Application->ProcessMessages(); }

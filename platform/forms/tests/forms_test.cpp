@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "forms/ComCtrls.h"
 #include "forms/Dialogs.h"
 #include "forms/ExtCtrls.h"
 #include "forms/Forms.h"
@@ -98,6 +99,57 @@ TEST(FormsFiringRules, TableOfRules) {
              return n;
          },
          1},
+        {"setting ItemIndex of a combo or list box fires nothing",
+         [](TestDriver&) {
+             TComboBox c(nullptr);
+             TListBox l(nullptr);
+             int n = 0;
+             c.OnChange = c.OnClick = c.OnSelect = [&](TObject*) { ++n; };
+             l.OnClick = [&](TObject*) { ++n; };
+             c.Items()->Add("a");
+             c.Items()->Add("b");
+             l.Items()->Add("a");
+             c.SetItemIndex(1);
+             l.SetItemIndex(0);
+             return n * 100 + (c.Text() == "b" ? 10 : 0) + (l.ItemIndex() == 0 ? 1 : 0);
+         },
+         11},
+        {"a user's choice in a combo fires OnClick then OnChange (no OnSelect)",
+         [](TestDriver& d) {
+             TForm f(nullptr);
+             auto* c = new TComboBox(&f);
+             c->SetParent(&f);
+             c->Items()->Add("a");
+             c->Items()->Add("b");
+             int order = 0;
+             c->OnClick = [&](TObject*) { order = order * 10 + 1; };
+             c->OnChange = [&](TObject*) { order = order * 10 + 2; };
+             f.Show();
+             d.select(c, "b");
+             return order;
+         },
+         12},
+        {"setting ActivePage fires nothing; a tab click fires OnChanging and OnChange",
+         [](TestDriver& d) {
+             TForm f(nullptr);
+             auto* pc = new TPageControl(&f);
+             pc->SetParent(&f);
+             auto* p1 = new TTabSheet(&f);
+             p1->SetCaption("Algemeen");
+             p1->SetPageControl(pc);
+             auto* p2 = new TTabSheet(&f);
+             p2->SetCaption("Extra");
+             p2->SetPageControl(pc);
+             int order = 0;
+             pc->OnChanging = [&](TObject*, bool&) { order = order * 10 + 1; };
+             pc->OnChange = [&](TObject*) { order = order * 10 + 2; };
+             pc->SetActivePage(p2);
+             pc->SetActivePage(p1);
+             f.Show();
+             d.select(pc, p2);
+             return pc->ActivePage() == p2 && p2->Visible() && !p1->Visible() ? order : -1;
+         },
+         12},
         {"a click on a button with a ModalResult ends its modal form",
          [](TestDriver& d) {
              auto* hoofd = new TfrmHoofd(Application);
