@@ -49,7 +49,10 @@ function(zt_test_executable exe label pkg links)
   target_compile_options(${exe} PRIVATE ${ZT_WARNINGS})
   target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(${exe} PRIVATE ${pkg} ${links} testsupport GTest::gmock GTest::gtest_main)
-  set(_props ENVIRONMENT "TZ=Europe/Amsterdam;ZT_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}" TIMEOUT 120)
+  # One variable only: a ";" inside the ENVIRONMENT value splits the property
+  # list handed to gtest_discover_tests, and the pairs after it (TIMEOUT,
+  # LABELS) were lost. Tests find sibling programs next to themselves.
+  set(_props ENVIRONMENT "TZ=Europe/Amsterdam" TIMEOUT 120)
   if(label)
     list(APPEND _props LABELS ${label})
   endif()
