@@ -11,7 +11,9 @@ CSVWriter::CSVWriter(const AnsiString& fileName, char separator, char quote)
     if (!fileName.IsEmpty()) Open(fileName);
 }
 
-CSVWriter::~CSVWriter() { Close(); }
+CSVWriter::~CSVWriter() {
+    Close();
+}
 
 void CSVWriter::Open(const AnsiString& fileName) {
     Close();
@@ -25,7 +27,9 @@ void CSVWriter::Close() {
     }
 }
 
-void CSVWriter::SetAantalKols(int kols) { aantalKols = kols; }
+void CSVWriter::SetAantalKols(int kols) {
+    aantalKols = kols;
+}
 
 void CSVWriter::WriteCell(const AnsiString& cell) {
     if (!file_) return;
@@ -60,7 +64,8 @@ void CSVWriter::NextRow() {
         if (cellCount_ < aantalKols) {
             // An empty row counts as one (empty) cell, so it reads back as aantalKols cells too.
             int written = cellCount_ == 0 ? 1 : cellCount_;
-            for (int i = written; i < aantalKols; ++i) detail::WriteText(file_, std::string_view(&separator_, 1));
+            for (int i = written; i < aantalKols; ++i)
+                detail::WriteText(file_, std::string_view(&separator_, 1));
         }
         detail::WriteText(file_, "\n");
     }

@@ -33,9 +33,13 @@ void EnvironmentVariables::Set(const AnsiString& name, const AnsiString& value) 
         vars_.emplace(name, value);
 }
 
-void EnvironmentVariables::Remove(const AnsiString& name) { vars_.erase(name); }
+void EnvironmentVariables::Remove(const AnsiString& name) {
+    vars_.erase(name);
+}
 
-void EnvironmentVariables::Clear() { vars_.clear(); }
+void EnvironmentVariables::Clear() {
+    vars_.clear();
+}
 
 boost::shared_array<char> EnvironmentVariables::GetRawData() const {
     size_t size = 1;

@@ -25,8 +25,9 @@ constexpr DWORD kDestroyWaitMs = 2000;
 
 AnsiString SystemText(DWORD code) {
     char* text = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     AnsiString result(text ? text : "");
     if (text) LocalFree(text);
     return result;
@@ -92,8 +93,8 @@ ExecuteProgram::~ExecuteProgram() {
     }
 }
 
-void ExecuteProgram::Startup(const AnsiString& commandLine, boost::shared_array<char> environment, HWND window,
-                             unsigned int message, bool merge) {
+void ExecuteProgram::Startup(const AnsiString& commandLine, boost::shared_array<char> environment,
+                             HWND window, unsigned int message, bool merge) {
     window_ = window;
     message_ = message;
     merge_ = merge;
@@ -103,7 +104,8 @@ void ExecuteProgram::Startup(const AnsiString& commandLine, boost::shared_array<
     Resume();
 }
 
-void ExecuteProgram::StartupSync(const AnsiString& commandLine, boost::shared_array<char> environment, bool merge) {
+void ExecuteProgram::StartupSync(const AnsiString& commandLine, boost::shared_array<char> environment,
+                                 bool merge) {
     synchronous_ = true;
     merge_ = merge;
     commandLine_ = commandLine;
@@ -175,7 +177,8 @@ void ExecuteProgram::myCreatePipe(HANDLE* readEnd, HANDLE* writeEnd) {
 }
 
 void ExecuteProgram::nonInhDupHandle(HANDLE source, HANDLE* target) {
-    if (!DuplicateHandle(GetCurrentProcess(), source, GetCurrentProcess(), target, 0, kFalse, DUPLICATE_SAME_ACCESS))
+    if (!DuplicateHandle(GetCurrentProcess(), source, GetCurrentProcess(), target, 0, kFalse,
+                         DUPLICATE_SAME_ACCESS))
         RaiseWithSystemText("Dupliceren van HANDLE mislukt.");
 }
 
@@ -224,8 +227,8 @@ void ExecuteProgram::StartProcess() {
     si.hStdOutput = stdOutWrite_;
     si.hStdError = stdErrWrite_;
     std::vector<char> commandLine(commandLine_.c_str(), commandLine_.c_str() + commandLine_.Length() + 1);
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, kTrue, 0, environment_.get(), nullptr, &si,
-                        &processInfo_))
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, kTrue, 0, environment_.get(), nullptr,
+                        &si, &processInfo_))
         throw Exception("[ExecuteProgram::Init] Failed to create process");
     // Only the child holds its ends now, so its exit breaks the pipes.
     SafeClose(stdInRead_);
@@ -331,7 +334,8 @@ void ExecuteProgram::Execute() {
         failed = 1;
         exitCode = 0;
     }
-    if (window_) PostMessage(window_, message_ + 1, static_cast<WPARAM>(static_cast<intptr_t>(exitCode)), failed);
+    if (window_)
+        PostMessage(window_, message_ + 1, static_cast<WPARAM>(static_cast<intptr_t>(exitCode)), failed);
 }
 
 }  // namespace ZeltoUtility

@@ -5,17 +5,29 @@
 
 namespace ZeltoUtility {
 
-void KeyValueStore::SetValue(const AnsiString& key, const AnsiString& value) { values_[AnsiLowerCase(key)] = value; }
+void KeyValueStore::SetValue(const AnsiString& key, const AnsiString& value) {
+    values_[AnsiLowerCase(key)] = value;
+}
 
-void KeyValueStore::SetValue(const AnsiString& key, double value) { SetValue(key, FloatToStr(value)); }
+void KeyValueStore::SetValue(const AnsiString& key, double value) {
+    SetValue(key, FloatToStr(value));
+}
 
-void KeyValueStore::SetValue(const AnsiString& key, int32_t value) { SetValue(key, IntToStr(value)); }
+void KeyValueStore::SetValue(const AnsiString& key, int32_t value) {
+    SetValue(key, IntToStr(value));
+}
 
-void KeyValueStore::SetValue(const AnsiString& key, int64_t value) { SetValue(key, IntToStr(value)); }
+void KeyValueStore::SetValue(const AnsiString& key, int64_t value) {
+    SetValue(key, IntToStr(value));
+}
 
-void KeyValueStore::SetValue(const AnsiString& key, bool value) { SetValue(key, BoolToStr(value)); }
+void KeyValueStore::SetValue(const AnsiString& key, bool value) {
+    SetValue(key, BoolToStr(value));
+}
 
-void KeyValueStore::DelValue(const AnsiString& key) { values_.erase(AnsiLowerCase(key)); }
+void KeyValueStore::DelValue(const AnsiString& key) {
+    values_.erase(AnsiLowerCase(key));
+}
 
 const AnsiString* KeyValueStore::Find(const AnsiString& key) const {
     auto it = values_.find(AnsiLowerCase(key));
@@ -51,13 +63,21 @@ AnsiString KeyValueStore::GetAnsiStringDef(const AnsiString& key, const AnsiStri
     return GetAnsiString(key).value_or(def);
 }
 
-double KeyValueStore::GetDoubleDef(const AnsiString& key, double def) const { return GetDouble(key).value_or(def); }
+double KeyValueStore::GetDoubleDef(const AnsiString& key, double def) const {
+    return GetDouble(key).value_or(def);
+}
 
-int32_t KeyValueStore::GetIntDef(const AnsiString& key, int32_t def) const { return GetInt(key).value_or(def); }
+int32_t KeyValueStore::GetIntDef(const AnsiString& key, int32_t def) const {
+    return GetInt(key).value_or(def);
+}
 
-int64_t KeyValueStore::GetInt64Def(const AnsiString& key, int64_t def) const { return GetInt64(key).value_or(def); }
+int64_t KeyValueStore::GetInt64Def(const AnsiString& key, int64_t def) const {
+    return GetInt64(key).value_or(def);
+}
 
-bool KeyValueStore::GetBoolDef(const AnsiString& key, bool def) const { return GetBool(key).value_or(def); }
+bool KeyValueStore::GetBoolDef(const AnsiString& key, bool def) const {
+    return GetBool(key).value_or(def);
+}
 
 void KeyValueStore::LeesVan(TCustomIniFile* ini, const AnsiString& section) {
     values_.clear();

@@ -11,13 +11,20 @@ namespace {
 
 const char* ByteName(unsigned char b) {
     switch (b) {
-        case 0x02: return " STX";
-        case 0x03: return " ETX";
-        case 0x06: return " ACK";
-        case 0x10: return " DLE";
-        case 0x13: return " WAK";
-        case 0x15: return " NAK";
-        default: return nullptr;
+        case 0x02:
+            return " STX";
+        case 0x03:
+            return " ETX";
+        case 0x06:
+            return " ACK";
+        case 0x10:
+            return " DLE";
+        case 0x13:
+            return " WAK";
+        case 0x15:
+            return " NAK";
+        default:
+            return nullptr;
     }
 }
 
@@ -51,8 +58,8 @@ void ProtocolLogger::LogRead(const char* data, int length, SYSTEMTIME& started) 
     SYSTEMTIME now;
     GetLocalTime(&now);
     detail::PrintText(file_, "<<< %02d:%02d:%02d.%03d - %02d:%02d:%02d.%03d bytes %d\n", started.wHour,
-                      started.wMinute, started.wSecond, started.wMilliseconds, now.wHour, now.wMinute, now.wSecond,
-                      now.wMilliseconds, length);
+                      started.wMinute, started.wSecond, started.wMilliseconds, now.wHour, now.wMinute,
+                      now.wSecond, now.wMilliseconds, length);
     LogData(data, length);
     std::fflush(file_);
 }

@@ -50,6 +50,8 @@ std::string NativeFileName(const AnsiString& path) {
     return sys::MapPath(path, native) ? native : path.str();
 }
 
-std::FILE* OpenFile(const AnsiString& path, const char* mode) { return std::fopen(NativeFileName(path).c_str(), mode); }
+std::FILE* OpenFile(const AnsiString& path, const char* mode) {
+    return std::fopen(NativeFileName(path).c_str(), mode);
+}
 
 }  // namespace ZeltoUtility::detail

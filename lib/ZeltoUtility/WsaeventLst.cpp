@@ -7,6 +7,8 @@ int32_t WsaeventLst::add(void* handle) {
     return count() - 1;
 }
 
-int32_t WsaeventLst::add(const ZtEvent& event) { return add(event.Handle()); }
+int32_t WsaeventLst::add(const ZtEvent& event) {
+    return add(event.Handle());
+}
 
 }  // namespace ZeltoUtility

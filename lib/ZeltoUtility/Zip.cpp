@@ -29,11 +29,21 @@ constexpr int kMaxComment = 0xFFFF;
 
 // ---- the stream calls, in one place ----
 
-int64_t Pos(TStream* s) { return s->Position; }
-void SetPos(TStream* s, int64_t p) { s->Position = p; }
-int64_t SizeOf(TStream* s) { return s->Size; }
-int32_t ReadSome(TStream* s, void* buf, int32_t n) { return s->Read(buf, n); }
-int32_t WriteSome(TStream* s, const void* buf, int32_t n) { return s->Write(buf, n); }
+int64_t Pos(TStream* s) {
+    return s->Position;
+}
+void SetPos(TStream* s, int64_t p) {
+    s->Position = p;
+}
+int64_t SizeOf(TStream* s) {
+    return s->Size;
+}
+int32_t ReadSome(TStream* s, void* buf, int32_t n) {
+    return s->Read(buf, n);
+}
+int32_t WriteSome(TStream* s, const void* buf, int32_t n) {
+    return s->Write(buf, n);
+}
 
 void WriteAll(TStream* s, const void* buf, size_t n, const char* error) {
     const auto* p = static_cast<const uint8_t*>(buf);
@@ -74,7 +84,9 @@ public:
         U32(static_cast<uint32_t>(v));
         U32(static_cast<uint32_t>(v >> 32));
     }
-    void Raw(const void* p, size_t n) { b_.insert(b_.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n); }
+    void Raw(const void* p, size_t n) {
+        b_.insert(b_.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
+    }
     void WriteTo(TStream* s) const { WriteAll(s, b_.data(), b_.size(), "Error writing output"); }
     size_t Size() const { return b_.size(); }
     const std::vector<uint8_t>& Data() const { return b_; }
@@ -83,11 +95,19 @@ private:
     std::vector<uint8_t> b_;
 };
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Get32(const uint8_t* p) { return Get16(p) | (static_cast<uint32_t>(Get16(p + 2)) << 16); }
-uint64_t Get64(const uint8_t* p) { return Get32(p) | (static_cast<uint64_t>(Get32(p + 4)) << 32); }
+uint16_t Get16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t Get32(const uint8_t* p) {
+    return Get16(p) | (static_cast<uint32_t>(Get16(p + 2)) << 16);
+}
+uint64_t Get64(const uint8_t* p) {
+    return Get32(p) | (static_cast<uint64_t>(Get32(p + 4)) << 32);
+}
 
-uint32_t Clamp32(uint64_t v) { return v >= kMax32 ? static_cast<uint32_t>(kMax32) : static_cast<uint32_t>(v); }
+uint32_t Clamp32(uint64_t v) {
+    return v >= kMax32 ? static_cast<uint32_t>(kMax32) : static_cast<uint32_t>(v);
+}
 
 // ---- DOS date and time, local time ----
 
@@ -133,9 +153,12 @@ void SourceInfo(const AnsiString& path, bool& directory, TDateTime& modified) {
 
 uint16_t MethodCode(ZipFileDescriptor::CompressionMethod m) {
     switch (m) {
-        case ZipFileDescriptor::MethodStored: return 0;
-        case ZipFileDescriptor::MethodDeflated: return 8;
-        default: throw Exception("Overwacht compressie methode");
+        case ZipFileDescriptor::MethodStored:
+            return 0;
+        case ZipFileDescriptor::MethodDeflated:
+            return 8;
+        default:
+            throw Exception("Overwacht compressie methode");
     }
 }
 
@@ -265,9 +288,15 @@ uint64_t ZipFileDescriptor::readCentralDirectoryRecord(TStream* stream) {
     uncompressedSize_ = Get32(h + 24);
     localHeaderOffset_ = Get32(h + 42);
     switch (Get16(h + 10)) {
-        case 0: method_ = MethodStored; break;
-        case 8: method_ = MethodDeflated; break;
-        default: method_ = MethodUnknown; break;
+        case 0:
+            method_ = MethodStored;
+            break;
+        case 8:
+            method_ = MethodDeflated;
+            break;
+        default:
+            method_ = MethodUnknown;
+            break;
     }
     if (compressedSize_ != kMax32 && uncompressedSize_ != kMax32 && localHeaderOffset_ != kMax32) {
         SetPos(stream, Pos(stream) + extraLength);
@@ -458,7 +487,9 @@ void ZipWriter::writeEndOfCentralDiretoryRecord(uint64_t directoryStart, uint64_
 
 // ---- ZipReader ----
 
-ZipReader::~ZipReader() { close(); }
+ZipReader::~ZipReader() {
+    close();
+}
 
 void ZipReader::close() {
     file_.reset();
@@ -503,7 +534,8 @@ void ZipReader::open(const AnsiString& path) {
         uint8_t locator[20];
         if (endPos_ < 20) throw EZipFileError("Onverwachte fout bij lezen van ZIP64 EofCD locator");
         SetPos(s, static_cast<int64_t>(endPos_ - 20));
-        if (ReadFull(s, locator, 20) < 20) throw EZipFileError("Onverwachte fout bij lezen van ZIP64 EofCD locator");
+        if (ReadFull(s, locator, 20) < 20)
+            throw EZipFileError("Onverwachte fout bij lezen van ZIP64 EofCD locator");
         if (Get32(locator) != kZip64LocatorSig)
             throw EZipFileError("Onverwachte fout ZIP64 EofCD locator signature niet gevonden.");
         const uint64_t zip64Pos = Get64(locator + 8);
@@ -583,12 +615,14 @@ void ZipReader::DescriptorIterator::decompressData(TStream* target) {
             bool ended = false;
             while (!ended) {
                 if (inflator.AvailableInput() == 0) {
-                    if (remaining == 0) throw Exception("Onverwachte fout tijdens lezen van archief, bestand te kort");
+                    if (remaining == 0)
+                        throw Exception("Onverwachte fout tijdens lezen van archief, bestand te kort");
                     inflator.SetInput(buf.data(), readChunk());
                 }
                 uint32_t produced = inflator.Inflate(out.data(), kChunk, ended);
                 crc = static_cast<uint32_t>(crc32(crc, out.data(), produced));
-                if (produced && WriteSome(target, out.data(), static_cast<int32_t>(produced)) != static_cast<int32_t>(produced))
+                if (produced && WriteSome(target, out.data(), static_cast<int32_t>(produced)) !=
+                                    static_cast<int32_t>(produced))
                     throw Exception("Onverwachte fout tijdens schrijven van doel.");
             }
         }

@@ -86,7 +86,8 @@ public:
     void addFromPipe(HANDLE handle, const AnsiString& name, bool compress);
     // Writes the central directory and the end records and closes the file.
     void close(const AnsiString& comment);
-    void writeEndOfCentralDiretoryRecord(uint64_t directoryStart, uint64_t directoryEnd, const AnsiString& comment);
+    void writeEndOfCentralDiretoryRecord(uint64_t directoryStart, uint64_t directoryEnd,
+                                         const AnsiString& comment);
 
 private:
     void FinishEntry(ZipFileDescriptor& d, uint64_t dataStart);

@@ -5,11 +5,14 @@
 namespace ZeltoUtility {
 
 ZlibDeflator::ZlibDeflator(int level, bool raw) {
-    if (deflateInit2(&stream_, level, Z_DEFLATED, raw ? -MAX_WBITS : MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream_, level, Z_DEFLATED, raw ? -MAX_WBITS : MAX_WBITS, 9, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
         throw Exception("Deflator, initialisatie van compressie object mislukt.");
 }
 
-ZlibDeflator::~ZlibDeflator() { deflateEnd(&stream_); }
+ZlibDeflator::~ZlibDeflator() {
+    deflateEnd(&stream_);
+}
 
 void ZlibDeflator::SetInput(const void* data, uint32_t length) {
     stream_.next_in = static_cast<Bytef*>(const_cast<void*>(data));
@@ -27,7 +30,9 @@ ZlibInflator::ZlibInflator() {
     if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) throw Exception("Kan compressie niet starten");
 }
 
-ZlibInflator::~ZlibInflator() { inflateEnd(&stream_); }
+ZlibInflator::~ZlibInflator() {
+    inflateEnd(&stream_);
+}
 
 void ZlibInflator::SetInput(const void* data, uint32_t length) {
     stream_.next_in = static_cast<Bytef*>(const_cast<void*>(data));
@@ -39,11 +44,14 @@ uint32_t ZlibInflator::Inflate(void* out, uint32_t outSize, bool& ended) {
     stream_.avail_out = outSize;
     int rc = inflate(&stream_, Z_NO_FLUSH);
     switch (rc) {
-        case Z_STREAM_ERROR: throw Exception("Zlib Inflate stream state clobbered");
+        case Z_STREAM_ERROR:
+            throw Exception("Zlib Inflate stream state clobbered");
         case Z_NEED_DICT:
         case Z_DATA_ERROR:
-        case Z_MEM_ERROR: throw Exception("Onverwachte fout tijdens decompressie.");
-        default: break;
+        case Z_MEM_ERROR:
+            throw Exception("Onverwachte fout tijdens decompressie.");
+        default:
+            break;
     }
     ended = rc == Z_STREAM_END;
     return outSize - stream_.avail_out;

@@ -10,7 +10,9 @@ ZtEvent::ZtEvent(ManualReset manualReset, InitialState initialState, const char*
     if (!handle_) throw EZtEventCreate(static_cast<int32_t>(GetLastError()));
 }
 
-ZtEvent::~ZtEvent() { CloseHandle(handle_); }
+ZtEvent::~ZtEvent() {
+    CloseHandle(handle_);
+}
 
 void ZtEvent::Set() {
     if (!SetEvent(handle_)) throw EZtEventSet(static_cast<int32_t>(GetLastError()));
@@ -20,6 +22,8 @@ void ZtEvent::Reset() {
     if (!ResetEvent(handle_)) throw EZtEventReset(static_cast<int32_t>(GetLastError()));
 }
 
-HANDLE ZtEvent::Handle() const { return handle_; }
+HANDLE ZtEvent::Handle() const {
+    return handle_;
+}
 
 }  // namespace ZeltoUtility

@@ -17,10 +17,17 @@ struct IntCase {
 
 TEST(StrToInt, ReadsTheLeadingNumberAndClampsTo32Bits) {
     const IntCase cases[] = {
-        {"12abc", 12},         {" -7", -7},           {"+42", 42},
-        {"\t 9 10", 9},        {"007", 7},            {"2147483647", INT_MAX},
-        {"2147483648", INT_MAX}, {"-2147483648", INT_MIN}, {"-2147483649", INT_MIN},
-        {"99999999999999999999999", INT_MAX}, {"-99999999999999999999999", INT_MIN},
+        {"12abc", 12},
+        {" -7", -7},
+        {"+42", 42},
+        {"\t 9 10", 9},
+        {"007", 7},
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-2147483649", INT_MIN},
+        {"99999999999999999999999", INT_MAX},
+        {"-99999999999999999999999", INT_MIN},
     };
     for (const auto& c : cases) EXPECT_EQ(str_to_int(c.text), c.value) << c.text;
 }
@@ -77,9 +84,10 @@ TEST(StringReverseFind, FindsTheLastOccurrenceAtOrBeforeStart) {
         int pos;
     } cases[] = {
         {"a\\b\\c", '\\', -1, 4}, {"a\\b\\c", '\\', 3, 2}, {"a\\b\\c", '\\', 1, 0}, {"abc", 'x', -1, 0},
-        {"xbc", 'x', -1, 1},      {"", 'x', -1, 0},        {"abc", 'a', 0, 0},     {"abc", 'a', -5, -5},
+        {"xbc", 'x', -1, 1},      {"", 'x', -1, 0},        {"abc", 'a', 0, 0},      {"abc", 'a', -5, -5},
     };
-    for (const auto& c : cases) EXPECT_EQ(StringReverseFind(c.text, c.c, c.start), c.pos) << c.text << " " << c.start;
+    for (const auto& c : cases)
+        EXPECT_EQ(StringReverseFind(c.text, c.c, c.start), c.pos) << c.text << " " << c.start;
     EXPECT_THROW(StringReverseFind("abc", 'a', 4), ERangeError);
 }
 

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
+#include "TestFiles.h"
 #include "system/Paths.h"
 #include "testsupport/TempDir.h"
-#include "TestFiles.h"
 
 using ZeltoUtility::CSVWriter;
 using zutiltest::ReadAll;

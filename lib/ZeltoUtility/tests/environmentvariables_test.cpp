@@ -32,12 +32,14 @@ TEST(EnvironmentVariables, NamesAreOneRegardlessOfCaseAndSortedSo) {
     env.Set("Beta", "");
     size_t length = 0;
     auto block = env.GetRawData();
-    EXPECT_EQ(Entries(block, length), (std::vector<std::string>{"alpha=a", "Beta=", "path=/usr/bin", "Zeta=z"}));
+    EXPECT_EQ(Entries(block, length),
+              (std::vector<std::string>{"alpha=a", "Beta=", "path=/usr/bin", "Zeta=z"}));
     EXPECT_EQ(length, std::string("alpha=a Beta= path=/usr/bin Zeta=z ").size() + 1);
 
     env.Remove("ZETA");
     env.Remove("nothere");
-    EXPECT_EQ(Entries(env.GetRawData(), length), (std::vector<std::string>{"alpha=a", "Beta=", "path=/usr/bin"}));
+    EXPECT_EQ(Entries(env.GetRawData(), length),
+              (std::vector<std::string>{"alpha=a", "Beta=", "path=/usr/bin"}));
 }
 
 TEST(EnvironmentVariables, EmptySetGivesAWellFormedBlock) {
@@ -58,7 +60,9 @@ TEST(EnvironmentVariables, ReadsThisProcessAndKeepsOtherEntries) {
     env.ReadCurrentProcessEnvironment();
     size_t length = 0;
     auto entries = Entries(env.GetRawData(), length);
-    auto has = [&](const std::string& e) { return std::find(entries.begin(), entries.end(), e) != entries.end(); };
+    auto has = [&](const std::string& e) {
+        return std::find(entries.begin(), entries.end(), e) != entries.end();
+    };
     // The first spelling of the name stays; the value is the process's, after the first "=".
     EXPECT_TRUE(has("zutil_test_var=waarde=met=is"));
     EXPECT_TRUE(has("ZUTIL_ONLY_HERE=blijft"));

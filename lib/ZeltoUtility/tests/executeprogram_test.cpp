@@ -159,7 +159,8 @@ TEST(ExecuteProgram, UnmergedRunDrainsStandardOutputSoTheChildNeverBlocks) {
     Recorder window;
     ExecuteProgram run;
     // 300 KB on standard output, far more than a pipe holds, and a line on standard error.
-    run.Startup("sh -c \"head -c 300000 /dev/zero | tr '\\0' a; echo klaar >&2\"", nullptr, window.hwnd, kMsg, false);
+    run.Startup("sh -c \"head -c 300000 /dev/zero | tr '\\0' a; echo klaar >&2\"", nullptr, window.hwnd, kMsg,
+                false);
     ASSERT_TRUE(window.PumpUntilFinal());
     EXPECT_EQ(window.Final().wParam, 0u);
     EXPECT_EQ(run.GetOutput(), "klaar\n");

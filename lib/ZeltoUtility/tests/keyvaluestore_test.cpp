@@ -4,11 +4,11 @@
 
 #include <fstream>
 
+#include "TestFiles.h"
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 #include "system/IniFiles.h"
 #include "testsupport/TempDir.h"
-#include "TestFiles.h"
 
 using ZeltoUtility::KeyValueStore;
 
@@ -60,8 +60,9 @@ TEST(KeyValueStore, TypedValuesAreStoredAsText) {
 
 TEST(KeyValueStore, BoolTexts) {
     KeyValueStore s;
-    const std::pair<const char*, bool> cases[] = {{"-1", true}, {"1", true},     {"True", true},  {"true", true},
-                                                  {"TRUE", true}, {"0", false},  {"False", false}, {"false", false}};
+    const std::pair<const char*, bool> cases[] = {{"-1", true},     {"1", true},     {"True", true},
+                                                  {"true", true},   {"TRUE", true},  {"0", false},
+                                                  {"False", false}, {"false", false}};
     for (const auto& [text, value] : cases) {
         s.SetValue("b", text);
         EXPECT_EQ(s.GetBool("b").value(), value) << text;
@@ -122,7 +123,8 @@ TEST(KeyValueStore, SectionRoundTripThroughAnIniFile) {
     const std::string text = zutiltest::ReadAll(path);
     // Lower-case keys in byte order, the empty value written as an empty entry,
     // the key the store no longer holds gone, other sections untouched.
-    EXPECT_NE(text.find("alfa=-1\r\nbaud=9600\r\nnul=\r\npoort=COM3\r\nzebra=z\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("alfa=-1\r\nbaud=9600\r\nnul=\r\npoort=COM3\r\nzebra=z\r\n"), std::string::npos)
+        << text;
     EXPECT_EQ(text.find("Oud"), std::string::npos);
     EXPECT_EQ(text.find("oud="), std::string::npos);
     EXPECT_NE(text.find("[Andere]\r\nx=1"), std::string::npos);

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cstdio>
 #include <fcntl.h>
-#include <thread>
-#include <fstream>
-#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "TestFiles.h"
@@ -29,11 +29,16 @@ void WriteFile(const std::string& path, const std::string& data) {
 uint16_t U16(const std::string& b, size_t at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
 }
-uint32_t U32(const std::string& b, size_t at) { return U16(b, at) | (static_cast<uint32_t>(U16(b, at + 2)) << 16); }
-uint64_t U64(const std::string& b, size_t at) { return U32(b, at) | (static_cast<uint64_t>(U32(b, at + 4)) << 32); }
+uint32_t U32(const std::string& b, size_t at) {
+    return U16(b, at) | (static_cast<uint32_t>(U16(b, at + 2)) << 16);
+}
+uint64_t U64(const std::string& b, size_t at) {
+    return U32(b, at) | (static_cast<uint64_t>(U32(b, at + 4)) << 32);
+}
 
 uint32_t Crc(const std::string& data) {
-    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+    return static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
 // Runs a shell command; returns its exit status and puts its output in `out`.
@@ -160,11 +165,12 @@ TEST_F(ZipTest, ArchivesPassUnzipAndPythonAndReadBack) {
     std::string out;
     EXPECT_EQ(Shell("unzip -t " + Path("b.zip"), &out), 0) << out;
     EXPECT_EQ(Shell("python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); "
-                  "assert z.testzip() is None; assert z.comment==b'Kassa export'; "
-                  "assert z.read('map/tekst.txt')==b'k'*200000; "
-                  "assert [i.filename for i in z.infolist()]==['map/tekst.txt','ruis.bin','leeg.txt','map/','stored.txt']\" " +
-                      Path("b.zip"),
-                  &out),
+                    "assert z.testzip() is None; assert z.comment==b'Kassa export'; "
+                    "assert z.read('map/tekst.txt')==b'k'*200000; "
+                    "assert [i.filename for i in "
+                    "z.infolist()]==['map/tekst.txt','ruis.bin','leeg.txt','map/','stored.txt']\" " +
+                        Path("b.zip"),
+                    &out),
               0)
         << out;
 
@@ -212,7 +218,8 @@ TEST_F(ZipTest, ArchivesOfTheZipToolReadBackWithTheirTimes) {
     // The comment holds the end-record signature and would fool a naive scan.
     WriteFile(Path("comment.txt"), std::string("voor PK\x05\x06 na, en nog een stukje tekst"));
     std::string out;
-    ASSERT_EQ(Shell("cd " + dir_.Path() + " && zip -q -z tool.zip een.txt twee.bin < comment.txt", &out), 0) << out;
+    ASSERT_EQ(Shell("cd " + dir_.Path() + " && zip -q -z tool.zip een.txt twee.bin < comment.txt", &out), 0)
+        << out;
 
     ZipReader r;
     r.open(Path("tool.zip").c_str());
@@ -466,9 +473,10 @@ TEST_F(ZipTest, SixtyFiveThousandEntriesUseTheZip64EndRecords) {
     EXPECT_EQ(count, 0xFFFFu + 2);
     EXPECT_EQ(last, "d65536/");
     std::string out;
-    EXPECT_EQ(Shell("python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); assert len(z.infolist())==65537\" " +
-                      Path("many.zip"),
-                  &out),
+    EXPECT_EQ(Shell("python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); assert "
+                    "len(z.infolist())==65537\" " +
+                        Path("many.zip"),
+                    &out),
               0)
         << out;
 }
@@ -560,7 +568,8 @@ TEST_F(ZipTest, FileHandlesEndAtTheirEndAndReadErrorsLeaveAClosableArchive) {
             w.addFromPipe(bad, "kapot.bin", true);
             ADD_FAILURE();
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message.str(), "Onverwachte fout tijdens lezen: " + std::to_string(ERROR_INVALID_HANDLE));
+            EXPECT_EQ(e.Message.str(),
+                      "Onverwachte fout tijdens lezen: " + std::to_string(ERROR_INVALID_HANDLE));
         }
         w.close("");
     }
@@ -574,10 +583,12 @@ TEST_F(ZipTest, FileHandlesEndAtTheirEndAndReadErrorsLeaveAClosableArchive) {
     ++it;
     EXPECT_TRUE(it.atEnd());
     std::string out;
-    EXPECT_EQ(Shell("python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); assert z.testzip() is None\" " +
-                        Path("f.zip"),
-                    &out),
-              0)
+    EXPECT_EQ(
+        Shell(
+            "python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); assert z.testzip() is None\" " +
+                Path("f.zip"),
+            &out),
+        0)
         << out;
 }
 
