@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "forms/ComCtrls.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 
@@ -48,6 +49,12 @@ int StringReverseFind(const AnsiString& text, char c, int start) {
     // Indexing past the end raises ERangeError, as the text's own indexing does.
     while (start > 0 && text[start] != c) --start;
     return start;
+}
+
+bool AlleTabsOnzichtbaar(TPageControl* pageControl) {
+    for (int i = 0; i < pageControl->PageCount(); ++i)
+        if (pageControl->Pages(i)->TabVisible()) return false;
+    return true;
 }
 
 std::string WideToUTF8(const WideString& text) {

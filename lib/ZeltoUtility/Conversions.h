@@ -7,6 +7,8 @@
 #include "rtl/AnsiString.h"
 #include "rtl/DateTime.h"
 
+class TPageControl;
+
 namespace ZeltoUtility {
 
 class Double {
@@ -31,6 +33,9 @@ std::string bedrag_to_str(double amount);
 // 1-based position of the last c at or before start (-1: the end of the
 // text), 0 when there is none.
 int StringReverseFind(const AnsiString& text, char c, int start = -1);
+
+// True when no page shows its tab (also for a page control without pages).
+bool AlleTabsOnzichtbaar(TPageControl* pageControl);
 
 // UTF-16 <-> UTF-8; ill-formed input is replaced (U+FFFD), never refused.
 std::string WideToUTF8(const WideString& text);

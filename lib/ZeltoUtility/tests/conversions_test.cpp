@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "forms/ComCtrls.h"
 #include "rtl/Exception.h"
 
 using namespace ZeltoUtility;
@@ -96,6 +97,22 @@ TEST(Double, BoxesAValue) {
     EXPECT_EQ(static_cast<double>(zero), 0.0);
     Double d(2.75);
     EXPECT_EQ(static_cast<double>(d), 2.75);
+}
+
+TEST(AlleTabsOnzichtbaar, TrueOnlyWhileNoTabShows) {
+    TPageControl pages(nullptr);
+    EXPECT_TRUE(AlleTabsOnzichtbaar(&pages));
+    auto* a = new TTabSheet(&pages);
+    a->SetPageControl(&pages);
+    auto* b = new TTabSheet(&pages);
+    b->SetPageControl(&pages);
+    EXPECT_FALSE(AlleTabsOnzichtbaar(&pages));
+    a->SetTabVisible(false);
+    EXPECT_FALSE(AlleTabsOnzichtbaar(&pages));  // the last page still shows its tab
+    b->SetTabVisible(false);
+    EXPECT_TRUE(AlleTabsOnzichtbaar(&pages));
+    a->SetTabVisible(true);
+    EXPECT_FALSE(AlleTabsOnzichtbaar(&pages));
 }
 
 TEST(Utf8, RoundTripsOutsideTheBasicPlaneAndReplacesBadInput) {
