@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "rtl/Classes.h"
+#include "forms/Dialogs.h"
+#include "forms/Forms.h"
 #include "rtl/SysUtils.h"
 #include "system/Files.h"
 #include "system/IniFiles.h"
@@ -68,6 +70,13 @@ void Autor::Destroy() {
 bool Autor::ToegestaanZM(const AnsiString& groep, const AnsiString& onderdeel) {
     if (!s_UserObject) return Beslis(t_Rechten(), groep, onderdeel);
     return s_UserObject->Toegang(groep, onderdeel);
+}
+
+bool Autor::Toegestaan(const AnsiString& groep, const AnsiString& onderdeel, const AnsiString& titel) {
+    if (ToegestaanZM(groep, onderdeel)) return true;
+    // An error box with the OK button; the answer does not matter.
+    Application->MessageBox(WeigeringsTekst(groep, onderdeel), titel, MB_OK | MB_ICONERROR);
+    return false;
 }
 
 AnsiString Autor::WeigeringsTekst(const AnsiString& groep, const AnsiString& onderdeel) {

@@ -29,8 +29,11 @@ public:
     // Replaces the current object by one for naam and reads its rights.
     static void SetUserObject(const AnsiString& naam);
     static void Destroy();
-    // Whether the current user may use the part, shown nowhere. Without a
-    // current object the decision is that of an empty rights table.
+    // Whether the current user may use the part; a refusal is shown in an
+    // error box with titel as its caption. Without a current object the
+    // decision is that of an empty rights table.
+    static bool Toegestaan(const AnsiString& groep, const AnsiString& onderdeel, const AnsiString& titel);
+    // The same decision, never shown.
     static bool ToegestaanZM(const AnsiString& groep, const AnsiString& onderdeel);
 
     explicit Autor(const AnsiString& naam) : m_Naam(naam) {}

@@ -97,8 +97,8 @@ public:
     using std::vector<std::string>::vector;
 
     // Replaces the entries by the lines of the file (CR LF or LF ends a line;
-    // a final line end gives a last, empty entry). False, with the list
-    // empty, when the file cannot be opened.
+    // a final line end gives a last, empty entry; a line of any length stays
+    // one entry). False, with the list empty, when the file cannot be opened.
     bool LoadFromFile(const std::string& fileName);
     // Writes every entry followed by CR LF, replacing the file only when all
     // was written; false when it could not be (the old file stays then).

@@ -146,3 +146,35 @@ TEST_F(AutorTest, RefusalTextNamesGroupDescriptionAndUser) {
 }
 
 }  // namespace
+
+#include "forms/Dialogs.h"
+
+namespace {
+
+struct RecordingDialogs : TDialogService {
+    std::vector<std::string> boxes;
+    int MessageBox(const AnsiString& text, const AnsiString& caption, UINT flags) override {
+        boxes.push_back(caption.str() + "|" + text.str() + "|" + std::to_string(flags));
+        return IDOK;
+    }
+    bool InputQuery(const AnsiString&, const AnsiString&, AnsiString&) override { return false; }
+    bool Execute(TCommonDialog*) override { return false; }
+};
+
+TEST_F(AutorTest, ToegestaanShowsARefusalInAnErrorBox) {
+    RecordingDialogs dialogs;
+    TDialogService* previous = SetDialogService(&dialogs);
+    ztlib::Users::GetObjectA()->Login("piet", "");
+    WriteFile(RightsFile("piet"), "[Zuvodividu]\r\nRplLudmerk=0\r\nPrinten=1\r\n");
+    Autor::SetUserObject("piet");
+    EXPECT_TRUE(Autor::Toegestaan("Zuvodividu", "Printen", "Afdrukken"));
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_FALSE(Autor::Toegestaan("Zuvodividu", "RplLudmerk", "Raadplegen rekeningkaart"));
+    SetDialogService(previous);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0],
+              "Raadplegen rekeningkaart|U bent niet geautoriseerd voor dit onderdeel!\nAutorisatie groep: "
+              "\"Zuvodividu\" onderdeel: \"\"\nGebruikersnaam: piet|16");
+}
+
+}  // namespace
