@@ -7,12 +7,12 @@
 #include <string>
 #include <system_error>
 
+#include "Zelto/Administratie.h"
+#include "Zelto/Bestanden.h"
 #include "rtl/Classes.h"
 #include "rtl/Exception.h"
 #include "system/Files.h"
 #include "system/Paths.h"
-#include "Zelto/Administratie.h"
-#include "Zelto/Bestanden.h"
 
 namespace ztlib {
 
@@ -21,7 +21,9 @@ namespace {
 const char kTitelBegin[] = "&Hoofdmenu \"";  // 12 characters
 const char kMenuBestand[] = "\\menu_00.bst";
 
-AnsiString TitelRegel(const AnsiString& naam) { return AnsiString(kTitelBegin) + naam + "\""; }
+AnsiString TitelRegel(const AnsiString& naam) {
+    return AnsiString(kTitelBegin) + naam + "\"";
+}
 
 AnsiString Drie(const char* format, int nr) {
     char buf[32];
@@ -63,7 +65,9 @@ void ZetTitel(TStrings& regels, const AnsiString& naam) {
     }
 }
 
-bool Bestaat(const AnsiString& pad) { return FileExists(pad) || DirectoryExists(pad); }
+bool Bestaat(const AnsiString& pad) {
+    return FileExists(pad) || DirectoryExists(pad);
+}
 
 // The class library's file streams take native names; map ours first.
 void LaadRegels(TStringList& regels, const AnsiString& bestand) {

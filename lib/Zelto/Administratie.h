@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "rtl/AnsiString.h"
 #include "Zelto/EZelto.h"
+#include "rtl/AnsiString.h"
 
 class TStrings;
 
@@ -79,10 +79,8 @@ public:
         RegisterCallback(AdminCallback(object, method));
     }
     template <class Method, class T>
-        requires std::is_member_function_pointer_v<Method>
-    void RegisterCallback(Method method, T* object) {
-        RegisterCallback(AdminCallback(object, method));
-    }
+    requires std::is_member_function_pointer_v<Method>
+    void RegisterCallback(Method method, T* object) { RegisterCallback(AdminCallback(object, method)); }
     // Removes the first equal entry, if any.
     void UnregisterCallback(const AdminCallback& callback);
     template <class T, class Method>
@@ -90,10 +88,8 @@ public:
         UnregisterCallback(AdminCallback(object, method));
     }
     template <class Method, class T>
-        requires std::is_member_function_pointer_v<Method>
-    void UnregisterCallback(Method method, T* object) {
-        UnregisterCallback(AdminCallback(object, method));
-    }
+    requires std::is_member_function_pointer_v<Method>
+    void UnregisterCallback(Method method, T* object) { UnregisterCallback(AdminCallback(object, method)); }
     // Drops the cached card layouts, then calls every callback in
     // registration order with (Nummer, Pad). A callback may register or
     // unregister callbacks: the walk covers the list as it stood at the start.

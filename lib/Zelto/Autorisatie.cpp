@@ -3,16 +3,16 @@
 #include <memory>
 #include <vector>
 
-#include "rtl/Classes.h"
-#include "forms/Dialogs.h"
-#include "forms/Forms.h"
-#include "rtl/SysUtils.h"
-#include "system/Files.h"
-#include "system/IniFiles.h"
 #include "Zelto/Administratie.h"
 #include "Zelto/Gebruikers.h"
 #include "Zelto/Taal.h"
 #include "Zelto/ZltFormat.h"
+#include "forms/Dialogs.h"
+#include "forms/Forms.h"
+#include "rtl/Classes.h"
+#include "rtl/SysUtils.h"
+#include "system/Files.h"
+#include "system/IniFiles.h"
 
 namespace ztlib {
 
@@ -87,7 +87,8 @@ AnsiString Autor::WeigeringsTekst(const AnsiString& groep, const AnsiString& ond
         omschrijving = catalogus.ReadString(groep, onderdeel, "");
     }
     return _TAAL("U bent niet geautoriseerd voor dit onderdeel!") + "\n" +
-           AnsiString(ZltFormat(_TAAL("Autorisatie groep: \"{1}\" onderdeel: \"{2}\"")) << groep << omschrijving) +
+           AnsiString(ZltFormat(_TAAL("Autorisatie groep: \"{1}\" onderdeel: \"{2}\""))
+                      << groep << omschrijving) +
            "\n" + AnsiString(ZltFormat(_TAAL("Gebruikersnaam: {1}")) << UserName());
 }
 

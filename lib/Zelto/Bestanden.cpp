@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Zelto/Administratie.h"
 #include "rtl/Classes.h"
 #include "rtl/Exception.h"
 #include "system/Clock.h"
 #include "system/Files.h"
 #include "system/Paths.h"
-#include "Zelto/Administratie.h"
 
 namespace ztlib {
 
@@ -47,7 +47,9 @@ private:
     int m_Fd;
 };
 
-void SetErrno() { SetLastError(sys::ErrnoToWin32(errno)); }
+void SetErrno() {
+    SetLastError(sys::ErrnoToWin32(errno));
+}
 
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -74,7 +76,8 @@ public:
     explicit ReplacingFile(const std::string& nativeTarget) : m_Target(nativeTarget) {
         static std::atomic<unsigned> counter{0};
         for (int attempt = 0; attempt < 100 && !m_Fd.Valid(); ++attempt) {
-            m_Temp = m_Target + ".ztw" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".tmp";
+            m_Temp =
+                m_Target + ".ztw" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".tmp";
             m_Fd.Reset(::open(m_Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
             if (!m_Fd.Valid() && errno != EEXIST) break;
         }
@@ -119,7 +122,9 @@ AnsiString ResolveA(const AnsiString& name) {
 }
 
 // Rule B.
-AnsiString ResolveB(const AnsiString& name) { return Administratie::Object()->Pad() + "\\" + name; }
+AnsiString ResolveB(const AnsiString& name) {
+    return Administratie::Object()->Pad() + "\\" + name;
+}
 
 // The names of the directory search of a resolved pattern, in its order.
 bool ListEntries(const AnsiString& pattern, std::vector<std::string>& names) {
@@ -137,7 +142,8 @@ bool EndsWithSeparator(const AnsiString& s) {
 }
 
 // The per-year listing on plain names; list and years as the public form says.
-bool FindYearFiles(const AnsiString& name, t_Format format, std::vector<std::string>& list, std::vector<int>* years) {
+bool FindYearFiles(const AnsiString& name, t_Format format, std::vector<std::string>& list,
+                   std::vector<int>* years) {
     list.clear();
     const int digits = format == YEAR2 ? 2 : format == YEAR4 ? 4 : 0;
     if (digits == 0) return false;
@@ -315,7 +321,9 @@ TDateTime GetFileDateTime(const AnsiString& name) {
     }
 }
 
-bool FileShare(const AnsiString&) { return true; }
+bool FileShare(const AnsiString&) {
+    return true;
+}
 
 bool FileCopyN(const AnsiString& source, const AnsiString& destination) {
     std::string src, dst;
@@ -372,14 +380,17 @@ bool FileCopyPat(AnsiString sourceFolder, const AnsiString& pattern, AnsiString 
     }
     if (FindFirst(sourceFolder + pattern, faAnyFile, sr) == 0) {
         do {
-            if (!(sr.Attr & faDirectory) && result) result = FileCopyN(sourceFolder + sr.Name, destFolder + sr.Name);
+            if (!(sr.Attr & faDirectory) && result)
+                result = FileCopyN(sourceFolder + sr.Name, destFolder + sr.Name);
         } while (result && FindNext(sr) == 0);
         FindClose(sr);
     }
     return result;
 }
 
-bool FileDelete(const AnsiString& name) { return DeleteFile(ResolveB(name)); }
+bool FileDelete(const AnsiString& name) {
+    return DeleteFile(ResolveB(name));
+}
 
 void RemoveFilesOlderThen(const AnsiString& pattern, int days) {
     AnsiString resolved = ResolveA(pattern);
@@ -528,9 +539,13 @@ bool StringList::SaveToFile(const std::vector<std::string>& lines, const std::st
     return out.Commit();
 }
 
-bool StringList::LoadFromFile(const std::string& fileName) { return LoadFromFile(*this, fileName); }
+bool StringList::LoadFromFile(const std::string& fileName) {
+    return LoadFromFile(*this, fileName);
+}
 
-bool StringList::SaveToFile(const std::string& fileName) const { return SaveToFile(*this, fileName); }
+bool StringList::SaveToFile(const std::string& fileName) const {
+    return SaveToFile(*this, fileName);
+}
 
 void StringList::SplitString(std::vector<std::string>& list, const std::string& text, char separator) {
     list.clear();
@@ -547,7 +562,9 @@ void StringList::SplitString(std::vector<std::string>& list, const std::string& 
     }
 }
 
-void StringList::SplitString(const std::string& text, char separator) { SplitString(*this, text, separator); }
+void StringList::SplitString(const std::string& text, char separator) {
+    SplitString(*this, text, separator);
+}
 
 std::string StringList::BuildString(char separator) const {
     std::string out;

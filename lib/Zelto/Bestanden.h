@@ -56,7 +56,8 @@ bool FileShare(const AnsiString& name);
 // stopping at the first failure; with recursive, sub-folders not starting
 // with "." are copied first, into folders created as needed (their result
 // does not count).
-bool FileCopyPat(AnsiString sourceFolder, const AnsiString& pattern, AnsiString destFolder, bool recursive = false);
+bool FileCopyPat(AnsiString sourceFolder, const AnsiString& pattern, AnsiString destFolder,
+                 bool recursive = false);
 // FileCopyN with both names inside the data folder (rule B).
 bool FileCopy(const AnsiString& source, const AnsiString& destination);
 // Copies the content of source over destination (rule C). The destination is

@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "rtl/Classes.h"
-#include "rtl/SysUtils.h"
 #include "Zelto/Administratie.h"
 #include "Zelto/Autorisatie.h"
 #include "Zelto/Md5.h"
 #include "Zelto/NestedFile.h"
+#include "rtl/Classes.h"
+#include "rtl/SysUtils.h"
 
 namespace ztlib {
 
@@ -18,7 +18,9 @@ Users* Users::s_Object = nullptr;
 
 namespace {
 
-AnsiString UsersFile() { return Administratie::Object()->BasisPad() + "\\win_usr\\users.dat"; }
+AnsiString UsersFile() {
+    return Administratie::Object()->BasisPad() + "\\win_usr\\users.dat";
+}
 
 // The users file, read whole; a missing file has no top group.
 class UsersBestand {
@@ -50,7 +52,9 @@ private:
     NestedFile m_File;
 };
 
-AnsiString Digest(const AnsiString& wachtwoord) { return MD5::hexdigest(wachtwoord); }
+AnsiString Digest(const AnsiString& wachtwoord) {
+    return MD5::hexdigest(wachtwoord);
+}
 
 void ZetSchakelaar(const char* naam, bool aan) {
     UsersBestand bestand;
@@ -150,7 +154,9 @@ bool Users::ZeltoAanmelding() {
     return waarde == 1;
 }
 
-void Users::SetZeltoAanmelding(bool aan) { ZetSchakelaar("Aanmelding", aan); }
+void Users::SetZeltoAanmelding(bool aan) {
+    ZetSchakelaar("Aanmelding", aan);
+}
 
 bool Users::IsAdminWijzigenToegestaan() {
     UsersBestand bestand;
@@ -160,7 +166,9 @@ bool Users::IsAdminWijzigenToegestaan() {
     return waarde == 1;
 }
 
-void Users::SetAdminWijzigenToegestaan(bool aan) { ZetSchakelaar("Adw", aan); }
+void Users::SetAdminWijzigenToegestaan(bool aan) {
+    ZetSchakelaar("Adw", aan);
+}
 
 AnsiString UserName() {
     AnsiString naam = Trim(Users::GetObjectA()->GetUserNaam());

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <string>
 
+#include "Zelto/Administratie.h"
+#include "Zelto/Bestanden.h"
 #include "system/Clock.h"
 #include "system/Files.h"
 #include "system/Paths.h"
-#include "Zelto/Administratie.h"
-#include "Zelto/Bestanden.h"
 
 namespace ztlib {
 
@@ -65,7 +65,9 @@ AnsiString GetExePad() {
     return AnsiString(slash == std::string::npos ? pad : pad.substr(0, slash));
 }
 
-bool CheckMedewerkerOptie() { return FileExists(Administratie::Object()->Pad() + "\\medew.dbs"); }
+bool CheckMedewerkerOptie() {
+    return FileExists(Administratie::Object()->Pad() + "\\medew.dbs");
+}
 
 CacheUtil::CacheUtil() {
     HuidigeAdmin h = Huidig();

@@ -9,11 +9,11 @@
 #include <iterator>
 #include <string>
 
-#include "system/Paths.h"
-#include "testsupport/TempDir.h"
 #include "Zelto/Administratie.h"
 #include "Zelto/Autorisatie.h"
 #include "Zelto/Gebruikers.h"
+#include "system/Paths.h"
+#include "testsupport/TempDir.h"
 
 namespace zadmintest {
 
@@ -47,9 +47,13 @@ protected:
         sys::SetDriveRoot('C', "");
     }
     // Native path of a file in the basis folder.
-    std::string Basis(const std::string& rel = "") const { return dir_ / ("zelto" + (rel.empty() ? "" : "/" + rel)); }
+    std::string Basis(const std::string& rel = "") const {
+        return dir_ / ("zelto" + (rel.empty() ? "" : "/" + rel));
+    }
     // Native path of a file in the data folder of administration 1.
-    std::string Data(const std::string& rel = "") const { return Basis("Admin001" + (rel.empty() ? "" : "/" + rel)); }
+    std::string Data(const std::string& rel = "") const {
+        return Basis("Admin001" + (rel.empty() ? "" : "/" + rel));
+    }
 
     zttest::TempDir dir_;
 };

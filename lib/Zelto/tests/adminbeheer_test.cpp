@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "Zelto/Administratie.h"
 #include "admin_fixture.h"
 #include "rtl/Classes.h"
 #include "rtl/Exception.h"
-#include "Zelto/Administratie.h"
 
 namespace {
 

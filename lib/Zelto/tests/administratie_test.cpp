@@ -57,7 +57,9 @@ TEST_F(AdministratieTest, SelectsTheFolderAndMakesItsSubFolders) {
 
 TEST_F(AdministratieTest, FailedSelectionKeepsThePreviousOne) {
     Administratie* a = Administratie::Object();
-    EXPECT_EQ(MessageOf([&] { a->SetAdmin("C:\\zelto", 0); }).rfind("Voorwaarde niet voldaan: (nr > 0) && (nr < 1000)", 0),
+    EXPECT_EQ(MessageOf([&] {
+                  a->SetAdmin("C:\\zelto", 0);
+              }).rfind("Voorwaarde niet voldaan: (nr > 0) && (nr < 1000)", 0),
               0u);
     EXPECT_THROW(a->SetAdmin("C:\\zelto", 1000), ztlib::EMLogic);
 
@@ -75,7 +77,9 @@ struct Listener {
     std::vector<std::string>* log;
     std::string name;
     Listener* victim = nullptr;
-    void Changed(int nr, AnsiString pad) { log->push_back(name + ":" + std::to_string(nr) + ":" + pad.str()); }
+    void Changed(int nr, AnsiString pad) {
+        log->push_back(name + ":" + std::to_string(nr) + ":" + pad.str());
+    }
     void Other(int, const AnsiString&) { log->push_back(name + ":other"); }
     void DropVictim(int, const AnsiString&) {
         log->push_back(name + ":drop");
@@ -131,9 +135,10 @@ protected:
 };
 
 TEST_F(CheckCreateDirTest, NetworkPaths) {
-    EXPECT_EQ(MessageOf([] { ztlib::CheckCreateDir("\\\\server"); }),
-              "Opgegeven pad (\\\\server) lijkt een netwerk share te zijn maar is niet volledig verwachte syntax "
-              "\\\\server\\sharenaam\nCheckCreateDir");
+    EXPECT_EQ(
+        MessageOf([] { ztlib::CheckCreateDir("\\\\server"); }),
+        "Opgegeven pad (\\\\server) lijkt een netwerk share te zijn maar is niet volledig verwachte syntax "
+        "\\\\server\\sharenaam\nCheckCreateDir");
     EXPECT_NO_THROW(ztlib::CheckCreateDir("\\\\server\\share"));
     EXPECT_NO_THROW(ztlib::CheckCreateDir("\\\\server\\share\\"));
     EXPECT_NO_THROW(ztlib::CheckCreateDir("\\\\nowhere\\share"));  // a share is not looked at

@@ -43,13 +43,14 @@ TEST_F(AutorTest, DecisionTable) {
         {"[_Extra]\r\nAdmin=0\r\n", "Artikelbeheer", "Wijzigen", false},
         {"[_Extra]\r\nAdmin=1\r\n", "facturering", "dispuut", false},
         {"[_Extra]\r\nAdmin=1\r\n[Artikelbeheer]\r\nWijzigen=0\r\n", "Artikelbeheer", "Wijzigen", false},
-        {"[_extra]\r\nAdmin=0\r\n", "Artikelbeheer", "Wijzigen", true},  // "_Extra" needs its capital
+        {"[_extra]\r\nAdmin=0\r\n", "Artikelbeheer", "Wijzigen", true},     // "_Extra" needs its capital
         {"[Artikelbeheer]\r\nCode=0\r\n", "Artikelbeheer", "Code", false},  // an ordinary right here
     };
     for (const auto& c : cases) {
         WriteFile(RightsFile("piet"), c.file);
         Autor::SetUserObject("piet");
-        EXPECT_EQ(Autor::ToegestaanZM(c.groep, c.onderdeel), c.allowed) << c.file << " " << c.groep << "/" << c.onderdeel;
+        EXPECT_EQ(Autor::ToegestaanZM(c.groep, c.onderdeel), c.allowed)
+            << c.file << " " << c.groep << "/" << c.onderdeel;
     }
     Autor::Destroy();
     EXPECT_EQ(Autor::s_UserObject, nullptr);
@@ -136,9 +137,10 @@ TEST_F(AutorTest, SelectingAnAdministrationLoadsTheRightsOfTheCurrentUser) {
 
 TEST_F(AutorTest, RefusalTextNamesGroupDescriptionAndUser) {
     ztlib::Users::GetObjectA()->Login("piet", "");
-    EXPECT_EQ(Autor::WeigeringsTekst("Zuvodividu", "RplLudmerk").str(),
-              "U bent niet geautoriseerd voor dit onderdeel!\nAutorisatie groep: \"Zuvodividu\" onderdeel: \"\"\n"
-              "Gebruikersnaam: piet");
+    EXPECT_EQ(
+        Autor::WeigeringsTekst("Zuvodividu", "RplLudmerk").str(),
+        "U bent niet geautoriseerd voor dit onderdeel!\nAutorisatie groep: \"Zuvodividu\" onderdeel: \"\"\n"
+        "Gebruikersnaam: piet");
     WriteFile(Basis("win_usr/autor.dat"), "[Zuvodividu]\r\nRplLudmerk=Raadplegen ludmerk\r\n");
     EXPECT_EQ(Autor::WeigeringsTekst("Zuvodividu", "RplLudmerk").str(),
               "U bent niet geautoriseerd voor dit onderdeel!\nAutorisatie groep: \"Zuvodividu\" onderdeel: "

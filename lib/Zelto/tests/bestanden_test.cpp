@@ -1,10 +1,10 @@
 #include "Zelto/Bestanden.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,7 +62,7 @@ void SetLocalMTime(const std::string& native, int y, int mo, int d, int h, int m
 }
 
 TEST(ExpandYear, WidensTwoDigitYearsAndKeepsFullOnes) {
-    const std::pair<int, int> cases[] = {{0, 2000}, {7, 2007}, {79, 2079}, {80, 1980},
+    const std::pair<int, int> cases[] = {{0, 2000},  {7, 2007},  {79, 2079}, {80, 1980},
                                          {95, 1995}, {99, 1999}, {100, 100}, {2024, 2024}};
     for (auto [in, out] : cases) EXPECT_EQ(ztlib::ExpandYear(in), out) << in;
 }
@@ -70,7 +70,8 @@ TEST(ExpandYear, WidensTwoDigitYearsAndKeepsFullOnes) {
 class FindFilesTest : public AdminTest {};
 
 TEST_F(FindFilesTest, TwoDigitYearsSortByWidenedYearAndYearsAreSortedInNotCleared) {
-    for (const char* n : {"omzet07.zltd", "omzet95.zltd", "omzetab.zltd", "omzet7.zltd", "omzet.zltd", "xomzet07.zltd"})
+    for (const char* n :
+         {"omzet07.zltd", "omzet95.zltd", "omzetab.zltd", "omzet7.zltd", "omzet.zltd", "xomzet07.zltd"})
         WriteFile(Data(n), "x");
     TStringList list;
     list.Add("stale");
@@ -162,9 +163,8 @@ TEST_F(FileCopyTest, FailedWriteReportsFalseAndKeepsTheOldTargetWhole) {
     WriteFile(Data("bron.bin"), big);
     WriteFile(Data("doel.bin"), "old target");
     const std::string src = Data("bron.bin"), dst = Data("doel.bin");
-    int rc = InChildWithFileLimit(20000, [&] {
-        return ztlib::FileCopyN(AnsiString(src), AnsiString(dst)) ? 1 : 0;
-    });
+    int rc = InChildWithFileLimit(20000,
+                                  [&] { return ztlib::FileCopyN(AnsiString(src), AnsiString(dst)) ? 1 : 0; });
     EXPECT_EQ(rc, 0) << "the copy must report the failed write";
     EXPECT_EQ(ReadFile(dst), "old target");
     std::vector<std::string> left;
@@ -265,8 +265,9 @@ protected:
 TEST_F(LockFileTest, ReadsTheLeadingNumberOfTheFirstBytes) {
     EXPECT_EQ(ztlib::ReadLockNumber(Lck()), 0);  // absent
     const std::pair<std::string, int> cases[] = {
-        {"", 0}, {"12 ", 12}, {"  42abc", 42}, {"-3 ", -3}, {"+8", 8}, {"abc 5", 0}, {"0   ", 0}, {"7", 7},
-        {std::string(256, ' ') + "9", 0},  // beyond the first 256 bytes
+        {"", 0},     {"12 ", 12}, {"  42abc", 42},
+        {"-3 ", -3}, {"+8", 8},   {"abc 5", 0},
+        {"0   ", 0}, {"7", 7},    {std::string(256, ' ') + "9", 0},  // beyond the first 256 bytes
     };
     for (const auto& [bytes, number] : cases) {
         WriteFile(Native(), bytes);
@@ -374,8 +375,10 @@ TEST_F(LockFileTest, ClaimantsInSeveralProcessesNeverHoldTogether) {
                 if (r == -4) continue;
                 if (r != 0) _exit(100);
                 int mark = open(inside.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
-                if (mark < 0) ++faults;
-                else close(mark);
+                if (mark < 0)
+                    ++faults;
+                else
+                    close(mark);
                 usleep(2000);
                 unlink(inside.c_str());
                 if (ztlib::ReleaseLockFile(AnsiString(lck), 100 + p, &holder) != 0) _exit(101);
@@ -444,7 +447,8 @@ TEST_F(StringListTest, SaveWritesCrLfLinesAndNeverHalfAFile) {
 
 TEST(StringList, SplitBuildAndFind) {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
-        {"", {}}, {"a;b", {"a", "b"}}, {"a;;b", {"a", "", "b"}}, {"a;", {"a", ""}}, {";", {"", ""}}, {"abc", {"abc"}},
+        {"", {}},          {"a;b", {"a", "b"}}, {"a;;b", {"a", "", "b"}},
+        {"a;", {"a", ""}}, {";", {"", ""}},     {"abc", {"abc"}},
     };
     for (const auto& [text, pieces] : cases) {
         ztlib::StringList list{"old"};

@@ -7,17 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "admin_fixture.h"
-#include "rtl/Classes.h"
 #include "Zelto/Autorisatie.h"
 #include "Zelto/NestedFile.h"
+#include "admin_fixture.h"
+#include "rtl/Classes.h"
 
 namespace {
 
 using namespace zadmintest;
 using ztlib::Users;
 
-std::string ProcessUser() { return getpwuid(geteuid())->pw_name; }
+std::string ProcessUser() {
+    return getpwuid(geteuid())->pw_name;
+}
 
 class UsersTest : public AdminTest {
 protected:
