@@ -75,9 +75,12 @@ class ReplacingFile {
 public:
     explicit ReplacingFile(const std::string& nativeTarget) : m_Target(nativeTarget) {
         static std::atomic<unsigned> counter{0};
+        // A short name in the target's folder: the rename stays on one file
+        // system, and a long target name cannot make it too long.
+        const size_t slash = m_Target.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : m_Target.substr(0, slash + 1);
         for (int attempt = 0; attempt < 100 && !m_Fd.Valid(); ++attempt) {
-            m_Temp =
-                m_Target + ".ztw" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".tmp";
+            m_Temp = folder + ".ztw" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".tmp";
             m_Fd.Reset(::open(m_Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
             if (!m_Fd.Valid() && errno != EEXIST) break;
         }

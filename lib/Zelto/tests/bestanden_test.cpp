@@ -148,6 +148,10 @@ TEST_F(FileCopyTest, CopiesWholeContentOfAnySize) {
     // Rule C: names as given.
     EXPECT_TRUE(ztlib::FileCopyN(AnsiString(Data("bron.bin")), AnsiString(Data("kopie.bin"))));
     EXPECT_EQ(ReadFile(Data("kopie.bin")).size(), 100000u);
+    // A target name near the longest a folder entry may be.
+    const std::string longName(250, 'n');
+    EXPECT_TRUE(ztlib::FileCopy("bron.bin", AnsiString(longName)));
+    EXPECT_EQ(ReadFile(Data(longName)).size(), 100000u);
 }
 
 TEST_F(FileCopyTest, MissingSourceOrTargetFolderFailsAndLeavesTargetAlone) {
