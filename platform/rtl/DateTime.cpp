@@ -41,6 +41,12 @@ const int64_t kEpochOffset = DaysFromCivil(1899, 12, 30);  // 30-12-1899 in days
 // The day (toward zero) and the milliseconds of the day, rounded to the
 // nearest and never reaching the next day.
 void Split(double value, int64_t& day, int64_t& ms) {
+    // Outside every valid date (NaN, infinities, huge values) nothing decodes.
+    if (!std::isfinite(value) || std::fabs(value) > 1e8) {
+        day = INT32_MIN;
+        ms = 0;
+        return;
+    }
     day = static_cast<int64_t>(std::trunc(value));
     double frac = std::fabs(value - std::trunc(value));
     ms = static_cast<int64_t>(std::nearbyint(frac * MSecsPerDay));

@@ -3,6 +3,8 @@
 // (list->Count, list->Strings[i] = "x", stream->Position = 0) while calling
 // the owner's getter and setter, so derived classes can override them.
 // A property member refers to its owner: owners are not copyable.
+#include <type_traits>
+
 #include "rtl/AnsiString.h"
 
 namespace rtl {
@@ -16,6 +18,21 @@ public:
 
     T get() const { return (o_->*Get)(); }
     operator T() const { return get(); }
+
+    // The reading members of a text property, so list->Text.Length() reads as in the original.
+    int Length() const requires std::is_same_v<T, AnsiString> { return get().Length(); }
+    bool IsEmpty() const requires std::is_same_v<T, AnsiString> { return get().IsEmpty(); }
+    AnsiString SubString(int index, int count) const requires std::is_same_v<T, AnsiString> {
+        return get().SubString(index, count);
+    }
+    int Pos(const AnsiString& sub) const requires std::is_same_v<T, AnsiString> { return get().Pos(sub); }
+    AnsiString Trim() const requires std::is_same_v<T, AnsiString> { return get().Trim(); }
+    AnsiString UpperCase() const requires std::is_same_v<T, AnsiString> { return get().UpperCase(); }
+    AnsiString LowerCase() const requires std::is_same_v<T, AnsiString> { return get().LowerCase(); }
+    int ToInt() const requires std::is_same_v<T, AnsiString> { return get().ToInt(); }
+    int ToIntDef(int defaultValue) const requires std::is_same_v<T, AnsiString> { return get().ToIntDef(defaultValue); }
+    std::string str() const requires std::is_same_v<T, AnsiString> { return get().str(); }
+
     Property& operator=(T value) {
         (o_->*Set)(value);
         return *this;

@@ -140,7 +140,8 @@ TEST(TStringList, TextSplitsEveryLineBreak) {
     list.Add("a");
     list.Add("");
     EXPECT_EQ(list.Text, "a\r\n\r\n");
-    EXPECT_EQ(AnsiString(list.Text).Length(), 5);
+    EXPECT_EQ(list.Text.Length(), 5);
+    EXPECT_EQ(list.Text.SubString(1, 1), "a");
 }
 
 TEST(TStringList, CommaAndDelimitedText) {

@@ -34,6 +34,10 @@ TEST(TDateTime, SerialNumbers) {
     Word y, m, d, h, mi, s, ms;
     DecodeDateTime(-1.25, y, m, d, h, mi, s, ms);  // before the epoch the fraction is still the time
     EXPECT_EQ((std::vector<int>{y, m, d, h, mi, s, ms}), (std::vector<int>{1899, 12, 29, 6, 0, 0, 0}));
+    DecodeDateTime(NAN, y, m, d, h, mi, s, ms);  // nothing decodes from a value that is no date
+    EXPECT_EQ((std::vector<int>{y, m, d, h, mi, s, ms}), (std::vector<int>{0, 0, 0, 0, 0, 0, 0}));
+    DecodeDate(1e300, y, m, d);
+    EXPECT_EQ(y, 0);
     DecodeDate(EncodeDate(9999, 12, 31), y, m, d);
     EXPECT_EQ((std::vector<int>{y, m, d}), (std::vector<int>{9999, 12, 31}));
 }
