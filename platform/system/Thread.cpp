@@ -2,6 +2,10 @@
 
 #include <pthread.h>
 
+#include <chrono>
+#include <thread>
+#include <typeinfo>
+
 #include "rtl/Exception.h"
 #include "system/KernelObject.h"
 #include "system/Messages.h"
@@ -79,6 +83,16 @@ void TThread::Queue(TThread*, std::function<void()> method) { sys::QueueOnMainTh
 
 void TThread::DoTerminate() {
     if (OnTerminate) Synchronize([this] { OnTerminate(this); });
+}
+
+void TThread::Execute() {
+    // Reached only while the object is still a bare TThread: its derived
+    // constructor has not run yet. Once it has, dispatch to the real body.
+    while (typeid(*this) == typeid(TThread)) {
+        if (Terminated.load()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Execute();
 }
 
 void* TThread::Trampoline(void* self) {

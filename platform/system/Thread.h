@@ -52,7 +52,10 @@ public:
     static DWORD CurrentThreadId() { return GetCurrentThreadId(); }
 
 protected:
-    virtual void Execute() = 0;
+    // The body of the thread. A thread created running starts from this base
+    // constructor, before the derived constructor has made the object what it
+    // is; this base version waits for that and then runs the derived body.
+    virtual void Execute();
     // Called on the thread itself after Execute; the default runs OnTerminate
     // on the main window thread.
     virtual void DoTerminate();

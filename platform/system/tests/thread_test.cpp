@@ -101,6 +101,15 @@ TEST(TThread, FreeOnTerminateDeletesTheObject) {
     CloseHandle(done);
 }
 
+// A thread created running starts inside the base constructor; it must still
+// run the derived body, never the abstract one.
+TEST(TThread, CreatedRunningRunsTheDerivedBody) {
+    for (int i = 0; i < 200; ++i) {
+        Counter c(false);
+        while (c.loops.load() < 1) Sleep(0);
+    }
+}
+
 TEST(TThread, DestroyingARunningThreadTerminatesAndWaits) {
     auto* c = new Counter(false);
     while (c->loops.load() < 1) Sleep(1);
