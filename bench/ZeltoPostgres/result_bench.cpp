@@ -54,7 +54,8 @@ double ReadRaw(PGresult* r) {
         const double bedrag = std::strtod(PQgetvalue(r, i, 2), nullptr);
         const std::string naam(PQgetvalue(r, i, 3), static_cast<size_t>(PQgetlength(r, i, 3)));
         const char* d = PQgetvalue(r, i, 4);
-        const Word y = static_cast<Word>((d[0] - '0') * 1000 + (d[1] - '0') * 100 + (d[2] - '0') * 10 + (d[3] - '0'));
+        const Word y =
+            static_cast<Word>((d[0] - '0') * 1000 + (d[1] - '0') * 100 + (d[2] - '0') * 10 + (d[3] - '0'));
         const Word m = static_cast<Word>((d[5] - '0') * 10 + (d[6] - '0'));
         const Word day = static_cast<Word>((d[8] - '0') * 10 + (d[9] - '0'));
         const double datum = EncodeDate(y, m, day);

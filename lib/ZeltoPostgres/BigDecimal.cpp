@@ -18,7 +18,9 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -37,7 +39,9 @@ const BigDecimal BigDecimal::PI_8("3.14159265");
 const BigDecimal BigDecimal::PI_12("3.141592653589");
 const BigDecimal BigDecimal::PI_20("3.14159265358979323846");
 
-BigDecimal::BigDecimal() { init(); }
+BigDecimal::BigDecimal() {
+    init();
+}
 
 BigDecimal::BigDecimal(int nd, int w, int s, int ds, const NumericDigit* src) {
     init();
@@ -85,7 +89,9 @@ BigDecimal& BigDecimal::operator=(const BigDecimal& other) {
     return *this;
 }
 
-BigDecimal::~BigDecimal() { delete[] buf; }
+BigDecimal::~BigDecimal() {
+    delete[] buf;
+}
 
 void BigDecimal::init() {
     ndigits = 0;
@@ -133,12 +139,24 @@ void BigDecimal::setSmall(int w, std::initializer_list<NumericDigit> values) {
 void BigDecimal::makeZero() {
     clear();
 }
-void BigDecimal::makeOne() { setSmall(0, {1}); }
-void BigDecimal::makeTwo() { setSmall(0, {2}); }
-void BigDecimal::makeZeroPointFive() { setSmall(-1, {5000}); }
-void BigDecimal::makeZeroPointNine() { setSmall(-1, {9000}); }
-void BigDecimal::makeZeroPoint01() { setSmall(-1, {100}); }
-void BigDecimal::makeOnePointOne() { setSmall(0, {1, 1000}); }
+void BigDecimal::makeOne() {
+    setSmall(0, {1});
+}
+void BigDecimal::makeTwo() {
+    setSmall(0, {2});
+}
+void BigDecimal::makeZeroPointFive() {
+    setSmall(-1, {5000});
+}
+void BigDecimal::makeZeroPointNine() {
+    setSmall(-1, {9000});
+}
+void BigDecimal::makeZeroPoint01() {
+    setSmall(-1, {100});
+}
+void BigDecimal::makeOnePointOne() {
+    setSmall(0, {1, 1000});
+}
 void BigDecimal::makeNan() {
     clear();
     sign = NUMERIC_NAN;
@@ -356,7 +374,8 @@ std::string BigDecimal::ToString(int scale) const {
     v.round_var(scale);
 
     std::string out;
-    out.reserve(static_cast<size_t>((v.weight > 0 ? v.weight + 1 : 1) * DEC_DIGITS + (scale > 0 ? scale : 0) + 8));
+    out.reserve(
+        static_cast<size_t>((v.weight > 0 ? v.weight + 1 : 1) * DEC_DIGITS + (scale > 0 ? scale : 0) + 8));
     if (v.sign == NUMERIC_NEG) out += '-';
 
     int d;
@@ -404,14 +423,17 @@ BigDecimal BigDecimal::abs() const {
 int BigDecimal::compare(const BigDecimal& other) const {
     if (sign == NUMERIC_NAN) return other.sign == NUMERIC_NAN ? 0 : 1;
     if (other.sign == NUMERIC_NAN) return -1;
-    return cmp_var_common(digits, ndigits, weight, sign, other.digits, other.ndigits, other.weight, other.sign);
+    return cmp_var_common(digits, ndigits, weight, sign, other.digits, other.ndigits, other.weight,
+                          other.sign);
 }
 
 int BigDecimal::cmp_abs(const BigDecimal* var1, const BigDecimal* var2) {
-    return cmp_abs_common(var1->digits, var1->ndigits, var1->weight, var2->digits, var2->ndigits, var2->weight);
+    return cmp_abs_common(var1->digits, var1->ndigits, var1->weight, var2->digits, var2->ndigits,
+                          var2->weight);
 }
 
-int BigDecimal::cmp_abs_common(const NumericDigit* d1, int n1, int w1, const NumericDigit* d2, int n2, int w2) {
+int BigDecimal::cmp_abs_common(const NumericDigit* d1, int n1, int w1, const NumericDigit* d2, int n2,
+                               int w2) {
     int i1 = 0, i2 = 0;
     // Digits of the side with the higher weight that the other side lacks.
     while (w1 > w2 && i1 < n1) {
@@ -435,8 +457,8 @@ int BigDecimal::cmp_abs_common(const NumericDigit* d1, int n1, int w1, const Num
     return 0;
 }
 
-int BigDecimal::cmp_var_common(const NumericDigit* d1, int n1, int w1, int s1, const NumericDigit* d2, int n2, int w2,
-                               int s2) {
+int BigDecimal::cmp_var_common(const NumericDigit* d1, int n1, int w1, int s1, const NumericDigit* d2, int n2,
+                               int w2, int s2) {
     if (n1 == 0) {
         if (n2 == 0) return 0;
         return s2 == NUMERIC_NEG ? 1 : -1;
@@ -451,8 +473,8 @@ int BigDecimal::cmp_var_common(const NumericDigit* d1, int n1, int w1, int s1, c
 }
 
 void BigDecimal::PrintRep(std::ostream& os) const {
-    os << "\nndigits: " << ndigits << "\nweight:  " << weight << "\nsign:    " << sign << "\ndscale:  " << dscale
-       << "\nbuf: ";
+    os << "\nndigits: " << ndigits << "\nweight:  " << weight << "\nsign:    " << sign
+       << "\ndscale:  " << dscale << "\nbuf: ";
     if (buf && ndigits > 0)
         for (const NumericDigit* p = buf; p < digits + ndigits; ++p) os << *p << " ";
     os << "\ndigits: ";

@@ -22,7 +22,9 @@ LARGE_INTEGER Counter() {
     return now;
 }
 
-AnsiString Text(const char* s) { return AnsiString(s ? s : ""); }
+AnsiString Text(const char* s) {
+    return AnsiString(s ? s : "");
+}
 
 }  // namespace
 
@@ -30,7 +32,9 @@ PgConnection::PgConnection() {
     if (PQisthreadsafe() == 0) throw Exception("Postgres Library is not thread safe.");
 }
 
-PgConnection::~PgConnection() { Close(); }
+PgConnection::~PgConnection() {
+    Close();
+}
 
 void PgConnection::TakeCancelHandle() {
     FreeCancelHandle();
@@ -59,18 +63,27 @@ bool PgConnection::ConnectStart(const AnsiString& connInfo) {
     const AnsiString full = connInfo + kKeepAlive;
     m_conn = PQconnectStart(full.c_str());
     if (!m_conn) CheckStatusAndThrow();
-    if (PQstatus(m_conn) == CONNECTION_BAD) throw PgConnectionError(Text(PQerrorMessage(m_conn)), CONNECTION_BAD);
+    if (PQstatus(m_conn) == CONNECTION_BAD)
+        throw PgConnectionError(Text(PQerrorMessage(m_conn)), CONNECTION_BAD);
     TakeCancelHandle();
     return true;
 }
 
-PostgresPollingStatusType PgConnection::ConnectPoll() { return PQconnectPoll(m_conn); }
+PostgresPollingStatusType PgConnection::ConnectPoll() {
+    return PQconnectPoll(m_conn);
+}
 
-bool PgConnection::IsConnected() const { return m_conn && PQstatus(m_conn) == CONNECTION_OK; }
+bool PgConnection::IsConnected() const {
+    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
+}
 
-ConnStatusType PgConnection::GetStatus() const { return PQstatus(m_conn); }
+ConnStatusType PgConnection::GetStatus() const {
+    return PQstatus(m_conn);
+}
 
-AnsiString PgConnection::GetErrorMessage() const { return Text(PQerrorMessage(m_conn)); }
+AnsiString PgConnection::GetErrorMessage() const {
+    return Text(PQerrorMessage(m_conn));
+}
 
 void PgConnection::CheckStatusAndThrow() const {
     if (!m_conn) throw PgConnectionError("Geen connectie", CONNECTION_BAD);
@@ -101,18 +114,26 @@ void PgConnection::Reset() {
     TakeCancelHandle();
 }
 
-boost::shared_ptr<PgResult> PgConnection::Query(const AnsiString& sql) { return Query(sql.c_str()); }
+boost::shared_ptr<PgResult> PgConnection::Query(const AnsiString& sql) {
+    return Query(sql.c_str());
+}
 
-boost::shared_ptr<PgResult> PgConnection::Query(const std::string& sql) { return Query(sql.c_str()); }
+boost::shared_ptr<PgResult> PgConnection::Query(const std::string& sql) {
+    return Query(sql.c_str());
+}
 
 boost::shared_ptr<PgResult> PgConnection::Query(const char* sql) {
     const boost::shared_array<char> utf8 = AnsiToUtf8Array(sql);
     return QueryUTF8(utf8.get());
 }
 
-boost::shared_ptr<PgResult> PgConnection::QueryUTF8(const AnsiString& sql) { return QueryUTF8(sql.c_str()); }
+boost::shared_ptr<PgResult> PgConnection::QueryUTF8(const AnsiString& sql) {
+    return QueryUTF8(sql.c_str());
+}
 
-boost::shared_ptr<PgResult> PgConnection::QueryUTF8(const std::string& sql) { return QueryUTF8(sql.c_str()); }
+boost::shared_ptr<PgResult> PgConnection::QueryUTF8(const std::string& sql) {
+    return QueryUTF8(sql.c_str());
+}
 
 boost::shared_ptr<PgResult> PgConnection::QueryUTF8(const char* sql) {
     CheckStatusAndThrow();
@@ -129,7 +150,8 @@ PGresult* PgConnection::QueryUTF8_nt(const char* sql) {
     return result;
 }
 
-boost::shared_ptr<PgResult> PgConnection::CheckResult(PGresult* result, ResultCheck kind, const AnsiString& query,
+boost::shared_ptr<PgResult> PgConnection::CheckResult(PGresult* result, ResultCheck kind,
+                                                      const AnsiString& query,
                                                       const AnsiString& messageSuffix) {
     if (!result) {
         if (kind != ResultCheck::Prepare) Close();
@@ -137,7 +159,8 @@ boost::shared_ptr<PgResult> PgConnection::CheckResult(PGresult* result, ResultCh
     }
     const ExecStatusType status = PQresultStatus(result);
     bool accepted = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-    if (kind == ResultCheck::Query) accepted = accepted || status == PGRES_COPY_OUT || status == PGRES_COPY_IN;
+    if (kind == ResultCheck::Query)
+        accepted = accepted || status == PGRES_COPY_OUT || status == PGRES_COPY_IN;
     if (accepted) {
         if (kind == ResultCheck::Prepare) {
             PQclear(result);
@@ -153,7 +176,8 @@ boost::shared_ptr<PgResult> PgConnection::CheckResult(PGresult* result, ResultCh
 }
 
 void PgConnection::CloseOnFatalClass(const AnsiString& code) {
-    if (code.Length() >= 2 && (code.str().compare(0, 2, "08") == 0 || code.str().compare(0, 2, "57") == 0)) Close();
+    if (code.Length() >= 2 && (code.str().compare(0, 2, "08") == 0 || code.str().compare(0, 2, "57") == 0))
+        Close();
 }
 
 AnsiString PgConnection::QueryScalar(const char* sql) {
@@ -199,7 +223,9 @@ bool PgConnection::GetTransactieAborted() const {
     return PQtransactionStatus(m_conn) == PQTRANS_INERROR;
 }
 
-int PgConnection::GetPID() const { return PQbackendPID(m_conn); }
+int PgConnection::GetPID() const {
+    return PQbackendPID(m_conn);
+}
 
 void PgConnection::AddQueryDuration(LARGE_INTEGER start, LARGE_INTEGER end) {
     g_numberOfQueries.fetch_add(1, std::memory_order_relaxed);
@@ -207,8 +233,12 @@ void PgConnection::AddQueryDuration(LARGE_INTEGER start, LARGE_INTEGER end) {
                                        std::memory_order_relaxed);
 }
 
-int PgConnection::GetNumberOfQueries() { return g_numberOfQueries.exchange(0); }
+int PgConnection::GetNumberOfQueries() {
+    return g_numberOfQueries.exchange(0);
+}
 
-int PgConnection::GetTotalQueryDuration() { return static_cast<int>(g_totalQueryMicroseconds.exchange(0)); }
+int PgConnection::GetTotalQueryDuration() {
+    return static_cast<int>(g_totalQueryMicroseconds.exchange(0));
+}
 
 }  // namespace ZeltoPostgres

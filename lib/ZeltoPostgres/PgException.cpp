@@ -6,7 +6,8 @@ namespace {
 
 AnsiString ResultErrorMessage(const AnsiString& message, ExecStatusType status, const AnsiString& query,
                               const AnsiString& code) {
-    return message + "\nQuery: " + query + "\n\nStatus: " + AnsiString(static_cast<int>(status)) + "\nCode: " + code;
+    return message + "\nQuery: " + query + "\n\nStatus: " + AnsiString(static_cast<int>(status)) +
+           "\nCode: " + code;
 }
 
 bool HasClass(const AnsiString& code, const char* cls) {
@@ -21,7 +22,9 @@ PgResultError::PgResultError(const AnsiString& message, ExecStatusType status, c
       m_status(static_cast<uint8_t>(status)),
       m_code(code) {}
 
-AnsiString PgResultError::GetClass() const { return m_code.Length() < 2 ? AnsiString() : m_code.SubString(1, 2); }
+AnsiString PgResultError::GetClass() const {
+    return m_code.Length() < 2 ? AnsiString() : m_code.SubString(1, 2);
+}
 
 void ThrowResultError(const AnsiString& message, ExecStatusType status, const AnsiString& query,
                       const AnsiString& code) {
@@ -42,7 +45,8 @@ AnsiString UniqueViolationText(const AnsiString& serverMessage) {
     // 1-based position p must lie before the last two characters.
     if (quote == std::string::npos || quote + 1 >= m.size() - 1) return AnsiString();
     const size_t close = m.find('"', quote + 1);
-    const std::string name = m.substr(quote + 1, close == std::string::npos ? std::string::npos : close - quote - 1);
+    const std::string name =
+        m.substr(quote + 1, close == std::string::npos ? std::string::npos : close - quote - 1);
     if (name == "medewerker_rfid_unique") return "De ingevoerde RFID bestaat reeds.";
     if (name == "idx_relatie_pasnummer") return "Het opgegeven pasnummer bestaat reeds.";
     return AnsiString();

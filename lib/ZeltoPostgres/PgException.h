@@ -18,10 +18,10 @@ public:
 };
 
 #define ZELTOPOSTGRES_PLAIN_ERROR(Name)                                    \
-    class Name : public PgException {                                     \
-    public:                                                               \
+    class Name : public PgException {                                      \
+    public:                                                                \
         explicit Name(const AnsiString& message) : PgException(message) {} \
-        const char* ClassName() const override { return #Name; }          \
+        const char* ClassName() const override { return #Name; }           \
     }
 
 ZELTOPOSTGRES_PLAIN_ERROR(PgNoConnectionInsufficientMemoryException);
@@ -49,7 +49,8 @@ private:
 // "Status: ", status, LF, "Code: ", code.
 class PgResultError : public PgException {
 public:
-    PgResultError(const AnsiString& message, ExecStatusType status, const AnsiString& query, const AnsiString& code);
+    PgResultError(const AnsiString& message, ExecStatusType status, const AnsiString& query,
+                  const AnsiString& code);
     const char* ClassName() const override { return "PgResultError"; }
     ExecStatusType GetStatus() const { return static_cast<ExecStatusType>(m_status); }
     // The SQLSTATE: five characters, or empty when the server gave none.

@@ -89,9 +89,13 @@ PgResult::~PgResult() {
     if (m_result) PQclear(m_result);
 }
 
-int PgResult::GetRowCount() const { return PQntuples(m_result); }
+int PgResult::GetRowCount() const {
+    return PQntuples(m_result);
+}
 
-int PgResult::GetFieldCount() const { return PQnfields(m_result); }
+int PgResult::GetFieldCount() const {
+    return PQnfields(m_result);
+}
 
 int64_t PgResult::GetTuplesAffected() const {
     const char* count = PQcmdTuples(m_result);
@@ -108,7 +112,9 @@ AnsiString PgResult::GetFieldName(int column) const {
     return name ? AnsiString(name) : AnsiString();
 }
 
-int PgResult::GetFieldNumber(const AnsiString& name) const { return PQfnumber(m_result, name.c_str()); }
+int PgResult::GetFieldNumber(const AnsiString& name) const {
+    return PQfnumber(m_result, name.c_str());
+}
 
 int PgResult::GetFieldNumberChk(const AnsiString& name) const {
     const int column = PQfnumber(m_result, name.c_str());
@@ -132,16 +138,22 @@ void PgResult::GetFieldNumbers(int first, int last, std::map<AnsiString, int>& n
         if (entry.second < 0) throw PgColumnNotFoundError(entry.first);
 }
 
-Oid PgResult::GetFieldType(int column) const { return PQftype(m_result, column); }
+Oid PgResult::GetFieldType(int column) const {
+    return PQftype(m_result, column);
+}
 
 const char* PgResult::Raw(int row, int column) const {
     const char* v = PQgetvalue(m_result, row, column);
     return v ? v : "";
 }
 
-bool PgResult::GetIsNull(int row, int column) const { return PQgetisnull(m_result, row, column) != 0; }
+bool PgResult::GetIsNull(int row, int column) const {
+    return PQgetisnull(m_result, row, column) != 0;
+}
 
-bool PgResult::GetIsNull(int row, const AnsiString& name) const { return GetIsNull(row, GetFieldNumberChk(name)); }
+bool PgResult::GetIsNull(int row, const AnsiString& name) const {
+    return GetIsNull(row, GetFieldNumberChk(name));
+}
 
 AnsiString PgResult::GetValue(int row, int column) const {
     const char* v = PQgetvalue(m_result, row, column);
@@ -149,7 +161,9 @@ AnsiString PgResult::GetValue(int row, int column) const {
     return Utf8BytesToAnsi(v, static_cast<size_t>(PQgetlength(m_result, row, column)));
 }
 
-AnsiString PgResult::GetValue(int row, const AnsiString& name) const { return GetValue(row, GetFieldNumberChk(name)); }
+AnsiString PgResult::GetValue(int row, const AnsiString& name) const {
+    return GetValue(row, GetFieldNumberChk(name));
+}
 
 void PgResult::ThrowPgConvertError(const AnsiString& word, int row, int column) const {
     const char* name = PQfname(m_result, column);
@@ -214,7 +228,8 @@ TDateTime PgResult::GetAsDate(int row, int column) const {
         return date;
     const AnsiString s(raw);
     try {
-        return EncodeDate(static_cast<Word>(StrToInt(s.SubString(1, 4))), static_cast<Word>(StrToInt(s.SubString(6, 2))),
+        return EncodeDate(static_cast<Word>(StrToInt(s.SubString(1, 4))),
+                          static_cast<Word>(StrToInt(s.SubString(6, 2))),
                           static_cast<Word>(StrToInt(s.SubString(9, 2))));
     } catch (const EConvertError&) {
         ThrowPgConvertError("GetAsDate", row, column);
@@ -226,14 +241,16 @@ TDateTime PgResult::GetAsDateTime(int row, int column) const {
     if (std::strlen(raw) < 19) ThrowPgConvertError("GetAsDateTime", row, column);
     int y, mo, d, h, mi, sec;
     TDateTime date, time;
-    if (DigitsAt(raw, 0, 4, y) && DigitsAt(raw, 5, 2, mo) && DigitsAt(raw, 8, 2, d) && DigitsAt(raw, 11, 2, h) &&
-        DigitsAt(raw, 14, 2, mi) && DigitsAt(raw, 17, 2, sec) &&
+    if (DigitsAt(raw, 0, 4, y) && DigitsAt(raw, 5, 2, mo) && DigitsAt(raw, 8, 2, d) &&
+        DigitsAt(raw, 11, 2, h) && DigitsAt(raw, 14, 2, mi) && DigitsAt(raw, 17, 2, sec) &&
         TryEncodeDate(static_cast<Word>(y), static_cast<Word>(mo), static_cast<Word>(d), date) &&
         TryEncodeTime(static_cast<Word>(h), static_cast<Word>(mi), static_cast<Word>(sec), 0, time))
         return static_cast<double>(date) + static_cast<double>(time);
     const AnsiString s(raw);
     try {
-        auto part = [&s](int from, int count) { return static_cast<Word>(StrToInt(s.SubString(from, count))); };
+        auto part = [&s](int from, int count) {
+            return static_cast<Word>(StrToInt(s.SubString(from, count)));
+        };
         const Word year = part(1, 4), month = part(6, 2), day = part(9, 2);
         const Word hour = part(12, 2), minute = part(15, 2), second = part(18, 2);
         return static_cast<double>(EncodeDate(year, month, day)) +
@@ -282,20 +299,22 @@ BigDecimal PgResult::GetAsBigDecimal(int row, int column) const {
     return BigDecimal(std::string(s), -1);
 }
 
-#define ZELTOPOSTGRES_DEFINE_SHAPES(T, Name, DefaultArg)                                                   \
-    T PgResult::Name(int row, const AnsiString& name) const { return Name(row, GetFieldNumberChk(name)); }  \
-    T PgResult::Name(int row, int column, DefaultArg defaultValue) const {                                 \
-        return GetIsNull(row, column) ? T(defaultValue) : Name(row, column);                               \
-    }                                                                                                      \
-    T PgResult::Name(int row, const AnsiString& name, DefaultArg defaultValue) const {                     \
-        return Name(row, GetFieldNumberChk(name), defaultValue);                                           \
-    }                                                                                                      \
-    boost::optional<T> PgResult::Name##N(int row, int column) const {                                      \
-        if (GetIsNull(row, column)) return boost::none;                                                    \
-        return Name(row, column);                                                                          \
-    }                                                                                                      \
-    boost::optional<T> PgResult::Name##N(int row, const AnsiString& name) const {                          \
-        return Name##N(row, GetFieldNumberChk(name));                                                      \
+#define ZELTOPOSTGRES_DEFINE_SHAPES(T, Name, DefaultArg)                               \
+    T PgResult::Name(int row, const AnsiString& name) const {                          \
+        return Name(row, GetFieldNumberChk(name));                                     \
+    }                                                                                  \
+    T PgResult::Name(int row, int column, DefaultArg defaultValue) const {             \
+        return GetIsNull(row, column) ? T(defaultValue) : Name(row, column);           \
+    }                                                                                  \
+    T PgResult::Name(int row, const AnsiString& name, DefaultArg defaultValue) const { \
+        return Name(row, GetFieldNumberChk(name), defaultValue);                       \
+    }                                                                                  \
+    boost::optional<T> PgResult::Name##N(int row, int column) const {                  \
+        if (GetIsNull(row, column)) return boost::none;                                \
+        return Name(row, column);                                                      \
+    }                                                                                  \
+    boost::optional<T> PgResult::Name##N(int row, const AnsiString& name) const {      \
+        return Name##N(row, GetFieldNumberChk(name));                                  \
     }
 
 ZELTOPOSTGRES_DEFINE_SHAPES(short, GetAsShort, short)
@@ -322,7 +341,9 @@ boost::logic::tribool PgResult::GetAsTriBool(int row, const AnsiString& name) co
 
 // ---- text getters
 
-std::string PgResult::GetAsString(int row, int column) const { return GetValue(row, column).str(); }
+std::string PgResult::GetAsString(int row, int column) const {
+    return GetValue(row, column).str();
+}
 std::string PgResult::GetAsString(int row, const AnsiString& name) const {
     return GetAsString(row, GetFieldNumberChk(name));
 }
@@ -330,7 +351,9 @@ std::string PgResult::GetAsString(int row, const char* name) const {
     return GetAsString(row, GetFieldNumberChk(name));
 }
 
-AnsiString PgResult::GetAsAnsiString(int row, int column) const { return GetValue(row, column); }
+AnsiString PgResult::GetAsAnsiString(int row, int column) const {
+    return GetValue(row, column);
+}
 AnsiString PgResult::GetAsAnsiString(int row, const AnsiString& name) const {
     return GetValue(row, GetFieldNumberChk(name));
 }
@@ -396,7 +419,8 @@ std::vector<unsigned char> PgResult::GetAsBinary(int row, int column) const {
     const size_t length = static_cast<size_t>(PQgetlength(m_result, row, column));
     // The bare marker is the server's empty bytea: no bytes, not an error.
     if (length == 2 && v[0] == '\\' && v[1] == 'x') return bytes;
-    if (length < 4 || v[0] != '\\' || v[1] != 'x') ThrowPgConvertError("GetAsBinary: start marker mist", row, column);
+    if (length < 4 || v[0] != '\\' || v[1] != 'x')
+        ThrowPgConvertError("GetAsBinary: start marker mist", row, column);
     if (length % 2 != 0) ThrowPgConvertError("GetAsBinary: incorrecte lengte", row, column);
     bytes.reserve((length - 2) / 2);
     for (size_t i = 2; i < length; i += 2) {

@@ -24,12 +24,12 @@ namespace ZeltoPostgres {
 
 // Plain, default and optional shape of a typed getter, each by column number
 // and by column name.
-#define ZELTOPOSTGRES_GETTER_SHAPES(T, Name, DefaultArg)                          \
-    T Name(int row, int column) const;                                            \
-    T Name(int row, const AnsiString& name) const;                                \
-    T Name(int row, int column, DefaultArg defaultValue) const;                   \
-    T Name(int row, const AnsiString& name, DefaultArg defaultValue) const;       \
-    boost::optional<T> Name##N(int row, int column) const;                        \
+#define ZELTOPOSTGRES_GETTER_SHAPES(T, Name, DefaultArg)                    \
+    T Name(int row, int column) const;                                      \
+    T Name(int row, const AnsiString& name) const;                          \
+    T Name(int row, int column, DefaultArg defaultValue) const;             \
+    T Name(int row, const AnsiString& name, DefaultArg defaultValue) const; \
+    boost::optional<T> Name##N(int row, int column) const;                  \
     boost::optional<T> Name##N(int row, const AnsiString& name) const;
 
 class PgResult {

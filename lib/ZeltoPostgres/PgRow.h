@@ -8,19 +8,33 @@
 
 namespace ZeltoPostgres {
 
-#define ZELTOPOSTGRES_ROW_SHAPES(T, Name, DefaultArg)                                                      \
-    T Name(int column) const { return m_result->Name(m_row, column); }                                      \
-    T Name(const AnsiString& name) const { return m_result->Name(m_row, name); }                            \
-    T Name(int column, DefaultArg defaultValue) const { return m_result->Name(m_row, column, defaultValue); } \
-    T Name(const AnsiString& name, DefaultArg defaultValue) const {                                         \
-        return m_result->Name(m_row, name, defaultValue);                                                   \
-    }                                                                                                       \
-    boost::optional<T> Name##N(int column) const { return m_result->Name##N(m_row, column); }               \
-    boost::optional<T> Name##N(const AnsiString& name) const { return m_result->Name##N(m_row, name); }
+#define ZELTOPOSTGRES_ROW_SHAPES(T, Name, DefaultArg)               \
+    T Name(int column) const {                                      \
+        return m_result->Name(m_row, column);                       \
+    }                                                               \
+    T Name(const AnsiString& name) const {                          \
+        return m_result->Name(m_row, name);                         \
+    }                                                               \
+    T Name(int column, DefaultArg defaultValue) const {             \
+        return m_result->Name(m_row, column, defaultValue);         \
+    }                                                               \
+    T Name(const AnsiString& name, DefaultArg defaultValue) const { \
+        return m_result->Name(m_row, name, defaultValue);           \
+    }                                                               \
+    boost::optional<T> Name##N(int column) const {                  \
+        return m_result->Name##N(m_row, column);                    \
+    }                                                               \
+    boost::optional<T> Name##N(const AnsiString& name) const {      \
+        return m_result->Name##N(m_row, name);                      \
+    }
 
-#define ZELTOPOSTGRES_ROW_PLAIN(T, Name, NameType)                                      \
-    T Name(int column) const { return m_result->Name(m_row, column); }                   \
-    T Name(NameType name) const { return m_result->Name(m_row, name); }
+#define ZELTOPOSTGRES_ROW_PLAIN(T, Name, NameType) \
+    T Name(int column) const {                     \
+        return m_result->Name(m_row, column);      \
+    }                                              \
+    T Name(NameType name) const {                  \
+        return m_result->Name(m_row, name);        \
+    }
 
 class PgRow {
 public:

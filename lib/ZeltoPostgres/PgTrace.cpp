@@ -39,7 +39,6 @@ std::string ProgramName() {
     return name;
 }
 
-
 unsigned HandleId(const PGconn* connection) {
     return static_cast<unsigned>(reinterpret_cast<uintptr_t>(connection));
 }
@@ -76,8 +75,8 @@ void TraceStatement(const PGconn* connection, const AnsiString& text) {
     const char* host = connection ? PQhost(connection) : nullptr;
     const char* db = connection ? PQdb(connection) : nullptr;
     char head[64];
-    std::snprintf(head, sizeof head, "\n[%08x]%02d:%02d:%02d.%03d ", HandleId(connection), now.wHour, now.wMinute,
-                  now.wSecond, now.wMilliseconds);
+    std::snprintf(head, sizeof head, "\n[%08x]%02d:%02d:%02d.%03d ", HandleId(connection), now.wHour,
+                  now.wMinute, now.wSecond, now.wMilliseconds);
     log(AnsiString(head) + (host ? host : "") + "/" + (db ? db : "") + "> " + text);
 }
 

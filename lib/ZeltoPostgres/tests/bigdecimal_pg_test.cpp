@@ -35,8 +35,17 @@ std::vector<std::string> GenerateValues(size_t count) {
         for (int i = 0; i < n; i++) s += char('0' + rng() % 10);
         return s;
     };
-    std::vector<std::string> out = {"0", "-0.001", "0.5", "-2.5", "999.995", "9999.99995", "0.00005", "1",
-                                    "-1", "123456789012345678901234567890.123456789", "0.000000000001"};
+    std::vector<std::string> out = {"0",
+                                    "-0.001",
+                                    "0.5",
+                                    "-2.5",
+                                    "999.995",
+                                    "9999.99995",
+                                    "0.00005",
+                                    "1",
+                                    "-1",
+                                    "123456789012345678901234567890.123456789",
+                                    "0.000000000001"};
     while (out.size() < count) {
         std::string s = rng() % 3 == 0 ? "-" : "";
         const unsigned shape = rng() % 10;
@@ -68,7 +77,9 @@ protected:
     Conn conn_{nullptr, &PQfinish};
 };
 
-BigDecimal D(const std::string& s) { return BigDecimal(s, -1); }
+BigDecimal D(const std::string& s) {
+    return BigDecimal(s, -1);
+}
 
 // Rounding keeps the sign of a value whose digits all round away ("-0.00"),
 // where the server prints its zero unsigned; everything else must match.
@@ -114,7 +125,8 @@ TEST_F(BigDecimalServer, ArithmeticMatchesTheServer) {
         " ceil(x::numeric)::text, floor(x::numeric)::text FROM (VALUES ";
     for (size_t i = 0; i < values.size(); i++) {
         if (i) sql += ",";
-        sql += "('" + values[i] + "','" + values[rng() % values.size()] + "'," + std::to_string(rng() % 10) + ")";
+        sql += "('" + values[i] + "','" + values[rng() % values.size()] + "'," + std::to_string(rng() % 10) +
+               ")";
     }
     sql += ") AS t(x, y, s)";
     Result r = Exec(conn_.get(), sql);

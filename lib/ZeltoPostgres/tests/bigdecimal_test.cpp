@@ -13,11 +13,17 @@ using ZeltoPostgres::ENumericOutOfRange;
 
 namespace {
 
-std::vector<int> Digits(const BigDecimal& v) { return std::vector<int>(v.digits, v.digits + v.ndigits); }
+std::vector<int> Digits(const BigDecimal& v) {
+    return std::vector<int>(v.digits, v.digits + v.ndigits);
+}
 
-BigDecimal D(const char* text) { return BigDecimal(std::string(text), -1); }
+BigDecimal D(const char* text) {
+    return BigDecimal(std::string(text), -1);
+}
 
-int Typmod(int precision, int scale) { return (precision << 16 | scale) + BigDecimal::VARHDRSZ; }
+int Typmod(int precision, int scale) {
+    return (precision << 16 | scale) + BigDecimal::VARHDRSZ;
+}
 
 }  // namespace
 
@@ -57,8 +63,8 @@ TEST(BigDecimal, ParsesIntoBaseTenThousandDigits) {
 }
 
 TEST(BigDecimal, RejectsTextThatIsNoNumber) {
-    const char* bad[] = {"", "abc", "+", "-", ".", "1..2", "1 2", "1e", "1e1001", "1e-1001", "nan", " NaN", "NaN ",
-                         "1.5x", "e5", "--1", "0x10"};
+    const char* bad[] = {"",        "abc", "+",    "-",    ".",    "1..2", "1 2", "1e",  "1e1001",
+                         "1e-1001", "nan", " NaN", "NaN ", "1.5x", "e5",   "--1", "0x10"};
     for (const char* text : bad) {
         try {
             D(text);
@@ -83,14 +89,27 @@ TEST(BigDecimal, RoundsHalfAwayFromZero) {
         int scale;
         const char* printed;
     } cases[] = {
-        {"2.5", 0, "3"},          {"-2.5", 0, "-3"},        {"0.125", 2, "0.13"},   {"-0.125", 2, "-0.13"},
-        {"0.124999", 2, "0.12"},  {"-0.001", 2, "-0.00"},   {"7", 3, "7.000"},      {"9999.5", 0, "10000"},
-        {"99999999.99995", 4, "100000000.0000"},            {"0.5", 0, "1"},        {"0.4", 0, "0"},
-        {"0.00005", 4, "0.0001"}, {"0.00004", 4, "0.0000"}, {"123.456", 5, "123.45600"},
-        {"1.99995", 4, "2.0000"}, {"0.99999", 0, "1"},      {"5555.5555", 3, "5555.556"},
-        {"5555.5555", 1, "5555.6"}, 
+        {"2.5", 0, "3"},
+        {"-2.5", 0, "-3"},
+        {"0.125", 2, "0.13"},
+        {"-0.125", 2, "-0.13"},
+        {"0.124999", 2, "0.12"},
+        {"-0.001", 2, "-0.00"},
+        {"7", 3, "7.000"},
+        {"9999.5", 0, "10000"},
+        {"99999999.99995", 4, "100000000.0000"},
+        {"0.5", 0, "1"},
+        {"0.4", 0, "0"},
+        {"0.00005", 4, "0.0001"},
+        {"0.00004", 4, "0.0000"},
+        {"123.456", 5, "123.45600"},
+        {"1.99995", 4, "2.0000"},
+        {"0.99999", 0, "1"},
+        {"5555.5555", 3, "5555.556"},
+        {"5555.5555", 1, "5555.6"},
     };
-    for (const auto& c : cases) EXPECT_EQ(D(c.text).ToString(c.scale), c.printed) << c.text << " @" << c.scale;
+    for (const auto& c : cases)
+        EXPECT_EQ(D(c.text).ToString(c.scale), c.printed) << c.text << " @" << c.scale;
 
     EXPECT_EQ(D("12345678").round(-4).ToString(-1), "12350000");
     // A negative scale given to ToString means the display scale.
@@ -160,9 +179,12 @@ TEST(BigDecimal, ComparesNumbersAndNaN) {
         const char* b;
         int expected;
     } cases[] = {
-        {"0", "0.000", 0},     {"0", "-1", 1},          {"0", "0.0001", -1},    {"-3", "2", -1},
-        {"-3", "-2", -1},      {"-2", "-3", 1},         {"10000", "9999.9999", 1}, {"0.0001", "0.00009", 1},
-        {"12.5", "12.50001", -1}, {"123456789", "123456788.9999", 1}, {"-0.5", "0", -1},
+        {"0", "0.000", 0},         {"0", "-1", 1},
+        {"0", "0.0001", -1},       {"-3", "2", -1},
+        {"-3", "-2", -1},          {"-2", "-3", 1},
+        {"10000", "9999.9999", 1}, {"0.0001", "0.00009", 1},
+        {"12.5", "12.50001", -1},  {"123456789", "123456788.9999", 1},
+        {"-0.5", "0", -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(D(c.a).compare(D(c.b)), c.expected) << c.a << " vs " << c.b;
@@ -241,8 +263,9 @@ TEST(BigDecimal, AbsCeilFloor) {
         const char* ceil;
         const char* floor;
     } cases[] = {
-        {"-1.5", "-1", "-2"}, {"1.2", "2", "1"},   {"3", "3", "3"},        {"-3", "-3", "-3"},
-        {"0.5", "1", "0"},    {"-0.5", "0", "-1"}, {"9999.01", "10000", "9999"}, {"0", "0", "0"},
+        {"-1.5", "-1", "-2"},         {"1.2", "2", "1"}, {"3", "3", "3"},
+        {"-3", "-3", "-3"},           {"0.5", "1", "0"}, {"-0.5", "0", "-1"},
+        {"9999.01", "10000", "9999"}, {"0", "0", "0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(D(c.text).ceil().ToString(-1), c.ceil) << c.text;
@@ -278,7 +301,8 @@ TEST(BigDecimal, AddsAndSubtracts) {
         {"5", "-3", "2", "8"},
         {"3", "-5", "-2", "8"},
         {"0", "-0.001", "-0.001", "0.001"},
-        {"123456789012345678901234567890", "0.000000000000000000001", "123456789012345678901234567890.000000000000000000001",
+        {"123456789012345678901234567890", "0.000000000000000000001",
+         "123456789012345678901234567890.000000000000000000001",
          "123456789012345678901234567889.999999999999999999999"},
         {"1e20", "-1e20", "0", "200000000000000000000"},
     };
@@ -401,5 +425,6 @@ TEST(BigDecimal, DividesRoundedOrTruncated) {
 TEST(BigDecimal, PrintRepDumpsTheFields) {
     std::ostringstream os;
     D("-12.34").PrintRep(os);
-    EXPECT_EQ(os.str(), "\nndigits: 2\nweight:  0\nsign:    16384\ndscale:  2\nbuf: 0 12 3400 \ndigits: 12 3400 \n");
+    EXPECT_EQ(os.str(),
+              "\nndigits: 2\nweight:  0\nsign:    16384\ndscale:  2\nbuf: 0 12 3400 \ndigits: 12 3400 \n");
 }

@@ -125,9 +125,10 @@ TEST_F(PgConnectionTest, ErrorsKeepTheConnectionOpenExceptClasses08And57) {
     auto syntax = Catch<PgResultError>([&] { conn_.Query("SELEC 1"); });
     EXPECT_EQ(syntax.GetCode(), "42601");
     EXPECT_EQ(syntax.GetStatus(), PGRES_FATAL_ERROR);
-    EXPECT_TRUE(std::regex_match(syntax.Message.str(),
-                                 std::regex("ERROR:  syntax error at or near \"SELEC\"\nLINE 1: SELEC 1\n.*\n\nQuery: "
-                                            "SELEC 1\n\nStatus: 7\nCode: 42601")))
+    EXPECT_TRUE(std::regex_match(
+        syntax.Message.str(),
+        std::regex("ERROR:  syntax error at or near \"SELEC\"\nLINE 1: SELEC 1\n.*\n\nQuery: "
+                   "SELEC 1\n\nStatus: 7\nCode: 42601")))
         << syntax.Message;
     EXPECT_TRUE(conn_.IsConnected());
 
@@ -176,20 +177,23 @@ TEST_F(PgConnectionTest, ConstraintViolations) {
         "CREATE TABLE bon (relatie_nr int REFERENCES relatie (nr));"
         "INSERT INTO medewerker VALUES (1, 'A1'); INSERT INTO relatie VALUES (1, 'P1')");
     auto rfid = Catch<PgConstraintError>([&] { conn_.Query("INSERT INTO medewerker VALUES (2, 'A1')"); });
-    EXPECT_EQ(rfid.Message.str().rfind("De ingevoerde RFID bestaat reeds.\nDetails:\nERROR:  duplicate key", 0), 0u)
+    EXPECT_EQ(
+        rfid.Message.str().rfind("De ingevoerde RFID bestaat reeds.\nDetails:\nERROR:  duplicate key", 0), 0u)
         << rfid.Message;
     EXPECT_EQ(rfid.GetCode(), "23505");
     auto pas = Catch<PgConstraintError>([&] { conn_.Query("INSERT INTO relatie VALUES (2, 'P1')"); });
     EXPECT_EQ(pas.Message.str().rfind("Het opgegeven pasnummer bestaat reeds.\nDetails:\nERROR:  ", 0), 0u);
     auto key = Catch<PgConstraintError>([&] { conn_.Query("INSERT INTO medewerker VALUES (1, 'B')"); });
-    EXPECT_EQ(key.Message.str().rfind("ERROR:  duplicate key value violates unique constraint \"medewerker_pkey\"", 0),
+    EXPECT_EQ(key.Message.str().rfind(
+                  "ERROR:  duplicate key value violates unique constraint \"medewerker_pkey\"", 0),
               0u);
     auto fk = Catch<PgConstraintError>([&] { conn_.Query("INSERT INTO bon VALUES (9)"); });
     EXPECT_EQ(fk.GetCode(), "23503");
     EXPECT_EQ(fk.Message.str().rfind("ERROR:  insert or update on table \"bon\"", 0), 0u);
     EXPECT_TRUE(conn_.IsConnected());
-    EXPECT_EQ(Catch<PgConstraintError>([&] { conn_.Query("INSERT INTO medewerker VALUES (NULL, 'C')"); }).GetCode(),
-              "23502");
+    EXPECT_EQ(
+        Catch<PgConstraintError>([&] { conn_.Query("INSERT INTO medewerker VALUES (NULL, 'C')"); }).GetCode(),
+        "23502");
 }
 
 TEST_F(PgConnectionTest, TransactionState) {
@@ -279,9 +283,11 @@ TEST_F(PgConnectionTest, TraceLinesAndStatistics) {
     const auto lines = trace.Lines();
     ASSERT_EQ(lines.size(), 6u);
     char handle[16];
-    const std::string statement = "^\n\\[([0-9a-f]{8})\\]\\d\\d:\\d\\d:\\d\\d\\.\\d{3} .*/" + db_.Name() + "> ";
+    const std::string statement =
+        "^\n\\[([0-9a-f]{8})\\]\\d\\d:\\d\\d:\\d\\d\\.\\d{3} .*/" + db_.Name() + "> ";
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(lines[0], m, std::regex(statement + "SELECT pg_sleep\\(0\\.02\\)$"))) << lines[0];
+    ASSERT_TRUE(std::regex_search(lines[0], m, std::regex(statement + "SELECT pg_sleep\\(0\\.02\\)$")))
+        << lines[0];
     const std::string id = m[1];
     std::snprintf(handle, sizeof handle, "%08x", 0u);
     EXPECT_NE(id, handle);
@@ -307,7 +313,8 @@ TEST(PgConnectionStatistics, CountsAtomicallyFromManyThreads) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; t++)
         threads.emplace_back([] {
-            for (int i = 0; i < 10000; i++) PgConnection::AddQueryDuration(LARGE_INTEGER{0}, LARGE_INTEGER{3000});
+            for (int i = 0; i < 10000; i++)
+                PgConnection::AddQueryDuration(LARGE_INTEGER{0}, LARGE_INTEGER{3000});
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(PgConnection::GetNumberOfQueries(), 80000);

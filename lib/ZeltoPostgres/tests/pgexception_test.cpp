@@ -47,17 +47,20 @@ TEST(PgResultError, RuleChoosesTheClassBySqlState) {
         const char* code;
         const char* expectedClass;
     } cases[] = {
-        {"08006", "PgCommunicationError"}, {"08P01", "PgCommunicationError"}, {"23503", "PgConstraintError"},
-        {"23505", "PgConstraintError"},    {"23502", "PgConstraintError"},    {"42601", "PgResultError"},
-        {"57014", "PgResultError"},        {"", "PgResultError"},             {"08", "PgResultError"},
-        {"2350", "PgResultError"},         {"080000", "PgResultError"},
+        {"08006", "PgCommunicationError"}, {"08P01", "PgCommunicationError"},
+        {"23503", "PgConstraintError"},    {"23505", "PgConstraintError"},
+        {"23502", "PgConstraintError"},    {"42601", "PgResultError"},
+        {"57014", "PgResultError"},        {"", "PgResultError"},
+        {"08", "PgResultError"},           {"2350", "PgResultError"},
+        {"080000", "PgResultError"},
     };
     for (const auto& c : cases) {
         Thrown t = Rule("ERROR:  boom\n", PGRES_FATAL_ERROR, "SELECT 1", c.code);
         EXPECT_EQ(t.className, c.expectedClass) << c.code;
         EXPECT_EQ(t.code, c.code);
         EXPECT_EQ(t.status, PGRES_FATAL_ERROR);
-        EXPECT_EQ(t.message, std::string("ERROR:  boom\n\nQuery: SELECT 1\n\nStatus: 7\nCode: ") + c.code) << c.code;
+        EXPECT_EQ(t.message, std::string("ERROR:  boom\n\nQuery: SELECT 1\n\nStatus: 7\nCode: ") + c.code)
+            << c.code;
     }
 }
 
@@ -72,16 +75,19 @@ TEST(PgResultError, FamilyIsCaughtByItsBases) {
 
 TEST(PgConstraintError, FriendlyPrefixOnlyForTheTwoKnownUniqueConstraints) {
     const std::string rfid =
-        "ERROR:  duplicate key value violates unique constraint \"medewerker_rfid_unique\"\nDETAIL:  Key (rfid)=(1) "
+        "ERROR:  duplicate key value violates unique constraint \"medewerker_rfid_unique\"\nDETAIL:  Key "
+        "(rfid)=(1) "
         "already exists.\n";
     Thrown t = Rule(rfid.c_str(), PGRES_FATAL_ERROR, "INSERT", "23505");
     EXPECT_EQ(t.className, "PgConstraintError");
     EXPECT_EQ(t.message, "De ingevoerde RFID bestaat reeds.\nDetails:\n" + rfid +
                              "\nQuery: INSERT\n\nStatus: 7\nCode: 23505");
 
-    const std::string pas = "ERROR:  duplicate key value violates unique constraint \"idx_relatie_pasnummer\"\n";
+    const std::string pas =
+        "ERROR:  duplicate key value violates unique constraint \"idx_relatie_pasnummer\"\n";
     t = Rule(pas.c_str(), PGRES_FATAL_ERROR, "UPDATE", "23505");
-    EXPECT_EQ(t.message.rfind("Het opgegeven pasnummer bestaat reeds.\nDetails:\n" + pas, 0), 0u) << t.message;
+    EXPECT_EQ(t.message.rfind("Het opgegeven pasnummer bestaat reeds.\nDetails:\n" + pas, 0), 0u)
+        << t.message;
 
     // Another constraint, another class of violation, or the right name under a
     // foreign-key code: no prefix.
@@ -117,7 +123,8 @@ TEST(PgConstraintError, UniqueViolationTextNeedsAQuotedName) {
 
 TEST(PgException, OtherMessagesAndFields) {
     PgConvertError convert("GetAsInt waarde: [12a] kolom: [aantal]");
-    EXPECT_EQ(convert.Message, "Conversie fout tijdens opvragen gegevens. GetAsInt waarde: [12a] kolom: [aantal]");
+    EXPECT_EQ(convert.Message,
+              "Conversie fout tijdens opvragen gegevens. GetAsInt waarde: [12a] kolom: [aantal]");
     PgColumnNotFoundError column("Naam");
     EXPECT_EQ(column.Message, "Kolom niet gevonden: Naam");
     EXPECT_EQ(column.GetColumnName(), "Naam");

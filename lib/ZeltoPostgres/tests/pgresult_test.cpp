@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "ZeltoPostgres/PgException.h"
@@ -43,7 +43,9 @@ boost::shared_ptr<PgResult> Make(const std::vector<const char*>& names,
 }
 
 // One text cell in a column named "v".
-boost::shared_ptr<PgResult> Cell(const char* value) { return Make({"v"}, {{value}}); }
+boost::shared_ptr<PgResult> Cell(const char* value) {
+    return Make({"v"}, {{value}});
+}
 
 std::string ConvertMessage(const std::function<void()>& f) {
     try {
@@ -109,7 +111,8 @@ TEST(PgResultInt, ConversionErrorNamesValueAndColumn) {
 }
 
 TEST(PgResultInt, Int64) {
-    auto r = Make({"a", "b", "c", "d"}, {{"9223372036854775807", "-9223372036854775808", "9223372036854775808", ""}});
+    auto r = Make({"a", "b", "c", "d"},
+                  {{"9223372036854775807", "-9223372036854775808", "9223372036854775808", ""}});
     EXPECT_EQ(r->GetAsInt64(0, 0), INT64_MAX);
     EXPECT_EQ(r->GetAsInt64(0, "b"), INT64_MIN);
     EXPECT_EQ(ConvertMessage([&] { r->GetAsInt64(0, 2); }),
@@ -128,16 +131,17 @@ TEST(PgResultDouble, ConversionTable) {
         bool ok;
         double value;
     } cases[] = {
-        {"1.5e3", true, 1500},  {"-0.25", true, -0.25}, {" 3", true, 3},  {"3 ", false, 0},
-        {"1,5", false, 0},      {"", false, 0},         {"abc", false, 0}, {kNull, false, 0},
-        {"12345.678901", true, 12345.678901},
+        {"1.5e3", true, 1500}, {"-0.25", true, -0.25}, {" 3", true, 3},
+        {"3 ", false, 0},      {"1,5", false, 0},      {"", false, 0},
+        {"abc", false, 0},     {kNull, false, 0},      {"12345.678901", true, 12345.678901},
     };
     for (const auto& c : cases) {
         auto r = Cell(c.text);
         if (c.ok)
             EXPECT_DOUBLE_EQ(r->GetAsDouble(0, 0), c.value) << c.text;
         else
-            EXPECT_NE(ConvertMessage([&] { r->GetAsDouble(0, 0); }).find("GetAsDouble waarde: ["), std::string::npos)
+            EXPECT_NE(ConvertMessage([&] { r->GetAsDouble(0, 0); }).find("GetAsDouble waarde: ["),
+                      std::string::npos)
                 << c.text;
     }
     EXPECT_TRUE(std::isnan(Cell("NaN")->GetAsDouble(0, 0)));
@@ -154,7 +158,8 @@ TEST(PgResultBool, OnlyTAndF) {
     EXPECT_TRUE(boost::logic::indeterminate(Cell(kNull)->GetAsTriBool(0, 0)));
     EXPECT_TRUE(bool(Cell("t")->GetAsTriBool(0, "v")));
     EXPECT_TRUE(bool(!Cell("f")->GetAsTriBool(0, 0)));
-    EXPECT_EQ(ConvertMessage([&] { Cell("x")->GetAsTriBool(0, 0); }), kPrefix + "GetAsBool waarde: [x] kolom: [v]");
+    EXPECT_EQ(ConvertMessage([&] { Cell("x")->GetAsTriBool(0, 0); }),
+              kPrefix + "GetAsBool waarde: [x] kolom: [v]");
 }
 
 TEST(PgResultDate, DatesTimestampsAndTimes) {
@@ -171,14 +176,19 @@ TEST(PgResultDate, DatesTimestampsAndTimes) {
     EXPECT_EQ(stamp("2024-05-01 13:45:10"), expected);
     EXPECT_EQ(stamp("2024-05-01T13:45:10Z"), expected);
     for (const char* bad : {"2024-05-01 13:45", "2024-05-01 25:00:00", "2024-05-01 13:45:1x", ""})
-        EXPECT_EQ(ConvertMessage([&] { stamp(bad); }), kPrefix + "GetAsDateTime waarde: [" + bad + "] kolom: [v]");
+        EXPECT_EQ(ConvertMessage([&] { stamp(bad); }),
+                  kPrefix + "GetAsDateTime waarde: [" + bad + "] kolom: [v]");
 
     struct TimeCase {
         const char* text;
         int h, m, s, ms;
     } times[] = {
-        {"08:05:03", 8, 5, 3, 0},       {"23:59:59.5", 23, 59, 59, 500}, {"12:00:00.123456", 12, 0, 0, 123},
-        {"7:5:3", 7, 5, 3, 0},          {"13:45:10.5", 13, 45, 10, 500}, {"00:00:00.05", 0, 0, 0, 50},
+        {"08:05:03", 8, 5, 3, 0},
+        {"23:59:59.5", 23, 59, 59, 500},
+        {"12:00:00.123456", 12, 0, 0, 123},
+        {"7:5:3", 7, 5, 3, 0},
+        {"13:45:10.5", 13, 45, 10, 500},
+        {"00:00:00.05", 0, 0, 0, 50},
         {"10:11:12.999999", 10, 11, 12, 999},
     };
     for (const auto& t : times)
@@ -307,7 +317,8 @@ TEST(PgResultBinary, HexFormat) {
               kPrefix + "GetAsBinary: start marker mist waarde: [\\x0] kolom: [v]");
     EXPECT_EQ(ConvertMessage([] { Cell("0x00ff")->GetAsBinary(0, 0); }),
               kPrefix + "GetAsBinary: start marker mist waarde: [0x00ff] kolom: [v]");
-    EXPECT_EQ(ConvertMessage([] { Cell("\\x0g")->GetAsBinary(0, 0); }), kPrefix + "GetAsBinary: ongeldige data");
+    EXPECT_EQ(ConvertMessage([] { Cell("\\x0g")->GetAsBinary(0, 0); }),
+              kPrefix + "GetAsBinary: ongeldige data");
 }
 
 TEST(PgResultArrays, TextArrays) {
@@ -330,7 +341,8 @@ TEST(PgResultArrays, TextArrays) {
         {kNull, V{}},
         {"{\xC3\xA9\xE2\x82\xAC}", V{"\xE9\x80"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Cell(c.text)->GetAsStringLst(0, 0), c.expected) << (c.text ? c.text : "NULL");
+    for (const auto& c : cases)
+        EXPECT_EQ(Cell(c.text)->GetAsStringLst(0, 0), c.expected) << (c.text ? c.text : "NULL");
     EXPECT_THROW(Cell("{a,b")->GetAsStringLst(0, 0), ERangeError);
     EXPECT_THROW(Cell("{\"a")->GetAsStringLst(0, 0), ERangeError);
     // Elements before the missing brace have been written already.

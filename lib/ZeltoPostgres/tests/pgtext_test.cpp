@@ -15,7 +15,8 @@ TEST(PgText, AnsiAndWideTextBecomeSharedUtf8Arrays) {
         {"SELECT 1", "SELECT 1"},
         {"caf\xE9", "caf\xC3\xA9"},
         {"\x80 5,00", "\xE2\x82\xAC 5,00"},
-        {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // the bytes 1252 leaves undefined
+        {"\x81\x8D\x8F\x90\x9D",
+         "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // the bytes 1252 leaves undefined
         {"\xFF\x9F", "\xC3\xBF\xC5\xB8"},
     };
     for (const auto& c : cases) {
@@ -30,6 +31,13 @@ TEST(PgText, AnsiAndWideTextBecomeSharedUtf8Arrays) {
     EXPECT_STREQ(WideToUtf8Array(WideString()).get(), "");
     EXPECT_EQ(Utf8BytesToWide("\xE2\x82\xAC", 3).str(), u"\u20AC");
     // Characters 1252 lacks, and malformed bytes, do not stop the conversion.
-    EXPECT_EQ(Utf8BytesToAnsi("a\xE2\x88\x9A" "b", 5), "a?b");
-    EXPECT_EQ(Utf8BytesToAnsi("a\xFF" "b", 3).Length(), 3);
+    EXPECT_EQ(Utf8BytesToAnsi("a\xE2\x88\x9A"
+                              "b",
+                              5),
+              "a?b");
+    EXPECT_EQ(Utf8BytesToAnsi("a\xFF"
+                              "b",
+                              3)
+                  .Length(),
+              3);
 }

@@ -25,7 +25,8 @@ struct ChildRun {
 // Runs the trace child with the given data root, which holds the drive folders.
 ChildRun RunChild(const std::string& dataRoot, const std::string& connInfo, int threads, int queries) {
     // Built next to this test program.
-    const std::string child = (fs::read_symlink("/proc/self/exe").parent_path() / "ZeltoPostgres_trace_child").string();
+    const std::string child =
+        (fs::read_symlink("/proc/self/exe").parent_path() / "ZeltoPostgres_trace_child").string();
     const std::string cmd = "ORVANE_DATA='" + dataRoot + "' '" + child + "' '" + connInfo + "' " +
                             std::to_string(threads) + " " + std::to_string(queries) + " 2>&1";
     ChildRun run{-1, ""};
@@ -74,7 +75,8 @@ TEST(PgTraceFile, WholeLinesFromSeveralThreadsInAFileEmptiedAtLoad) {
     EXPECT_EQ(text.find("the previous run"), std::string::npos);
     const std::regex statement("\\[([0-9a-f]{8})\\]\\d\\d:\\d\\d:\\d\\d\\.\\d{3} .*/" + db.Name() + "> (.*)");
     const std::regex elapsed("\\[([0-9a-f]{8})\\] verstreken: \\d+");
-    const std::regex close("\\[([0-9a-f]{8})\\]\\d\\d:\\d\\d:\\d\\d\\.\\d{3} .*/.*> CLOSE connecties was (nog|NIET) open");
+    const std::regex close(
+        "\\[([0-9a-f]{8})\\]\\d\\d:\\d\\d:\\d\\d\\.\\d{3} .*/.*> CLOSE connecties was (nog|NIET) open");
     std::istringstream lines(text);
     std::string line;
     int empty = 0, queriesSeen = 0, elapsedSeen = 0, closes = 0;
@@ -84,7 +86,8 @@ TEST(PgTraceFile, WholeLinesFromSeveralThreadsInAFileEmptiedAtLoad) {
             empty++;
         } else if (std::regex_match(line, m, statement) && m[2].str().rfind("SELECT ", 0) == 0) {
             // A statement line from one thread never carries text of another.
-            EXPECT_TRUE(std::regex_match(m[2].str(), std::regex("SELECT \\d+ AS draad, \\d+ AS nummer, 'x{200}' AS vulling")))
+            EXPECT_TRUE(std::regex_match(
+                m[2].str(), std::regex("SELECT \\d+ AS draad, \\d+ AS nummer, 'x{200}' AS vulling")))
                 << line;
             queriesSeen++;
         } else if (std::regex_match(line, elapsed)) {

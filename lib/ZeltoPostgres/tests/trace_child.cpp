@@ -22,8 +22,9 @@ int main(int argc, char** argv) {
                 ZeltoPostgres::PgConnection c;
                 c.Connect(connInfo);
                 for (int q = 0; q < queries; q++) {
-                    const std::string sql = "SELECT " + std::to_string(t) + " AS draad, " + std::to_string(q) +
-                                            " AS nummer, '" + std::string(200, 'x') + "' AS vulling";
+                    const std::string sql = "SELECT " + std::to_string(t) + " AS draad, " +
+                                            std::to_string(q) + " AS nummer, '" + std::string(200, 'x') +
+                                            "' AS vulling";
                     c.Query(sql);
                 }
                 c.Close();

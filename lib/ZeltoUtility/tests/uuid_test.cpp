@@ -54,12 +54,9 @@ TEST(Uuid, ParsingKeepsTheDigitsInOrderAndSkipsEverythingElse) {
     struct Case {
         const char* text;
     } accepted[] = {
-        {"{0123abcd-0045-e6f7-089a-bc0def012345}"},
-        {"0123ABCD-0045-E6F7-089A-BC0DEF012345"},
-        {"0123abcd0045e6f7089abc0def012345"},
-        {"0123 ABCD 0045 E6F7 089A BC0D EF01 2345"},
-        {"xz0123abcd0045e6f7089abc0def012345"},
-        {" {0123ABCD}-{0045}\t(e6f7) 089a:bc0d/ef01.2345\n"},
+        {"{0123abcd-0045-e6f7-089a-bc0def012345}"}, {"0123ABCD-0045-E6F7-089A-BC0DEF012345"},
+        {"0123abcd0045e6f7089abc0def012345"},       {"0123 ABCD 0045 E6F7 089A BC0D EF01 2345"},
+        {"xz0123abcd0045e6f7089abc0def012345"},     {" {0123ABCD}-{0045}\t(e6f7) 089a:bc0d/ef01.2345\n"},
         {"gh0123abcd0045e6f7089abc0def012345ZZ"},
     };
     for (const auto& c : accepted) {
