@@ -145,6 +145,11 @@ uint32_t ReadHandle(HANDLE handle, uint8_t* buf, uint32_t max) {
 void SourceInfo(const AnsiString& path, bool& directory, TDateTime& modified) {
     if (DirectoryExists(path)) {
         directory = true;
+        TSearchRec entry;
+        if (FindFirst(ExcludeTrailingPathDelimiter(path), faDirectory, entry) == 0) {
+            modified = entry.TimeStamp();
+            FindClose(entry);
+        }
         return;
     }
     TDateTime age;

@@ -268,6 +268,23 @@ TEST_F(ZipTest, ItsOwnCommentWithTheSignatureReadsBack) {
     // end record, so this case is ours alone to check.
 }
 
+TEST_F(ZipTest, DirectorySourceGivesADirectoryEntryWithItsTime) {
+    ASSERT_EQ(Shell("mkdir -p " + Path("map") + " && touch -t 202201020304.06 " + Path("map")), 0);
+    {
+        ZipWriter w;
+        w.create(Path("m.zip").c_str());
+        w.addFile(Path("map").c_str(), "map/", true);
+        w.close("");
+    }
+    const std::string z = ReadAll(Path("m.zip"));
+    ASSERT_EQ(z.size(), 30 + 4 + 46 + 4 + 22u);
+    EXPECT_EQ(U16(z, 8), 0);  // stored, whatever was asked
+    EXPECT_EQ(U32(z, 14), 0u);
+    EXPECT_EQ(U32(z, 18), 0u);
+    EXPECT_EQ(U16(z, 12), ((2022 - 1980) << 9) + (1 << 5) + 2);
+    EXPECT_EQ(U16(z, 10), (3 << 11) + (4 << 5) + 3);
+}
+
 TEST_F(ZipTest, ForeignAndBrokenFilesAreRefused) {
     struct Case {
         std::string bytes;
