@@ -2,7 +2,10 @@
 // TThread: a worker thread object whose body is the virtual Execute.
 //
 // - Created suspended or not; a suspended thread runs after Start (or Resume).
-//   A thread that was never started never runs its Execute.
+//   A thread that was never started never runs its Execute. A thread created
+//   not suspended starts inside this base constructor, while the derived
+//   constructors still run: a derived class with state of its own must be
+//   created suspended and started once it is complete.
 // - Terminate only sets Terminated; Execute checks it and returns.
 // - WaitFor blocks until Execute has returned and gives ReturnValue. Called on
 //   the main window thread it keeps serving Synchronize and Queue calls, so a

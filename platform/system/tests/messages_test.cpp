@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,7 +121,7 @@ TEST(MessageQueue, ClosuresRunOnMainThreadInOrder) {
 }
 
 TEST(MessageQueue, SynchronizeRethrowsTheClosuresException) {
-    bool caught = false;
+    std::atomic<bool> caught{false};
     std::thread worker([&] {
         try {
             sys::SynchronizeOnMainThread([] { throw std::runtime_error("mislukt"); });

@@ -69,7 +69,7 @@ TEST(TThread, WaitForOnMainThreadServesSynchronizeAndQueue) {
 
 class Failing : public TThread {
 public:
-    Failing() : TThread(false) {}
+    Failing() : TThread(true) {}
 
 protected:
     void Execute() override { throw std::runtime_error("kapot"); }
@@ -77,6 +77,7 @@ protected:
 
 TEST(TThread, ExceptionInExecuteIsKept) {
     Failing f;
+    f.Start();
     f.WaitFor();
     ASSERT_TRUE(f.FatalException);
     EXPECT_THROW(std::rethrow_exception(f.FatalException), std::runtime_error);
@@ -111,7 +112,8 @@ TEST(TThread, CreatedRunningRunsTheDerivedBody) {
 }
 
 TEST(TThread, DestroyingARunningThreadTerminatesAndWaits) {
-    auto* c = new Counter(false);
+    auto* c = new Counter(true);
+    c->Start();
     while (c->loops.load() < 1) Sleep(1);
     HANDLE wake = c->wake;
     delete c;
