@@ -94,8 +94,13 @@ int Advance(TSearchRec& F) {
     if (!s) return static_cast<int>(ERROR_NO_MORE_FILES);
     while (dirent* e = readdir(s->dir)) {
         std::string name = e->d_name;
-        if (!sys::WildcardMatch(s->pattern, AnsiString(name))) continue;
-        if (FillEntry(*s, name, F)) return 0;
+        std::string ansi = sys::NativeNameToAnsi(name);
+        if (!sys::WildcardMatch(s->pattern, AnsiString(ansi))) continue;
+        if (FillEntry(*s, name, F)) {
+            F.Name = AnsiString(ansi);
+            std::snprintf(F.FindData.cFileName, sizeof F.FindData.cFileName, "%s", ansi.c_str());
+            return 0;
+        }
     }
     return static_cast<int>(ERROR_NO_MORE_FILES);
 }

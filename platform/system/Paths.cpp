@@ -1,5 +1,7 @@
 #include "system/Paths.h"
 
+#include "rtl/CodePage.h"
+
 #include <dirent.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -108,26 +110,47 @@ bool Exists(const std::string& p) {
     return lstat(p.c_str(), &st) == 0;
 }
 
-// Appends `name` to `base`, choosing the entry of `base` that equals it
-// case-insensitively when the exact name is not there.
+bool IsAscii(const std::string& s) {
+    for (unsigned char c : s) {
+        if (c >= 0x80) return false;
+    }
+    return true;
+}
+
+std::string Join(const std::string& base, const std::string& name) {
+    return base.empty() ? name : (base.back() == '/' ? base + name : base + "/" + name);
+}
+
+// Appends `name` (Windows-1252) to `base`: the entry spelled exactly so (as
+// the bytes stand, then in UTF-8), else the entry that equals it
+// case-insensitively; a name not found is spelled in UTF-8 for creating.
 std::string Resolve(const std::string& base, const std::string& name) {
-    std::string joined = base.empty() ? name : (base.back() == '/' ? base + name : base + "/" + name);
+    std::string joined = Join(base, name);
     if (name == "." || name == ".." || Exists(joined)) return joined;
+    std::string utf8 = IsAscii(name) ? name : rtl::AnsiToUtf8(name);
+    std::string joinedUtf8 = Join(base, utf8);
+    if (utf8 != name && Exists(joinedUtf8)) return joinedUtf8;
     DIR* d = opendir(base.empty() ? "." : base.c_str());
-    if (!d) return joined;
+    if (!d) return joinedUtf8;
     std::string found;
     while (dirent* e = readdir(d)) {
-        if (SameFileName(e->d_name, name)) {
+        if (SameFileName(NativeNameToAnsi(e->d_name), name)) {
             found = e->d_name;
             break;
         }
     }
     closedir(d);
-    if (found.empty()) return joined;
-    return base.empty() ? found : (base.back() == '/' ? base + found : base + "/" + found);
+    return found.empty() ? joinedUtf8 : Join(base, found);
 }
 
 }  // namespace
+
+std::string NativeNameToAnsi(const std::string& native) {
+    if (IsAscii(native)) return native;
+    std::string ansi = rtl::Utf8ToAnsi(native);
+    // A name that is no UTF-8 (copied over with its Windows bytes) stays as it is.
+    return rtl::AnsiToUtf8(ansi) == native ? ansi : native;
+}
 
 bool SameFileName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;

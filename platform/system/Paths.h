@@ -11,7 +11,9 @@
 // - a path that starts with one "\" is on drive C:;
 // - an absolute native path ("/var/lib/x") and a relative path stay as they are;
 // - each component is looked up case-insensitively, the exact name first;
-//   components that do not exist yet keep the spelling given (for creating).
+//   components that do not exist yet keep the spelling given (for creating);
+// - names are Windows-1252 inside the program and UTF-8 on disk; an entry
+//   whose name is not UTF-8 is still found by its bytes.
 //
 // The special folders and the drive folders come from settings (environment
 // variables, see Paths.cpp) with Linux defaults, and a test can point each of
@@ -56,6 +58,10 @@ std::string NativePath(const AnsiString& path);
 // character, a "?" before a "." or at the end may match nothing, "*.*" matches
 // every name, "name.*" matches "name" and "*." names without an extension.
 bool WildcardMatch(const AnsiString& pattern, const AnsiString& name);
+
+// A directory entry's name in Windows-1252: UTF-8 names are converted, other
+// bytes (a name written by a Windows program) stay as they are.
+std::string NativeNameToAnsi(const std::string& native);
 
 // Case-insensitive equality of two names in Windows-1252.
 bool SameFileName(const std::string& a, const std::string& b);

@@ -221,3 +221,23 @@ TEST(FileOps, DiskFreeReadsTheVolume) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PathMapping, WindowsNamesMeetUtf8NamesOnDisk) {
+    DriveC c;
+    Touch(c.dir / "Caf\xc3\xa9.ini");  // "Café.ini" as a Linux program writes it
+    EXPECT_TRUE(FileExists("C:\\caf\xe9.ini"));  // the program's Windows-1252 name
+    EXPECT_TRUE(FileExists("C:\\CAF\xc9.INI"));
+    TSearchRec sr;
+    ASSERT_EQ(FindFirst("C:\\*.ini", faAnyFile, sr), 0);
+    EXPECT_EQ(sr.Name, "Caf\xe9.ini");
+    FindClose(sr);
+    // A new name is created in UTF-8; a name with Windows bytes on disk is still found.
+    ForceDirectories("C:\\Bestellingen \x80");
+    EXPECT_TRUE(DirectoryExists(AnsiString(c.dir / "Bestellingen \xe2\x82\xac")));
+    Touch(c.dir / "oud\xe9.txt");
+    EXPECT_TRUE(FileExists("C:\\OUD\xc9.TXT"));
+}
+
+}  // namespace
