@@ -616,3 +616,553 @@ void TProgressBar::StepIt() {
     if (p > max_ && range > 0) p = min_ + (p - min_) % range;
     SetPosition(p);
 }
+
+// ---- rich edit ----
+
+TCustomRichEdit::TCustomRichEdit(TComponent* AOwner) : TCustomMemo(AOwner) {
+    default_.Name = Font()->Name();
+    default_.Size = Font()->Size();
+    insertion_ = default_;
+}
+
+const TCustomRichEdit::TCharFormat& TCustomRichEdit::CharFormat(int index) const {
+    if (index < 0 || index >= static_cast<int>(formats_.size()))
+        throw ERangeError("Character index out of range (" + AnsiString(index) + ")");
+    return formats_[static_cast<size_t>(index)];
+}
+
+void TCustomRichEdit::SetText(const AnsiString& v) {
+    if (v == Text()) return;
+    // New text by code takes the default attributes throughout.
+    formats_.assign(static_cast<size_t>(v.Length()), default_);
+    insertion_ = default_;
+    replacing_ = true;
+    TCustomMemo::SetText(v);
+    replacing_ = false;
+}
+
+void TCustomRichEdit::ReplaceRange(int start, int end, const AnsiString& s) {
+    // Inserted text takes the insertion point's attributes, as typed text does.
+    formats_.erase(formats_.begin() + start, formats_.begin() + end);
+    formats_.insert(formats_.begin() + start, static_cast<size_t>(s.Length()), insertion_);
+    replacing_ = true;
+    TCustomMemo::ReplaceRange(start, end, s);
+    replacing_ = false;
+}
+
+void TCustomRichEdit::userReplace(const AnsiString& text, int caret) {
+    if (!replacing_) {
+        // A typed change: find the changed middle and give new characters the insertion format.
+        const std::string& o = Text().str();
+        const std::string& n = text.str();
+        size_t pre = 0;
+        while (pre < o.size() && pre < n.size() && o[pre] == n[pre]) ++pre;
+        size_t suf = 0;
+        while (suf < o.size() - pre && suf < n.size() - pre && o[o.size() - 1 - suf] == n[n.size() - 1 - suf]) ++suf;
+        formats_.erase(formats_.begin() + static_cast<long>(pre), formats_.end() - static_cast<long>(suf));
+        formats_.insert(formats_.begin() + static_cast<long>(pre), n.size() - pre - suf, insertion_);
+    }
+    TCustomMemo::userReplace(text, caret);
+}
+
+void TCustomRichEdit::SelectionChanged() {
+    // The insertion point takes the attributes of the character before it.
+    int p = SelStart();
+    if (SelLength() == 0) {
+        if (p > 0 && p <= static_cast<int>(formats_.size())) insertion_ = formats_[static_cast<size_t>(p) - 1];
+        else if (!formats_.empty()) insertion_ = formats_[0];
+        else insertion_ = default_;
+    }
+    if (OnSelectionChange) OnSelectionChange(this);
+}
+
+template <class F>
+void TCustomRichEdit::changeSelection(F&& change) {
+    int b = SelStart(), n = SelLength();
+    if (n == 0) {
+        change(insertion_);
+        return;
+    }
+    for (int i = b; i < b + n && i < static_cast<int>(formats_.size()); ++i) change(formats_[static_cast<size_t>(i)]);
+}
+
+static const TCustomRichEdit::TCharFormat& readFormat(TCustomRichEdit* re, TTextAttributes::TAttributeType type,
+                                                      const TCustomRichEdit::TCharFormat& def,
+                                                      const TCustomRichEdit::TCharFormat& ins) {
+    if (type == TTextAttributes::atDefaultText) return def;
+    if (re->SelLength() > 0 && re->SelStart() < re->Text().Length()) return re->CharFormat(re->SelStart());
+    return ins;
+}
+
+TFontStyles TTextAttributes::Style() const { return readFormat(owner_, type_, owner_->default_, owner_->insertion_).Style; }
+TColor TTextAttributes::Color() const { return readFormat(owner_, type_, owner_->default_, owner_->insertion_).Color; }
+AnsiString TTextAttributes::Name() const { return readFormat(owner_, type_, owner_->default_, owner_->insertion_).Name; }
+int TTextAttributes::Size() const { return readFormat(owner_, type_, owner_->default_, owner_->insertion_).Size; }
+
+void TTextAttributes::SetStyle(TFontStyles v) {
+    if (type_ == atDefaultText) owner_->default_.Style = v;
+    else owner_->changeSelection([&](TCustomRichEdit::TCharFormat& f) { f.Style = v; });
+}
+void TTextAttributes::SetColor(TColor v) {
+    if (type_ == atDefaultText) owner_->default_.Color = v;
+    else owner_->changeSelection([&](TCustomRichEdit::TCharFormat& f) { f.Color = v; });
+}
+void TTextAttributes::SetName(const AnsiString& v) {
+    if (type_ == atDefaultText) owner_->default_.Name = v;
+    else owner_->changeSelection([&](TCustomRichEdit::TCharFormat& f) { f.Name = v; });
+}
+void TTextAttributes::SetSize(int v) {
+    if (type_ == atDefaultText) owner_->default_.Size = v;
+    else owner_->changeSelection([&](TCustomRichEdit::TCharFormat& f) { f.Size = v; });
+}
+
+void TTextAttributes::Assign(const TTextAttributes* source) {
+    TCustomRichEdit::TCharFormat f{source->Style(), source->Color(), source->Name(), source->Size()};
+    if (type_ == atDefaultText) owner_->default_ = f;
+    else owner_->changeSelection([&](TCustomRichEdit::TCharFormat& c) { c = f; });
+}
+
+void TTextAttributes::Assign(const TFont* source) {
+    TCustomRichEdit::TCharFormat f{source->Style(), source->Color(), source->Name(), source->Size()};
+    if (type_ == atDefaultText) owner_->default_ = f;
+    else owner_->changeSelection([&](TCustomRichEdit::TCharFormat& c) { c = f; });
+}
+
+// ---- list view ----
+
+TListColumn* TListColumns::Add() {
+    columns_.push_back(std::make_unique<TListColumn>());
+    renumber();
+    return columns_.back().get();
+}
+
+TListColumn* TListColumns::Items(int i) const {
+    if (i < 0 || i >= Count()) throw EListError("List index out of bounds (" + AnsiString(i) + ")");
+    return columns_[static_cast<size_t>(i)].get();
+}
+
+void TListColumns::Delete(int i) {
+    Items(i);
+    columns_.erase(columns_.begin() + i);
+    renumber();
+}
+
+void TListColumns::renumber() {
+    for (size_t i = 0; i < columns_.size(); ++i) columns_[i]->index_ = static_cast<int>(i);
+}
+
+TListItem::TListItem(TListItems* owner) : owner_(owner) {}
+
+int TListItem::Index() const { return owner_->IndexOf(this); }
+TCustomListView* TListItem::ListView() const { return owner_->Owner(); }
+void TListItem::Delete() { owner_->Delete(Index()); }
+
+void TListItem::SetChecked(bool v) {
+    if (v == checked_) return;
+    checked_ = v;
+    TCustomListView* lv = ListView();
+    if (lv && lv->OnChange) lv->OnChange(lv, this, ctState);
+}
+
+void TListItem::SetSelected(bool v) {
+    if (TCustomListView* lv = ListView()) lv->selectItem(this, v);
+    else selected_ = v;
+}
+
+TListItem* TListItems::Insert(int index) {
+    if (index < 0 || index > Count()) throw EListError("List index out of bounds (" + AnsiString(index) + ")");
+    items_.insert(items_.begin() + index, std::make_unique<TListItem>(this));
+    return items_[static_cast<size_t>(index)].get();
+}
+
+TListItem* TListItems::Item(int i) const {
+    if (i < 0 || i >= Count()) throw EListError("List index out of bounds (" + AnsiString(i) + ")");
+    return items_[static_cast<size_t>(i)].get();
+}
+
+int TListItems::IndexOf(const TListItem* item) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].get() == item) return static_cast<int>(i);
+    return -1;
+}
+
+void TListItems::Delete(int i) {
+    TListItem* item = Item(i);
+    if (owner_) {
+        if (owner_->focused_ == item) owner_->focused_ = nullptr;
+        if (owner_->OnDeletion) owner_->OnDeletion(owner_, item);
+    }
+    items_.erase(items_.begin() + i);
+}
+
+void TListItems::Clear() {
+    while (!items_.empty()) Delete(Count() - 1);
+}
+
+TCustomListView::TCustomListView(TComponent* AOwner)
+    : TWinControl(AOwner), items_(std::make_unique<TListItems>(this)) {
+    SetTabStop(true);
+    SetColor(clWindow);
+    SetBounds(0, 0, 250, 150);
+}
+
+TCustomListView::~TCustomListView() {
+    OnDeletion = nullptr;
+    items_.reset();
+}
+
+void TCustomListView::selectItem(TListItem* item, bool v) {
+    if (item->selected_ == v) return;
+    TWeakRef<TCustomListView> self = this;
+    if (v && !multiSelect_) {
+        for (int i = 0; i < items_->Count(); ++i) {
+            TListItem* other = items_->Item(i);
+            if (other != item && other->selected_) {
+                other->selected_ = false;
+                if (OnChange) OnChange(this, other, ctState);
+                if (OnSelectItem) OnSelectItem(this, other, false);
+                if (!self) return;
+            }
+        }
+    }
+    item->selected_ = v;
+    if (v) focused_ = item;
+    if (OnChange) OnChange(this, item, ctState);
+    if (OnSelectItem) OnSelectItem(this, item, v);
+}
+
+TListItem* TCustomListView::Selected() const {
+    for (int i = 0; i < items_->Count(); ++i)
+        if (items_->Item(i)->selected_) return items_->Item(i);
+    return nullptr;
+}
+
+void TCustomListView::SetSelected(TListItem* item) {
+    if (!item) {
+        for (int i = 0; i < items_->Count(); ++i) items_->Item(i)->SetSelected(false);
+        return;
+    }
+    if (multiSelect_)
+        for (int i = 0; i < items_->Count(); ++i)
+            if (items_->Item(i) != item) items_->Item(i)->SetSelected(false);
+    item->SetSelected(true);
+}
+
+int TCustomListView::ItemIndex() const {
+    TListItem* s = Selected();
+    return s ? s->Index() : -1;
+}
+
+void TCustomListView::SetItemIndex(int v) { SetSelected(v >= 0 && v < items_->Count() ? items_->Item(v) : nullptr); }
+
+int TCustomListView::SelCount() const {
+    int n = 0;
+    for (int i = 0; i < items_->Count(); ++i) n += items_->Item(i)->selected_ ? 1 : 0;
+    return n;
+}
+
+int TCustomListView::RowHeight() const {
+    int h = Font()->TextHeight("0") + 4;
+    if (SmallImages()) h = std::max(h, SmallImages()->Height() + 1);
+    return h;
+}
+
+TRect TCustomListView::ItemRect(int index) const {
+    int top = (viewStyle_ == vsReport ? HeaderHeight() : 0) + index * RowHeight();
+    int width = 0;
+    for (int i = 0; i < columns_.Count(); ++i) width += columns_.Items(i)->Width();
+    if (viewStyle_ != vsReport || width == 0) width = ClientWidth();
+    return TRect{0, top, width, top + RowHeight()};
+}
+
+TListItem* TCustomListView::GetItemAt(int X, int Y) const {
+    int top = viewStyle_ == vsReport ? HeaderHeight() : 0;
+    if (Y < top) return nullptr;
+    int row = (Y - top) / RowHeight();
+    if (row >= items_->Count()) return nullptr;
+    TRect r = ItemRect(row);
+    // Without row selection only the first column's text area counts.
+    int right = rowSelect_ || viewStyle_ != vsReport || columns_.Count() == 0 ? r.Right : columns_.Items(0)->Width();
+    if (X < 0 || X >= right) return nullptr;
+    return items_->Item(row);
+}
+
+void TCustomListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft) {
+        if (viewStyle_ == vsReport && Y >= 0 && Y < HeaderHeight()) {
+            int x = 0;
+            for (int i = 0; i < columns_.Count(); ++i) {
+                x += columns_.Items(i)->Width();
+                if (X < x) {
+                    if (OnColumnClick) OnColumnClick(this, columns_.Items(i));
+                    break;
+                }
+            }
+        } else if (TListItem* item = GetItemAt(X, Y)) {
+            if (checkboxes_ && X < 16) item->SetChecked(!item->Checked());
+            SetSelected(item);
+        }
+    }
+    TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+bool TCustomListView::WantsKey(WORD Key, TShiftState) const {
+    return Key == VK_UP || Key == VK_DOWN || Key == VK_LEFT || Key == VK_RIGHT;
+}
+
+void TCustomListView::DefaultKeyDown(WORD Key, TShiftState) {
+    int n = items_->Count();
+    if (n == 0) return;
+    int i = ItemIndex();
+    switch (Key) {
+        case VK_UP: i = std::max(0, i - 1); break;
+        case VK_DOWN: i = std::min(n - 1, i + 1); break;
+        case VK_HOME: i = 0; break;
+        case VK_END: i = n - 1; break;
+        default: return;
+    }
+    SetSelected(items_->Item(i));
+}
+
+void TCustomListView::DefaultKeyPress(char Key) {
+    if (Key == ' ' && checkboxes_)
+        if (TListItem* s = Selected()) s->SetChecked(!s->Checked());
+}
+
+// ---- status bar ----
+
+TStatusBar::TStatusBar(TComponent* AOwner) : TWinControl(AOwner) {
+    SetBounds(0, 0, 200, 19);
+    SetAlign(alBottom);
+}
+
+TStatusPanel* TStatusBar::AddPanel() {
+    panels_.push_back(std::make_unique<TStatusPanel>());
+    return panels_.back().get();
+}
+
+TStatusPanel* TStatusBar::Panels(int i) const {
+    if (i < 0 || i >= PanelCount()) throw EListError("List index out of bounds (" + AnsiString(i) + ")");
+    return panels_[static_cast<size_t>(i)].get();
+}
+
+// ---- up-down ----
+
+TUpDown::TUpDown(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 17, 21); }
+
+void TUpDown::SetAssociate(TWinControl* c) {
+    associate_ = c;
+    if (c) {
+        // It sits against the right edge of its associate.
+        if (c->Parent() && Parent() != c->Parent()) SetParent(c->Parent());
+        SetBounds(c->Left() + c->Width(), c->Top(), Width(), c->Height());
+        showPosition();
+    }
+}
+
+void TUpDown::SetPosition(int v) {
+    position_ = std::clamp(v, std::min(min_, max_), std::max(min_, max_));
+    showPosition();
+}
+
+void TUpDown::showPosition() {
+    TWinControl* a = associate_.get();
+    if (!a) return;
+    AnsiString s(position_);
+    if (thousands_ && std::abs(position_) >= 1000) {
+        std::string digits = std::to_string(std::abs(position_));
+        std::string out;
+        for (size_t i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+            out += digits[i];
+        }
+        s = (position_ < 0 ? "-" : "") + out;
+    }
+    a->SetText(s);
+}
+
+void TUpDown::UserClick(TUDBtnType button) {
+    bool allow = true;
+    if (OnChanging) OnChanging(this, allow);
+    if (!allow) return;
+    int lo = std::min(min_, max_), hi = std::max(min_, max_);
+    int p = position_ + (button == btNext ? increment_ : -increment_);
+    if (p > hi) p = wrap_ ? lo : hi;
+    if (p < lo) p = wrap_ ? hi : lo;
+    SetPosition(p);
+    if (OnClick) OnClick(this, button);
+}
+
+void TUpDown::ClickedByUser() {
+    // The upper half is the up arrow.
+    TPoint p = ScreenToClient(Mouse->CursorPos());
+    UserClick(p.Y < Height() / 2 ? btNext : btPrev);
+}
+
+// ---- date-time picker ----
+
+TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TWinControl(AOwner), value_(::Now()) {
+    SetTabStop(true);
+    SetColor(clWindow);
+    SetBounds(0, 0, 186, 21);
+    showValue();
+}
+
+void TDateTimePicker::showValue() {
+    AnsiString fmt = format_;
+    TWinControl::SetText(fmt.IsEmpty() ? (kind_ == dtkDate ? DateToStr(value_) : TimeToStr(value_))
+                                       : FormatDateTime(fmt, value_));
+}
+
+void TDateTimePicker::SetDateTime(TDateTime v) {
+    value_ = v;
+    showValue();
+}
+
+TDateTime TDateTimePicker::Date() const { return TDateTime(static_cast<double>(static_cast<long long>(value_.Val))); }
+
+void TDateTimePicker::SetDate(TDateTime v) {
+    double frac = value_.Val - static_cast<double>(static_cast<long long>(value_.Val));
+    SetDateTime(TDateTime(static_cast<double>(static_cast<long long>(v.Val)) + frac));
+}
+
+TDateTime TDateTimePicker::Time() const {
+    return TDateTime(value_.Val - static_cast<double>(static_cast<long long>(value_.Val)));
+}
+
+void TDateTimePicker::SetTime(TDateTime v) {
+    double frac = v.Val - static_cast<double>(static_cast<long long>(v.Val));
+    SetDateTime(TDateTime(static_cast<double>(static_cast<long long>(value_.Val)) + frac));
+}
+
+void TDateTimePicker::SetKind(TDateTimeKind v) {
+    kind_ = v;
+    showValue();
+}
+
+void TDateTimePicker::SetFormat(const AnsiString& v) {
+    format_ = v;
+    showValue();
+}
+
+bool TDateTimePicker::UserChange(TDateTime v) {
+    if (minDate_.Val != 0.0 && v.Val < minDate_.Val) return false;
+    if (maxDate_.Val != 0.0 && v.Val > maxDate_.Val) return false;
+    SetDateTime(v);
+    if (OnChange) OnChange(this);
+    return true;
+}
+
+// ---- tool bar ----
+
+TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
+    setCaptionFromName_ = true;
+    SetBounds(0, 0, 23, 22);
+}
+
+void TToolButton::SetStyle(TToolButtonStyle v) {
+    style_ = v;
+    if (auto* bar = dynamic_cast<TToolBar*>(Parent())) bar->ArrangeButtons();
+}
+
+void TToolButton::SetDown(bool v) {
+    if (v == down_) return;
+    down_ = v;
+    if (v && grouped_ && Parent()) {
+        // The other buttons of the group (adjacent grouped check buttons) come up.
+        TWinControl* p = Parent();
+        int me = -1;
+        for (int i = 0; i < p->ControlCount(); ++i)
+            if (p->Controls(i) == this) me = i;
+        for (int dir : {-1, 1})
+            for (int i = me + dir; i >= 0 && i < p->ControlCount(); i += dir) {
+                auto* b = dynamic_cast<TToolButton*>(p->Controls(i));
+                if (!b || !b->grouped_ || b->style_ != tbsCheck) break;
+                b->down_ = false;
+            }
+    }
+}
+
+void TToolButton::SetMenuItem(TMenuItem* v) {
+    menuItem_ = v;
+    if (v) {
+        SetCaption(v->Caption());
+        SetEnabled(v->Enabled());
+        SetHint(v->Hint());
+        imageIndex_ = v->ImageIndex();
+    }
+}
+
+void TToolButton::SetDropdownMenu(TPopupMenu* v) { dropdownMenu_ = v; }
+
+void TToolButton::SetParent(TWinControl* p) {
+    TWinControl* old = Parent();
+    TGraphicControl::SetParent(p);
+    if (auto* bar = dynamic_cast<TToolBar*>(old)) bar->ArrangeButtons();
+    if (auto* bar = dynamic_cast<TToolBar*>(p)) bar->ArrangeButtons();
+}
+
+void TToolButton::Click() {
+    if (TMenuItem* m = menuItem_.get(); m && !OnClick) {
+        m->Click();
+        return;
+    }
+    TGraphicControl::Click();
+}
+
+void TToolButton::ClickedByUser() {
+    if (style_ == tbsSeparator || style_ == tbsDivider) return;
+    if (style_ == tbsCheck) {
+        if (!down_) SetDown(true);
+        else if (!grouped_ || allowAllUp_) SetDown(false);
+    }
+    if (style_ == tbsDropDown && !OnClick && !menuItem_) {
+        if (TPopupMenu* pm = dropdownMenu_.get()) {
+            TPoint p = ClientToScreen(TPoint{0, Height()});
+            pm->SetPopupComponent(this);
+            pm->Popup(p.X, p.Y);
+            return;
+        }
+    }
+    Click();
+}
+
+TToolBar::TToolBar(TComponent* AOwner) : TWinControl(AOwner) {
+    SetBounds(0, 0, 150, 29);
+    SetAlign(alTop);
+}
+
+void TToolBar::SetButtonWidth(int v) {
+    buttonWidth_ = v;
+    ArrangeButtons();
+}
+
+void TToolBar::SetButtonHeight(int v) {
+    buttonHeight_ = v;
+    ArrangeButtons();
+}
+
+int TToolBar::ButtonCount() const {
+    int n = 0;
+    for (int i = 0; i < ControlCount(); ++i) n += dynamic_cast<TToolButton*>(Controls(i)) ? 1 : 0;
+    return n;
+}
+
+TToolButton* TToolBar::Buttons(int i) const {
+    for (int k = 0; k < ControlCount(); ++k)
+        if (auto* b = dynamic_cast<TToolButton*>(Controls(k)); b && i-- == 0) return b;
+    throw EListError("List index out of bounds");
+}
+
+void TToolBar::ArrangeButtons() {
+    int x = 0;
+    for (int i = 0; i < ControlCount(); ++i) {
+        auto* b = dynamic_cast<TToolButton*>(Controls(i));
+        if (!b || !b->Visible()) continue;
+        int w = b->Style() == tbsSeparator || b->Style() == tbsDivider ? 8 : buttonWidth_;
+        if (showCaptions_ && b->Style() != tbsSeparator && b->Style() != tbsDivider)
+            w = std::max(buttonWidth_, Font()->TextWidth(b->Caption()) + 8);
+        b->SetBounds(x, 2, w, buttonHeight_);
+        x += w;
+    }
+}

@@ -7,6 +7,7 @@
 
 #include "forms/ExtCtrls.h"
 #include "forms/ImgList.h"
+#include "forms/Menus.h"
 #include "forms/StdCtrls.h"
 #include "rtl/DateTime.h"
 
@@ -316,4 +317,403 @@ private:
     int min_ = 0, max_ = 100, position_ = 0, step_ = 10;
     bool smooth_ = false;
     TProgressBarOrientation orientation_ = pbHorizontal;
+};
+
+// ---- rich edit ----
+
+class TCustomRichEdit;
+
+// Character attributes of a rich edit: its default ones, or those of the selection (the
+// first selected character, or the insertion point's when nothing is selected). Writing
+// the selection's attributes changes every selected character, or what typing inserts.
+class TTextAttributes {
+public:
+    enum TAttributeType { atDefaultText, atSelected };
+    TTextAttributes(TCustomRichEdit* owner, TAttributeType type) : owner_(owner), type_(type) {}
+    TFontStyles Style() const;
+    void SetStyle(TFontStyles v);
+    TColor Color() const;
+    void SetColor(TColor v);
+    AnsiString Name() const;
+    void SetName(const AnsiString& v);
+    int Size() const;
+    void SetSize(int v);
+    void Assign(const TTextAttributes* source);
+    void Assign(const TFont* source);
+
+private:
+    TCustomRichEdit* owner_;
+    TAttributeType type_;
+};
+
+class TCustomRichEdit : public TCustomMemo {
+public:
+    // The attributes of one character.
+    struct TCharFormat {
+        TFontStyles Style;
+        TColor Color = clWindowText;
+        AnsiString Name = TFont::DefaultName();
+        int Size = 8;
+        friend bool operator==(const TCharFormat&, const TCharFormat&) = default;
+    };
+
+    explicit TCustomRichEdit(TComponent* AOwner);
+    TTextAttributes* DefAttributes() { return &defAttributes_; }
+    TTextAttributes* SelAttributes() { return &selAttributes_; }
+    bool PlainText() const { return plainText_; }
+    void SetPlainText(bool v) { plainText_ = v; }
+    // The attributes of character index (0-based).
+    const TCharFormat& CharFormat(int index) const;
+
+    TNotifyEvent OnSelectionChange;
+
+    void SetText(const AnsiString& v) override;
+    void ReplaceRange(int start, int end, const AnsiString& s) override;
+
+protected:
+    void userReplace(const AnsiString& text, int caret) override;
+    void SelectionChanged() override;
+
+private:
+    friend class TTextAttributes;
+    template <class F>
+    void changeSelection(F&& change);
+    std::vector<TCharFormat> formats_;
+    TCharFormat default_;
+    TCharFormat insertion_;
+    TTextAttributes defAttributes_{this, TTextAttributes::atDefaultText};
+    TTextAttributes selAttributes_{this, TTextAttributes::atSelected};
+    bool plainText_ = false;
+    bool replacing_ = false;
+};
+class TRichEdit : public TCustomRichEdit {
+public:
+    using TCustomRichEdit::TCustomRichEdit;
+};
+
+// ---- list view ----
+
+class TCustomListView;
+class TListItems;
+
+enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+enum TItemChange { ctText, ctImage, ctState };
+
+class TListColumn {
+public:
+    const AnsiString& Caption() const { return caption_; }
+    void SetCaption(const AnsiString& v) { caption_ = v; }
+    int Width() const { return width_; }
+    void SetWidth(int v) { width_ = v; }
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment v) { alignment_ = v; }
+    int Index() const { return index_; }
+
+private:
+    friend class TListColumns;
+    AnsiString caption_;
+    int width_ = 50;
+    TAlignment alignment_ = taLeftJustify;
+    int index_ = 0;
+};
+
+class TListColumns {
+public:
+    TListColumn* Add();
+    int Count() const { return static_cast<int>(columns_.size()); }
+    TListColumn* Items(int i) const;
+    void Delete(int i);
+    void Clear() { columns_.clear(); }
+
+private:
+    void renumber();
+    std::vector<std::unique_ptr<TListColumn>> columns_;
+};
+
+class TListItem {
+public:
+    explicit TListItem(TListItems* owner);
+    const AnsiString& Caption() const { return caption_; }
+    void SetCaption(const AnsiString& v) { caption_ = v; }
+    TStrings* SubItems() { return &subItems_; }
+    const TStrings* SubItems() const { return &subItems_; }
+    void* Data() const { return data_; }
+    void SetData(void* v) { data_ = v; }
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int v) { imageIndex_ = v; }
+    int StateIndex() const { return stateIndex_; }
+    void SetStateIndex(int v) { stateIndex_ = v; }
+    bool Checked() const { return checked_; }
+    // Fires the view's OnChange (state), by code as by the user.
+    void SetChecked(bool v);
+    bool Selected() const { return selected_; }
+    // Fires the view's OnSelectItem (and OnChange), by code as by the user.
+    void SetSelected(bool v);
+    int Index() const;
+    TListItems* Owner() const { return owner_; }
+    TCustomListView* ListView() const;
+    void Delete();
+
+private:
+    friend class TCustomListView;
+    TListItems* owner_;
+    AnsiString caption_;
+    TStringList subItems_;
+    void* data_ = nullptr;
+    int imageIndex_ = -1, stateIndex_ = -1;
+    bool checked_ = false, selected_ = false;
+};
+
+class TListItems {
+public:
+    explicit TListItems(TCustomListView* owner) : owner_(owner) {}
+    TListItem* Add() { return Insert(Count()); }
+    TListItem* Insert(int index);
+    int Count() const { return static_cast<int>(items_.size()); }
+    TListItem* Item(int i) const;
+    int IndexOf(const TListItem* item) const;
+    void Delete(int i);
+    void Clear();
+    TCustomListView* Owner() const { return owner_; }
+    void BeginUpdate() {}
+    void EndUpdate() {}
+
+private:
+    TCustomListView* owner_;
+    std::vector<std::unique_ptr<TListItem>> items_;
+};
+
+using TLVSelectItemEvent = std::function<void(TObject* Sender, TListItem* Item, bool Selected)>;
+using TLVChangeEvent = std::function<void(TObject* Sender, TListItem* Item, TItemChange Change)>;
+using TLVColumnClickEvent = std::function<void(TObject* Sender, TListColumn* Column)>;
+using TLVDeletedEvent = std::function<void(TObject* Sender, TListItem* Item)>;
+
+// List view. In the report style rows are RowHeight() high under a header of HeaderHeight().
+class TCustomListView : public TWinControl {
+public:
+    explicit TCustomListView(TComponent* AOwner);
+    ~TCustomListView() override;
+    TListColumns* Columns() { return &columns_; }
+    TListItems* Items() { return items_.get(); }
+    TViewStyle ViewStyle() const { return viewStyle_; }
+    void SetViewStyle(TViewStyle v) { viewStyle_ = v; }
+    TListItem* Selected() const;
+    void SetSelected(TListItem* item);
+    int ItemIndex() const;
+    void SetItemIndex(int v);
+    int SelCount() const;
+    bool MultiSelect() const { return multiSelect_; }
+    void SetMultiSelect(bool v) { multiSelect_ = v; }
+    bool Checkboxes() const { return checkboxes_; }
+    void SetCheckboxes(bool v) { checkboxes_ = v; }
+    bool RowSelect() const { return rowSelect_; }
+    void SetRowSelect(bool v) { rowSelect_ = v; }
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool v) { readOnly_ = v; }
+    TCustomImageList* SmallImages() const { return smallImages_.get(); }
+    void SetSmallImages(TCustomImageList* v) { smallImages_ = v; }
+    TCustomImageList* LargeImages() const { return largeImages_.get(); }
+    void SetLargeImages(TCustomImageList* v) { largeImages_ = v; }
+    int HeaderHeight() const { return Font()->TextHeight("0") + 6; }
+    int RowHeight() const;
+    TListItem* GetItemAt(int X, int Y) const;
+    TRect ItemRect(int index) const;
+
+    TLVSelectItemEvent OnSelectItem;
+    TLVChangeEvent OnChange;
+    TLVColumnClickEvent OnColumnClick;
+    TLVDeletedEvent OnDeletion;
+
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void ClickedByUser() override { Click(); }
+    bool WantsKey(WORD Key, TShiftState Shift) const override;
+    void DefaultKeyDown(WORD Key, TShiftState Shift) override;
+    void DefaultKeyPress(char Key) override;
+
+private:
+    friend class TListItem;
+    friend class TListItems;
+    void selectItem(TListItem* item, bool v);
+    TListColumns columns_;
+    std::unique_ptr<TListItems> items_;
+    TViewStyle viewStyle_ = vsIcon;
+    bool multiSelect_ = false, checkboxes_ = false, rowSelect_ = false, readOnly_ = false;
+    TWeakRef<TCustomImageList> smallImages_, largeImages_;
+    TListItem* focused_ = nullptr;
+};
+class TListView : public TCustomListView {
+public:
+    using TCustomListView::TCustomListView;
+};
+
+// ---- status bar ----
+
+class TStatusPanel {
+public:
+    const AnsiString& Text() const { return text_; }
+    void SetText(const AnsiString& v) { text_ = v; }
+    int Width() const { return width_; }
+    void SetWidth(int v) { width_ = v; }
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment v) { alignment_ = v; }
+
+private:
+    AnsiString text_;
+    int width_ = 50;
+    TAlignment alignment_ = taLeftJustify;
+};
+
+class TStatusBar : public TWinControl {
+public:
+    explicit TStatusBar(TComponent* AOwner);
+    TStatusPanel* AddPanel();
+    int PanelCount() const { return static_cast<int>(panels_.size()); }
+    TStatusPanel* Panels(int i) const;
+    void ClearPanels() { panels_.clear(); }
+    bool SimplePanel() const { return simplePanel_; }
+    void SetSimplePanel(bool v) { simplePanel_ = v; }
+    const AnsiString& SimpleText() const { return simpleText_; }
+    void SetSimpleText(const AnsiString& v) { simpleText_ = v; }
+
+private:
+    std::vector<std::unique_ptr<TStatusPanel>> panels_;
+    bool simplePanel_ = false;
+    AnsiString simpleText_;
+};
+
+// ---- up-down ----
+
+enum TUDBtnType { btNext, btPrev };
+using TUDClickEvent = std::function<void(TObject* Sender, TUDBtnType Button)>;
+using TUDChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)>;
+
+// Arrow buttons that step a number; the associated control shows it. Setting Position
+// fires nothing of its own (the associate's OnChange fires as its text changes).
+class TUpDown : public TWinControl {
+public:
+    explicit TUpDown(TComponent* AOwner);
+    TWinControl* Associate() const { return associate_.get(); }
+    void SetAssociate(TWinControl* c);
+    int Min() const { return min_; }
+    void SetMin(int v) { min_ = v; }
+    int Max() const { return max_; }
+    void SetMax(int v) { max_ = v; }
+    int Position() const { return position_; }
+    void SetPosition(int v);
+    int Increment() const { return increment_; }
+    void SetIncrement(int v) { increment_ = v; }
+    bool Wrap() const { return wrap_; }
+    void SetWrap(bool v) { wrap_ = v; }
+    bool Thousands() const { return thousands_; }
+    void SetThousands(bool v) { thousands_ = v; }
+    TUDClickEvent OnClick;
+    TUDChangingEvent OnChanging;
+    // A user's press of one of the arrows.
+    void UserClick(TUDBtnType button);
+    void ClickedByUser() override;
+
+private:
+    void showPosition();
+    TWeakRef<TWinControl> associate_;
+    int min_ = 0, max_ = 100, position_ = 0, increment_ = 1;
+    bool wrap_ = false, thousands_ = true;
+};
+
+// ---- date-time picker ----
+
+enum TDateTimeKind { dtkDate, dtkTime };
+class TDateTimePicker : public TWinControl {
+public:
+    explicit TDateTimePicker(TComponent* AOwner);
+    TDateTime DateTime() const { return value_; }
+    // Setting the value fires nothing; a user's change fires OnChange.
+    void SetDateTime(TDateTime v);
+    TDateTime Date() const;
+    void SetDate(TDateTime v);
+    TDateTime Time() const;
+    void SetTime(TDateTime v);
+    TDateTimeKind Kind() const { return kind_; }
+    void SetKind(TDateTimeKind v);
+    bool ShowCheckbox() const { return showCheckbox_; }
+    void SetShowCheckbox(bool v) { showCheckbox_ = v; }
+    bool Checked() const { return checked_; }
+    void SetChecked(bool v) { checked_ = v; }
+    TDateTime MinDate() const { return minDate_; }
+    void SetMinDate(TDateTime v) { minDate_ = v; }
+    TDateTime MaxDate() const { return maxDate_; }
+    void SetMaxDate(TDateTime v) { maxDate_ = v; }
+    const AnsiString& Format() const { return format_; }
+    void SetFormat(const AnsiString& v);
+    TNotifyEvent OnChange;
+    // A user's choice (from the calendar or by typing); out-of-range values are refused.
+    bool UserChange(TDateTime v);
+
+private:
+    void showValue();
+    TDateTime value_;
+    TDateTimeKind kind_ = dtkDate;
+    bool showCheckbox_ = false, checked_ = true;
+    TDateTime minDate_{0.0}, maxDate_{0.0};
+    AnsiString format_;
+};
+
+// ---- tool bar ----
+
+enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
+class TToolBar;
+class TMenuItem;
+class TPopupMenu;
+
+class TToolButton : public TGraphicControl {
+public:
+    explicit TToolButton(TComponent* AOwner);
+    TToolButtonStyle Style() const { return style_; }
+    void SetStyle(TToolButtonStyle v);
+    bool Down() const { return down_; }
+    // Setting Down fires nothing; in a group the others come up.
+    void SetDown(bool v);
+    bool Grouped() const { return grouped_; }
+    void SetGrouped(bool v) { grouped_ = v; }
+    bool AllowAllUp() const { return allowAllUp_; }
+    void SetAllowAllUp(bool v) { allowAllUp_ = v; }
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int v) { imageIndex_ = v; }
+    TMenuItem* MenuItem() const { return menuItem_.get(); }
+    void SetMenuItem(TMenuItem* v);
+    TPopupMenu* DropdownMenu() const { return dropdownMenu_.get(); }
+    void SetDropdownMenu(TPopupMenu* v);
+    void SetParent(TWinControl* p) override;
+    void Click() override;
+    void ClickedByUser() override;
+
+private:
+    TToolButtonStyle style_ = tbsButton;
+    bool down_ = false, grouped_ = false, allowAllUp_ = false;
+    int imageIndex_ = -1;
+    TWeakRef<TMenuItem> menuItem_;
+    TWeakRef<TPopupMenu> dropdownMenu_;
+};
+
+class TToolBar : public TWinControl {
+public:
+    explicit TToolBar(TComponent* AOwner);
+    int ButtonWidth() const { return buttonWidth_; }
+    void SetButtonWidth(int v);
+    int ButtonHeight() const { return buttonHeight_; }
+    void SetButtonHeight(int v);
+    TCustomImageList* Images() const { return images_.get(); }
+    void SetImages(TCustomImageList* v) { images_ = v; }
+    bool ShowCaptions() const { return showCaptions_; }
+    void SetShowCaptions(bool v) { showCaptions_ = v; }
+    bool Flat() const { return flat_; }
+    void SetFlat(bool v) { flat_ = v; }
+    int ButtonCount() const;
+    TToolButton* Buttons(int i) const;
+    // Lays the buttons out from the left in child order (separators 8 wide).
+    void ArrangeButtons();
+
+private:
+    int buttonWidth_ = 23, buttonHeight_ = 22;
+    TWeakRef<TCustomImageList> images_;
+    bool showCaptions_ = false, flat_ = false;
 };

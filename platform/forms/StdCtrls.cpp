@@ -155,17 +155,20 @@ void TCustomEdit::SetText(const AnsiString& v) {
     selLength_ = 0;
     anchor_ = 0;
     TWinControl::SetText(v);
+    SelectionChanged();
 }
 
 void TCustomEdit::SetSelStart(int v) {
     selStart_ = std::clamp(v, 0, Text().Length());
     selLength_ = 0;
     anchor_ = selStart_;
+    SelectionChanged();
 }
 
 void TCustomEdit::SetSelLength(int v) {
     selLength_ = std::clamp(v, 0, Text().Length() - selStart_);
     anchor_ = selStart_;
+    SelectionChanged();
 }
 
 AnsiString TCustomEdit::SelText() const { return Text().str().substr(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_)); }
@@ -180,6 +183,7 @@ void TCustomEdit::SelectAll() {
     selStart_ = 0;
     anchor_ = 0;
     selLength_ = Text().Length();
+    SelectionChanged();
 }
 
 void TCustomEdit::Change() {
@@ -206,6 +210,7 @@ void TCustomEdit::userReplace(const AnsiString& text, int caret) {
     selLength_ = 0;
     anchor_ = selStart_;
     TWinControl::SetText(text);
+    SelectionChanged();
 }
 
 void TCustomEdit::DefaultKeyDown(WORD Key, TShiftState Shift) {
@@ -223,6 +228,7 @@ void TCustomEdit::DefaultKeyDown(WORD Key, TShiftState Shift) {
             selLength_ = 0;
             anchor_ = pos;
         }
+        SelectionChanged();
     };
     // The moving end of a selection is the one away from the anchor.
     int caret = selLength_ > 0 && anchor_ == selStart_ ? selStart_ + selLength_ : selStart_;
@@ -339,20 +345,20 @@ void TMemoStrings::Put(int index, AnsiString s) {
     size_t b = st[static_cast<size_t>(index)];
     size_t e = static_cast<size_t>(index) + 1 < st.size() ? st[static_cast<size_t>(index) + 1] : t.size();
     while (e > b && (t[e - 1] == '\n' || t[e - 1] == '\r')) --e;
-    t.replace(b, e - b, s.str());
-    memo_->SetText(AnsiString(t));
+    memo_->ReplaceRange(static_cast<int>(b), static_cast<int>(e), s);
 }
 
 void TMemoStrings::Insert(int index, const AnsiString& s) {
     if (index < 0 || index > GetCount()) IndexError(index);
-    std::string t = memo_->Text().str();
+    const std::string& t = memo_->Text().str();
     auto st = starts();
     if (static_cast<size_t>(index) < st.size()) {
-        t.insert(st[static_cast<size_t>(index)], s.str() + "\r\n");
+        int at = static_cast<int>(st[static_cast<size_t>(index)]);
+        memo_->ReplaceRange(at, at, s + "\r\n");
     } else {
-        t += "\r\n" + s.str();
+        int at = static_cast<int>(t.size());
+        memo_->ReplaceRange(at, at, "\r\n" + s);
     }
-    memo_->SetText(AnsiString(t));
 }
 
 void TMemoStrings::Delete(int index) {
@@ -366,8 +372,7 @@ void TMemoStrings::Delete(int index) {
         b = st[static_cast<size_t>(index)];
         while (b > 0 && (t[b - 1] == '\n' || t[b - 1] == '\r')) --b;
     }
-    t.erase(b, e - b);
-    memo_->SetText(AnsiString(t));
+    memo_->ReplaceRange(static_cast<int>(b), static_cast<int>(e), "");
 }
 
 void TMemoStrings::Clear() { memo_->SetText(""); }
@@ -380,6 +385,12 @@ TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), lines_(new T
 }
 
 TCustomMemo::~TCustomMemo() { delete lines_; }
+
+void TCustomMemo::ReplaceRange(int start, int end, const AnsiString& s) {
+    std::string t = Text().str();
+    t.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), s.str());
+    userReplace(AnsiString(t), start + s.Length());
+}
 
 bool TCustomMemo::WantsKey(WORD Key, TShiftState) const {
     switch (Key) {

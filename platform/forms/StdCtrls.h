@@ -153,8 +153,10 @@ public:
 protected:
     void TextChanged() override { Change(); }
     // A change made by the user: the caret is placed before OnChange runs.
-    void userReplace(const AnsiString& text, int caret);
+    virtual void userReplace(const AnsiString& text, int caret);
     virtual bool multiLine() const { return false; }
+    // Called after the caret or the selection moved.
+    virtual void SelectionChanged() {}
 
 private:
     int selStart_ = 0, selLength_ = 0;
@@ -218,6 +220,8 @@ public:
     void SetAlignment(TAlignment v) { alignment_ = v; }
     bool WantsKey(WORD Key, TShiftState Shift) const override;
     void DefaultKeyDown(WORD Key, TShiftState Shift) override;
+    // Replaces the characters [start, end) by s, the caret ending after s (OnChange fires).
+    virtual void ReplaceRange(int start, int end, const AnsiString& s);
 
 protected:
     bool multiLine() const override { return true; }

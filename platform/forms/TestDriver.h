@@ -94,7 +94,7 @@ public:
     // one of its buttons). Expectations are met in the order given.
     template <class T>
     void expectModal(std::function<void(T*)> handler) {
-        expected_.push_back(Expectation{Expectation::Modal, typeid(T).name(), "", 0,
+        expected_.push_back(Expectation{Expectation::Modal, typeName(typeid(T)), "", 0,
                                         [](TObject* o) { return dynamic_cast<T*>(o) != nullptr; },
                                         [handler](TObject* o) { handler(dynamic_cast<T*>(o)); }, {}, {}});
     }
@@ -107,7 +107,7 @@ public:
     // The next common dialog is a D; handler fills it in and returns whether it was confirmed.
     template <class D>
     void expectDialog(std::function<bool(D*)> handler) {
-        expected_.push_back(Expectation{Expectation::Dialog, typeid(D).name(), "", 0,
+        expected_.push_back(Expectation{Expectation::Dialog, typeName(typeid(D)), "", 0,
                                         [](TObject* o) { return dynamic_cast<D*>(o) != nullptr; }, {},
                                         [handler](TObject* o) { return handler(dynamic_cast<D*>(o)); }, {}});
     }
