@@ -49,8 +49,8 @@ void NestedFile::Opslaan(const AnsiString& fileName) const {
         throw EMRuntime(ZltFormat(_TAAL("Kan bestand {1} niet opslaan.")) << fileName,
                         ZT_OPERATION_LOCATION("ztlib::NestedFile::Opslaan"));
     };
-    const AnsiString folder = ExtractFileDir(fileName);
-    if (!folder.IsEmpty()) ForceDirectories(folder);  // a failure shows when writing
+    const AnsiString programFolder = ExtractFileDir(fileName);
+    if (!programFolder.IsEmpty()) ForceDirectories(programFolder);  // a failure shows when writing
 
     std::string native;
     if (!sys::MapPath(fileName, native)) fail();
@@ -59,10 +59,15 @@ void NestedFile::Opslaan(const AnsiString& fileName) const {
     const std::string data = out.str();
 
     static std::atomic<unsigned> counter{0};
+    const size_t slash = native.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
+
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = native + ".~" + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        // A short name beside the target: the rename stays on one file system
+        // and a long target name cannot make it too long.
+        temp = folder + ".nf" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".tmp";
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
@@ -74,8 +79,7 @@ void NestedFile::Opslaan(const AnsiString& fileName) const {
         fail();
     }
     // Make the rename itself durable; the new file is complete either way.
-    const size_t slash = native.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+    const std::string dir = folder.empty() ? "." : folder;
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

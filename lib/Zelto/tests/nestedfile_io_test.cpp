@@ -50,6 +50,10 @@ TEST_F(NestedFileIo, SaveCreatesFoldersAndReadsBack) {
     top->DelValue("breedte");
     nf.Opslaan("D:\\Win_pl\\Sub\\layout.lay");
     EXPECT_EQ(Contents(dir_ / "Win_pl/Sub/layout.lay"), "Layout {\r\n    Regel {\r\n    }\r\n}\r\n");
+    const std::string longName(250, 'n');
+    nf.Opslaan(AnsiString("D:\\Win_pl\\Sub\\") + AnsiString(longName));
+    EXPECT_EQ(Contents(dir_ / ("Win_pl/Sub/" + longName)), "Layout {\r\n    Regel {\r\n    }\r\n}\r\n");
+    std::filesystem::remove(dir_ / ("Win_pl/Sub/" + longName));
     int files = 0;
     for (auto& e : std::filesystem::directory_iterator(dir_ / "Win_pl/Sub")) files += e.is_regular_file();
     EXPECT_EQ(files, 1);
