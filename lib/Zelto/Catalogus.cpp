@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "Zelto/Bestanden.h"
+#include "Zelto/Config.h"
+#include "Zelto/EZelto.h"
 #include "Zelto/Taal.h"
 #include "Zelto/TextUtil.h"
+#include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
 #include "system/Files.h"
 #include "system/Paths.h"
@@ -131,22 +135,25 @@ void LoadFile(const AnsiString& path, t_Vertalingen& catalogue, bool testMode) {
     ztlib::taal_detail::Sort(catalogue);
 }
 
-// Bare names of the entries matching pattern, in directory order.
+// Bare names of the entries matching pattern, in directory order. A pattern
+// that is not absolute resolves against the data folder; before any
+// administration is selected that gives nothing, not an error.
 std::vector<AnsiString> ListNames(const AnsiString& pattern) {
     std::vector<AnsiString> names;
-    TSearchRec rec;
-    if (FindFirst(pattern, faAnyFile, rec) != 0) return names;
-    do names.push_back(rec.Name);
-    while (FindNext(rec) == 0);
-    FindClose(rec);
+    TStringList list;
+    try {
+        ztlib::FindFiles(pattern, &list);
+    } catch (const ztlib::EZelto&) {
+        return names;
+    }
+    for (int i = 0; i < list.GetCount(); ++i) names.push_back(list.Get(i));
     return names;
 }
 
 }  // namespace
 
 AnsiString _TAAL_GetTaalPad() {
-    // The installation folder as the system layer is configured with it.
-    return AnsiString(sys::FolderPath(sys::Folder::Install)) + "\\Talen";
+    return ztlib::InstallPath() + "\\Talen";
 }
 
 void _TAAL_SetTaal(const AnsiString& taal) {

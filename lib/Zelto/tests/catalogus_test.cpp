@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "Zelto/Taal.h"
+#include "Zelto/ZtRegistry.h"
 #include "system/Paths.h"
+#include "system/Registry.h"
 #include "testsupport/TempDir.h"
 
 namespace {
@@ -14,15 +16,20 @@ namespace {
 class Catalogus : public ::testing::Test {
 protected:
     void SetUp() override {
-        sys::SetFolderPath(sys::Folder::Install, dir_.Path());
-        std::filesystem::create_directories(dir_ / "Talen");
+        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, dir_ / "machine");
+        sys::SetDriveRoot('D', dir_ / "d");
+        std::filesystem::create_directories(dir_ / "d/Orvane/Talen");
+        ztlib::ZtRegistry reg;
+        ASSERT_TRUE(reg.OpenMachineKey("", KEY_SET_VALUE | KEY_CREATE_SUB_KEY));
+        ASSERT_TRUE(reg.WriteString("InstallPath", "D:\\Orvane"));
     }
     void TearDown() override {
         _TAAL_SetTaal("");
-        sys::SetFolderPath(sys::Folder::Install, "");
+        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, "");
+        sys::SetDriveRoot('D', "");
     }
     void Write(const std::string& name, const std::string& contents) {
-        std::ofstream(dir_ / ("Talen/" + name), std::ios::binary) << contents;
+        std::ofstream(dir_ / ("d/Orvane/Talen/" + name), std::ios::binary) << contents;
     }
     zttest::TempDir dir_;
 };
@@ -32,7 +39,13 @@ std::string T(const char* text) {
 }
 
 TEST_F(Catalogus, LanguagesFolderUnderTheInstallation) {
-    EXPECT_EQ(_TAAL_GetTaalPad().str(), dir_.Path() + "\\Talen");
+    EXPECT_EQ(_TAAL_GetTaalPad().str(), "D:\\Orvane\\Talen");
+    sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, dir_ / "empty");
+    EXPECT_EQ(_TAAL_GetTaalPad().str(), ".\\Talen");
+    // Without an installation folder and before any administration is
+    // selected, selecting a language finds nothing and reports nothing.
+    EXPECT_NO_THROW(_TAAL_SetTaal("en"));
+    EXPECT_EQ(T("Bestand"), "Bestand");
 }
 
 TEST_F(Catalogus, MissingFilesLeaveTextsUnchanged) {
