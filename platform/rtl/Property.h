@@ -4,6 +4,7 @@
 // the owner's getter and setter, so derived classes can override them.
 // A property member refers to its owner: owners are not copyable.
 #include <type_traits>
+#include <utility>
 
 #include "rtl/AnsiString.h"
 
@@ -63,15 +64,18 @@ class TextItem : public AnsiString {
 public:
     TextItem(O* owner, K key) : AnsiString((owner->*Get)(key)), o_(owner), key_(key) {}
     TextItem(const TextItem&) = default;
-    TextItem& operator=(const TextItem& v) { return *this = static_cast<const AnsiString&>(v); }
-    TextItem& operator=(const AnsiString& v) {
+    // Only the element itself writes back (list->Strings[i] = "x"); a copy
+    // kept in a variable (auto s = list->Strings[i]) cannot be assigned, so it
+    // never changes the list behind the reader's back.
+    TextItem& operator=(const TextItem& v) && { return std::move(*this) = static_cast<const AnsiString&>(v); }
+    TextItem& operator=(const AnsiString& v) && {
         (o_->*Put)(key_, v);
         AnsiString::operator=(v);
         return *this;
     }
-    TextItem& operator=(const char* v) { return *this = AnsiString(v); }
-    TextItem& operator=(const std::string& v) { return *this = AnsiString(v); }
-    TextItem& operator+=(const AnsiString& v) { return *this = AnsiString(*this) + v; }
+    TextItem& operator=(const char* v) && { return std::move(*this) = AnsiString(v); }
+    TextItem& operator=(const std::string& v) && { return std::move(*this) = AnsiString(v); }
+    TextItem& operator+=(const AnsiString& v) && { return std::move(*this) = AnsiString(*this) + v; }
 
 private:
     O* o_;
@@ -111,11 +115,12 @@ public:
         Item(O* owner, int index) : o_(owner), index_(index) {}
         operator T() const { return (o_->*Get)(index_); }
         T operator->() const { return (o_->*Get)(index_); }
-        Item& operator=(T v) {
+        Item(const Item&) = default;
+        Item& operator=(T v) && {
             (o_->*Put)(index_, v);
             return *this;
         }
-        Item& operator=(const Item& v) { return *this = static_cast<T>(v); }
+        Item& operator=(const Item& v) && { return std::move(*this) = static_cast<T>(v); }
 
     private:
         O* o_;

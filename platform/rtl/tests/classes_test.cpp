@@ -339,3 +339,15 @@ TEST(TFileStream, ShareModesAreHonouredBetweenOpeners) {
     }
     TFileStream again(path, fmOpenReadWrite | fmShareExclusive);
 }
+
+TEST(TStringList, ElementCopiesDoNotWriteBack) {
+    TStringList list;
+    list.Add("een");
+    auto copy = list.Strings[0];
+    static_assert(!std::is_assignable_v<decltype(copy)&, const char*>);
+    static_assert(std::is_assignable_v<decltype(list.Strings[0]), const char*>);
+    AnsiString text = list.Strings[0];
+    text = "twee";
+    EXPECT_EQ(list.Strings[0], "een");
+    EXPECT_EQ(copy.Length(), 3);
+}
