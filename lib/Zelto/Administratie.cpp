@@ -118,6 +118,7 @@ void CheckCreateDir(const AnsiString& pad) {
     const std::string& p = pad.str();
     std::string root;
     std::string levels;
+    const char* separator = "\\";
     if (p.size() > 4 && p[0] == '\\' && p[1] == '\\') {
         int backslashes = 2;
         size_t i = 2;
@@ -137,6 +138,10 @@ void CheckCreateDir(const AnsiString& pad) {
     } else if (p.size() >= 4 && p[1] == ':') {
         root = p.substr(0, 2);
         levels = p.substr(3);
+    } else if (!p.empty() && p[0] == '/') {
+        // A native absolute path, as the system gives its shell folders.
+        levels = p.substr(1);
+        separator = "/";
     } else {
         root = Administratie::Object()->Pad().str();
         levels = p;
@@ -145,9 +150,9 @@ void CheckCreateDir(const AnsiString& pad) {
     AnsiString current(root);
     size_t start = 0;
     for (;;) {
-        size_t end = levels.find('\\', start);
+        size_t end = levels.find_first_of("\\/", start);
         std::string level = levels.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        current += "\\";
+        current += separator;
         current += AnsiString(level);
         if (!level.empty()) {
             switch (KindOf(current)) {
