@@ -9,6 +9,8 @@
 #include "Zelto/EZelto.h"
 #include "Zelto/Gebruikers.h"
 #include "Zelto/ZtRegistry.h"
+#include "forms/ComCtrls.h"
+#include "forms/ExtCtrls.h"
 #include "forms/Forms.h"
 #include "forms/StdCtrls.h"
 #include "rtl/Classes.h"
@@ -114,6 +116,39 @@ void AbstractSettings::Write(TCustomEdit* control) {
 }
 void AbstractSettings::Read(TCustomEdit* control) {
     control->SetText(ReadString(control->Name(), control->Text()));
+}
+
+void AbstractSettings::Write(TRadioGroup* control) {
+    WriteInteger(control->Name(), control->ItemIndex());
+}
+void AbstractSettings::Read(TRadioGroup* control) {
+    control->SetItemIndex(ReadInteger(control->Name(), control->ItemIndex()));
+}
+void AbstractSettings::Write(TUpDown* control) {
+    WriteInteger(control->Name(), control->Position());
+}
+void AbstractSettings::Read(TUpDown* control) {
+    control->SetPosition(ReadInteger(control->Name(), control->Position()));
+}
+void AbstractSettings::Write(TDateTimePicker* control) {
+    WriteDate(control->Name(), control->Date());
+}
+void AbstractSettings::Read(TDateTimePicker* control) {
+    control->SetDate(ReadDate(control->Name(), control->Date()));
+}
+void AbstractSettings::Write(TListBox* control) {
+    WriteInteger(control->Name(), control->ItemIndex());
+}
+void AbstractSettings::Read(TListBox* control) {
+    int i = ReadInteger(control->Name(), control->ItemIndex());
+    if (i != control->ItemIndex() && i >= 0 && i < control->Items()->Count) control->SetItemIndex(i);
+}
+void AbstractSettings::Write(TPageControl* control) {
+    WriteInteger(control->Name(), control->ActivePageIndex());
+}
+void AbstractSettings::Read(TPageControl* control) {
+    int i = ReadInteger(control->Name(), control->ActivePageIndex());
+    if (i >= 0 && i < control->PageCount()) control->SetActivePage(control->Pages(i));
 }
 
 // ---- the ini family ----

@@ -15,6 +15,11 @@ class TIniFile;
 class TCheckBox;
 class TRadioButton;
 class TCustomEdit;
+class TRadioGroup;
+class TUpDown;
+class TDateTimePicker;
+class TListBox;
+class TPageControl;
 
 namespace ztlib {
 
@@ -54,6 +59,20 @@ public:
     void Read(TRadioButton* control);
     void Write(TCustomEdit* control);
     void Read(TCustomEdit* control);
+    void Write(TRadioGroup* control);
+    void Read(TRadioGroup* control);
+    void Write(TUpDown* control);
+    void Read(TUpDown* control);
+    // The date, through WriteDate / ReadDate.
+    void Write(TDateTimePicker* control);
+    void Read(TDateTimePicker* control);
+    // The item index; a stored index outside the items changes nothing.
+    void Write(TListBox* control);
+    void Read(TListBox* control);
+    // The index of the active page, -1 for none; a stored index outside the
+    // pages changes nothing.
+    void Write(TPageControl* control);
+    void Read(TPageControl* control);
 
 protected:
     AnsiString m_Module;

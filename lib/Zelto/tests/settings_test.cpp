@@ -10,6 +10,8 @@
 #include "Zelto/EZelto.h"
 #include "Zelto/Gebruikers.h"
 #include "admin_fixture.h"
+#include "forms/ComCtrls.h"
+#include "forms/ExtCtrls.h"
 #include "forms/Forms.h"
 #include "forms/StdCtrls.h"
 #include "rtl/Classes.h"
@@ -231,6 +233,63 @@ TEST_F(IniStoreTest, ControlsAreStoredUnderTheirOwnName) {
     EXPECT_TRUE(chk->Checked());
     EXPECT_EQ(edt->Text(), "Jansen");
     EXPECT_TRUE(rb->Checked());
+}
+
+TEST_F(IniStoreTest, ListAndPageControlsIgnoreIndexesOutOfRange) {
+    IniSettings s("Scherm", File());
+    TForm form(nullptr);
+    auto* lst = new TListBox(&form);
+    lst->SetName("lstKeuze");
+    for (const char* item : {"a", "b", "c", "d", "e"}) lst->Items()->Add(item);
+    lst->SetItemIndex(3);
+    auto* pgc = new TPageControl(&form);
+    pgc->SetName("pgcTabs");
+    for (int i = 0; i < 3; ++i) (new TTabSheet(&form))->SetPageControl(pgc);
+    pgc->SetActivePage(pgc->Pages(2));
+    auto* rg = new TRadioGroup(&form);
+    rg->SetName("rgSoort");
+    for (const char* item : {"x", "y", "z"}) rg->Items()->Add(item);
+    rg->SetItemIndex(1);
+    auto* ud = new TUpDown(&form);
+    ud->SetName("udAantal");
+    ud->SetPosition(12);
+    auto* dtp = new TDateTimePicker(&form);
+    dtp->SetName("dtpVanaf");
+    dtp->SetDateTime(EncodeDateTime(2024, 2, 29, 10, 0, 0, 0));
+
+    s.Write(lst);
+    s.Write(pgc);
+    s.Write(rg);
+    s.Write(ud);
+    s.Write(dtp);
+    EXPECT_EQ(ReadFile(File()),
+              "[Scherm]\r\nlstKeuze=3\r\npgcTabs=2\r\nrgSoort=1\r\nudAantal=12\r\ndtpVanaf=45351\r\n");
+
+    lst->SetItemIndex(0);
+    pgc->SetActivePage(pgc->Pages(0));
+    rg->SetItemIndex(0);
+    ud->SetPosition(0);
+    dtp->SetDateTime(TDateTime(1.0));
+    s.Read(lst);
+    s.Read(pgc);
+    s.Read(rg);
+    s.Read(ud);
+    s.Read(dtp);
+    EXPECT_EQ(lst->ItemIndex(), 3);
+    EXPECT_EQ(pgc->ActivePageIndex(), 2);
+    EXPECT_EQ(rg->ItemIndex(), 1);
+    EXPECT_EQ(ud->Position(), 12);
+    EXPECT_EQ(dtp->Date().Val, EncodeDate(2024, 2, 29).Val);
+
+    s.WriteInteger("lstKeuze", 7);
+    s.WriteInteger("pgcTabs", -1);
+    s.Read(lst);
+    s.Read(pgc);
+    EXPECT_EQ(lst->ItemIndex(), 3);
+    EXPECT_EQ(pgc->ActivePageIndex(), 2);
+    s.WriteInteger("pgcTabs", 3);
+    s.Read(pgc);
+    EXPECT_EQ(pgc->ActivePageIndex(), 2);
 }
 
 class AdminStoreTest : public zadmintest::AdminTest {};
