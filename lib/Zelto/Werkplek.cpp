@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,7 +91,12 @@ public:
                                 << AnsiString(std::strerror(errno)),
                             "Tty");
         m_File = FileHandle(fd);
-        while (::flock(fd, LOCK_EX) != 0) {
+        // An open-file-description lock: it excludes other processes and other
+        // threads of this one, and network file systems carry it to the server.
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        while (::fcntl(fd, F_OFD_SETLKW, &whole) != 0) {
             if (errno != EINTR)
                 throw EMRuntime(ZltFormat(_TAAL("Kan werkplekken niet vergrendelen: {1}"))
                                     << AnsiString(std::strerror(errno)),
