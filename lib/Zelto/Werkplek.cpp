@@ -86,10 +86,7 @@ public:
         int fd;
         do fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         while (fd < 0 && errno == EINTR);
-        if (fd < 0)
-            throw EMRuntime(ZltFormat(_TAAL("Kan werkplekken niet vergrendelen: {1}"))
-                                << AnsiString(std::strerror(errno)),
-                            "Tty");
+        if (fd < 0) Refused(errno);
         m_File = FileHandle(fd);
         // An open-file-description lock: it excludes other processes and other
         // threads of this one, and network file systems carry it to the server.
@@ -97,16 +94,19 @@ public:
         whole.l_type = F_WRLCK;
         whole.l_whence = SEEK_SET;
         while (::fcntl(fd, F_OFD_SETLKW, &whole) != 0) {
-            if (errno != EINTR)
-                throw EMRuntime(ZltFormat(_TAAL("Kan werkplekken niet vergrendelen: {1}"))
-                                    << AnsiString(std::strerror(errno)),
-                                "Tty");
+            if (errno != EINTR) Refused(errno);
         }
     }
     TtyLock(const TtyLock&) = delete;
     TtyLock& operator=(const TtyLock&) = delete;
 
 private:
+    [[noreturn]] static void Refused(int error) {
+        throw EMRuntime(ZltFormat(_TAAL("Kan werkplekken niet vergrendelen: {1}"))
+                            << AnsiString(std::strerror(error)),
+                        "Tty");
+    }
+
     FileHandle m_File;
 };
 
