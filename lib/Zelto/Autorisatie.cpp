@@ -5,6 +5,7 @@
 
 #include "Zelto/Administratie.h"
 #include "Zelto/Gebruikers.h"
+#include "Zelto/Meldingen.h"
 #include "Zelto/Taal.h"
 #include "Zelto/ZltFormat.h"
 #include "forms/Dialogs.h"
@@ -75,7 +76,7 @@ bool Autor::ToegestaanZM(const AnsiString& groep, const AnsiString& onderdeel) {
 bool Autor::Toegestaan(const AnsiString& groep, const AnsiString& onderdeel, const AnsiString& titel) {
     if (ToegestaanZM(groep, onderdeel)) return true;
     // An error box with the OK button; the answer does not matter.
-    Application->MessageBox(WeigeringsTekst(groep, onderdeel), titel, MB_OK | MB_ICONERROR);
+    ErrorMsg(WeigeringsTekst(groep, onderdeel), titel, 0);
     return false;
 }
 
