@@ -161,6 +161,7 @@ boost::shared_ptr<PgResult> PgConnection::CheckResult(PGresult* result, ResultCh
     bool accepted = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     if (kind == ResultCheck::Query)
         accepted = accepted || status == PGRES_COPY_OUT || status == PGRES_COPY_IN;
+    if (!accepted && (status == PGRES_COPY_IN || status == PGRES_COPY_OUT)) AbandonCopy(status);
     if (accepted) {
         if (kind == ResultCheck::Prepare) {
             PQclear(result);
@@ -175,9 +176,65 @@ boost::shared_ptr<PgResult> PgConnection::CheckResult(PGresult* result, ResultCh
     ThrowResultError(message + messageSuffix, status, query, code);
 }
 
+void PgConnection::AbandonCopy(ExecStatusType status) {
+    if (!m_conn) return;
+    if (status == PGRES_COPY_IN) {
+        PQputCopyEnd(m_conn, "COPY is hier niet toegestaan");
+    } else {
+        char* buffer = nullptr;
+        while (PQgetCopyData(m_conn, &buffer, 0) > 0) {
+            PQfreemem(buffer);
+            buffer = nullptr;
+        }
+    }
+    while (PGresult* rest = PQgetResult(m_conn)) PQclear(rest);
+}
+
 void PgConnection::CloseOnFatalClass(const AnsiString& code) {
     if (code.Length() >= 2 && (code.str().compare(0, 2, "08") == 0 || code.str().compare(0, 2, "57") == 0))
         Close();
+}
+
+boost::shared_ptr<PgResult> PgConnection::QueryParam(const AnsiString& sql, const PgParams& params) {
+    return QueryParam(sql.c_str(), params);
+}
+
+boost::shared_ptr<PgResult> PgConnection::QueryParam(const std::string& sql, const PgParams& params) {
+    return QueryParam(sql.c_str(), params);
+}
+
+boost::shared_ptr<PgResult> PgConnection::QueryParam(const char* sql, const PgParams& params) {
+    CheckStatusAndThrow();
+    const AnsiString listing = params.ToString();
+    TraceStatement(m_conn, AnsiString(sql) + "\n" + listing);
+    const LARGE_INTEGER start = Counter();
+    const boost::shared_array<char> utf8 = AnsiToUtf8Array(sql);
+    PGresult* result = PQexecParams(m_conn, utf8.get(), params.Count(), params.GetOids(), params.GetValues(),
+                                    params.GetLengths(), nullptr, 0);
+    const LARGE_INTEGER end = Counter();
+    TraceElapsed(m_conn, start, end);
+    AddQueryDuration(start, end);
+    return CheckResult(result, ResultCheck::QueryParam, AnsiString(sql), listing);
+}
+
+void PgConnection::Prepare(const std::string& name, const std::string& sql, const std::vector<unsigned int>& types) {
+    Prepare(name.c_str(), sql.c_str(), types);
+}
+
+void PgConnection::Prepare(const char* name, const char* sql, const std::vector<unsigned int>& types) {
+    CheckStatusAndThrow();
+    const boost::shared_array<char> utf8 = AnsiToUtf8Array(sql);
+    PGresult* result = PQprepare(m_conn, name, utf8.get(), static_cast<int>(types.size()),
+                                 types.empty() ? nullptr : types.data());
+    CheckResult(result, ResultCheck::Prepare, AnsiString(sql));
+}
+
+boost::shared_ptr<PgResult> PgConnection::ExecPrepared(const char* name, const PgParams& params) {
+    TraceStatement(m_conn, AnsiString("Prepared: ") + name);
+    const bool none = params.Count() == 0;
+    PGresult* result = PQexecPrepared(m_conn, name, params.Count(), none ? nullptr : params.GetValues(),
+                                      none ? nullptr : params.GetLengths(), nullptr, 0);
+    return CheckResult(result, ResultCheck::ExecPrepared, AnsiString(name));
 }
 
 AnsiString PgConnection::QueryScalar(const char* sql) {

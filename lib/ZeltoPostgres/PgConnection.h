@@ -9,8 +9,10 @@
 #include <boost/shared_array.hpp>
 #include <boost/shared_ptr.hpp>
 #include <string>
+#include <vector>
 
 #include "ZeltoPostgres/PgException.h"
+#include "ZeltoPostgres/PgParams.h"
 #include "ZeltoPostgres/PgResult.h"
 #include "ZeltoPostgres/PgText.h"
 #include "rtl/AnsiString.h"
@@ -51,6 +53,17 @@ public:
     // Field (0, 0) as text; PgNoScalarError without rows or for NULL.
     AnsiString QueryScalar(const char* sql);
 
+    // One statement with the positional parameters $1..$n, all sent as text.
+    // A COPY statement is refused here; the COPY is ended first so that the
+    // connection stays usable.
+    boost::shared_ptr<PgResult> QueryParam(const char* sql, const PgParams& params);
+    boost::shared_ptr<PgResult> QueryParam(const AnsiString& sql, const PgParams& params);
+    boost::shared_ptr<PgResult> QueryParam(const std::string& sql, const PgParams& params);
+    // An empty type list lets the server infer every parameter type.
+    void Prepare(const char* name, const char* sql, const std::vector<unsigned int>& types);
+    void Prepare(const std::string& name, const std::string& sql, const std::vector<unsigned int>& types);
+    boost::shared_ptr<PgResult> ExecPrepared(const char* name, const PgParams& params);
+
     // For use between single quotes in SQL; the quotes are not added.
     AnsiString EscapeString(const AnsiString& text);
     std::string EscapeString(const std::string& text);
@@ -80,6 +93,9 @@ private:
     // Closes for SQLSTATE classes 08 (connection) and 57 (operator
     // intervention, a cancelled statement included).
     void CloseOnFatalClass(const AnsiString& code);
+    // Ends a COPY that a statement started where none is accepted, and reads
+    // every result that follows, so that the connection is idle again.
+    void AbandonCopy(ExecStatusType status);
     void TakeCancelHandle();
     void FreeCancelHandle();
 
