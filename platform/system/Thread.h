@@ -3,9 +3,10 @@
 //
 // - Created suspended or not; a suspended thread runs after Start (or Resume).
 //   A thread that was never started never runs its Execute. A thread created
-//   not suspended starts inside this base constructor, while the derived
-//   constructors still run: a derived class with state of its own must be
-//   created suspended and started once it is complete.
+//   not suspended starts inside this base constructor; its body waits until
+//   a derived constructor has begun, but may then run before that constructor
+//   has set the derived members up. A derived class whose Execute needs its
+//   own members at once is created suspended and started when complete.
 // - Terminate only sets Terminated; Execute checks it and returns.
 // - WaitFor blocks until Execute has returned and gives ReturnValue. Called on
 //   the main window thread it keeps serving Synchronize and Queue calls, so a
