@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "system/Sync.h"
+#include "system/Thread.h"  // STILL_ACTIVE
 
 struct SECURITY_ATTRIBUTES {
     DWORD nLength;
@@ -56,7 +57,6 @@ struct PROCESS_INFORMATION {
     DWORD dwThreadId;
 };
 
-constexpr DWORD STILL_ACTIVE = 259;
 constexpr DWORD DUPLICATE_CLOSE_SOURCE = 0x1;
 constexpr DWORD DUPLICATE_SAME_ACCESS = 0x2;
 constexpr DWORD HANDLE_FLAG_INHERIT = 0x1;

@@ -382,6 +382,14 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
     return WaitHandles(count, handles, waitAll != 0, milliseconds, nullptr);
 }
 
+DWORD WaitForSingleObjectEx(HANDLE handle, DWORD milliseconds, BOOL) {
+    return WaitForSingleObject(handle, milliseconds);
+}
+
+DWORD WaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, BOOL) {
+    return WaitForMultipleObjects(count, handles, waitAll, milliseconds);
+}
+
 void InitializeCriticalSection(CRITICAL_SECTION* cs) { cs->impl = new std::recursive_mutex; }
 
 void DeleteCriticalSection(CRITICAL_SECTION* cs) {

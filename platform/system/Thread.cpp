@@ -12,7 +12,41 @@
 
 using namespace sys::detail;
 
-TThread::TThread(bool CreateSuspended) : handle_(CreateEvent(nullptr, 1, 0, nullptr)) {
+namespace {
+
+// The waitable side of a TThread: signalled once the body has ended.
+class ThreadObject : public KernelObject {
+public:
+    bool IsSignalled(DWORD) const override { return ended; }
+    bool ended = false;
+    DWORD exitCode = STILL_ACTIVE;
+};
+
+HANDLE NewThreadHandle() { return Publish(new ThreadObject); }
+
+void MarkEnded(HANDLE h, DWORD exitCode) {
+    std::lock_guard<std::mutex> g(WaitLock());
+    auto* t = dynamic_cast<ThreadObject*>(LookupLocked(h));
+    if (!t) return;
+    t->ended = true;
+    t->exitCode = exitCode;
+    t->NotifyLocked();
+}
+
+}  // namespace
+
+BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode) {
+    std::lock_guard<std::mutex> g(WaitLock());
+    auto* t = dynamic_cast<ThreadObject*>(LookupLocked(thread));
+    if (!t || !exitCode) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    *exitCode = t->exitCode;
+    return 1;
+}
+
+TThread::TThread(bool CreateSuspended) : handle_(NewThreadHandle()) {
     if (!CreateSuspended) Start();
 }
 
@@ -115,9 +149,9 @@ void TThread::Run() {
     bool selfFree = FreeOnTerminate.load();
     finished_.store(true);
     if (selfFree) {
-        SetEvent(handle_);
+        MarkEnded(handle_, static_cast<DWORD>(ReturnValue.load()));
         delete this;
         return;
     }
-    SetEvent(handle_);
+    MarkEnded(handle_, static_cast<DWORD>(ReturnValue.load()));
 }

@@ -21,6 +21,11 @@
 
 #include "system/Sync.h"
 
+constexpr DWORD STILL_ACTIVE = 259;
+
+// For a TThread's Handle: STILL_ACTIVE while the body runs, then ReturnValue.
+BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
+
 class TThread {
 public:
     explicit TThread(bool CreateSuspended);

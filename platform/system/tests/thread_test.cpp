@@ -37,11 +37,16 @@ TEST(TThread, SuspendedThreadRunsOnlyAfterStartAndStopsOnTerminate) {
     EXPECT_EQ(c.loops.load(), 0);
     c.Start();
     while (c.loops.load() < 3) Sleep(1);
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeThread(c.Handle(), &code));
+    EXPECT_EQ(code, STILL_ACTIVE);
     EXPECT_NE(c.ThreadID(), GetCurrentThreadId());
     c.Terminate();
     EXPECT_EQ(c.WaitFor(), 7u);
     EXPECT_TRUE(c.Finished());
     EXPECT_EQ(WaitForSingleObject(c.Handle(), 0), WAIT_OBJECT_0);
+    ASSERT_TRUE(GetExitCodeThread(c.Handle(), &code));
+    EXPECT_EQ(code, 7u);
     CloseHandle(c.wake);
 }
 
