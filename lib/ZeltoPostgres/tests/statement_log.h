@@ -1,0 +1,56 @@
+#pragma once
+// Records the statements that the SQL trace sees while it lives, so that
+// tests can compare exactly what was sent.
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ZeltoPostgres/PgTrace.h"
+
+namespace pgtest {
+
+class StatementLog {
+public:
+    StatementLog() {
+        std::lock_guard<std::mutex> g(Lock());
+        Lines().clear();
+        previous_ = ZeltoPostgres::g_LogFuncPtr;
+        ZeltoPostgres::g_LogFuncPtr = &Write;
+    }
+    ~StatementLog() { ZeltoPostgres::g_LogFuncPtr = previous_; }
+    StatementLog(const StatementLog&) = delete;
+    StatementLog& operator=(const StatementLog&) = delete;
+
+    // The statement texts, without the trace's head and elapsed lines.
+    std::vector<std::string> Statements() const {
+        std::lock_guard<std::mutex> g(Lock());
+        std::vector<std::string> result;
+        for (const std::string& line : Lines()) {
+            if (line.empty() || line[0] != '\n') continue;
+            const size_t mark = line.find("> ");
+            if (mark != std::string::npos) result.push_back(line.substr(mark + 2));
+        }
+        return result;
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> g(Lock());
+        Lines().clear();
+    }
+
+private:
+    static void Write(const AnsiString& line) {
+        std::lock_guard<std::mutex> g(Lock());
+        Lines().push_back(line.str());
+    }
+    static std::mutex& Lock() {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::vector<std::string>& Lines() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    ZeltoPostgres::t_LogFunc previous_;
+};
+
+}  // namespace pgtest
