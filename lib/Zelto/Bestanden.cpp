@@ -114,7 +114,10 @@ private:
     bool m_Committed = false;
 };
 
+// The system's own folders (application data, temporary) come back as native
+// absolute paths; they are as absolute as a drive or network name.
 bool IsAbsoluteName(const std::string& s) {
+    if (!s.empty() && s[0] == '/') return true;
     return s.size() >= 2 && ((s[0] == '\\' && s[1] == '\\') || s[1] == ':');
 }
 
