@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <string>
 
+#include "rtl/AnsiString.h"
+#include "rtl/Classes.h"
+#include "rtl/DateTime.h"
+#include "rtl/Exception.h"
 #include "system/WinTypes.h"
 
 struct HKEY__;
@@ -110,3 +114,57 @@ namespace sys {
 void SetRegistryFolder(HKEY root, const std::string& nativeFolder);
 std::string RegistryFolder(HKEY root);
 }  // namespace sys
+
+// ------------------------------------------------------------------ TRegistry
+// The class library's registry object over the calls above. Reads of a value
+// of another type, or of a missing value other than a string, raise
+// ERegistryException; a missing string reads as empty.
+
+class TRegistry {
+public:
+    TRegistry();
+    explicit TRegistry(REGSAM access);
+    virtual ~TRegistry();
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+
+    HKEY RootKey = HKEY_CURRENT_USER;
+    REGSAM Access = KEY_ALL_ACCESS;
+
+    HKEY CurrentKey() const { return current_; }
+    AnsiString CurrentPath() const { return path_; }
+
+    // A key starting with "\" is taken from RootKey, otherwise from the open
+    // key (or RootKey when none is open). CanCreate creates missing levels.
+    bool OpenKey(const AnsiString& Key, bool CanCreate);
+    bool OpenKeyReadOnly(const AnsiString& Key);
+    void CloseKey();
+    bool CreateKey(const AnsiString& Key);
+    bool DeleteKey(const AnsiString& Key);
+    bool KeyExists(const AnsiString& Key);
+    bool HasSubKeys();
+    void GetKeyNames(TStrings* Strings);
+    void GetValueNames(TStrings* Strings);
+    bool ValueExists(const AnsiString& Name);
+    bool DeleteValue(const AnsiString& Name);
+
+    AnsiString ReadString(const AnsiString& Name);
+    void WriteString(const AnsiString& Name, const AnsiString& Value);
+    int ReadInteger(const AnsiString& Name);
+    void WriteInteger(const AnsiString& Name, int Value);
+    bool ReadBool(const AnsiString& Name);
+    void WriteBool(const AnsiString& Name, bool Value);
+    double ReadFloat(const AnsiString& Name);
+    void WriteFloat(const AnsiString& Name, double Value);
+    TDateTime ReadDateTime(const AnsiString& Name);
+    void WriteDateTime(const AnsiString& Name, TDateTime Value);
+
+private:
+    bool Open(const AnsiString& key, bool canCreate, REGSAM access);
+    HKEY BaseKey(bool relative) const;
+    void ReadTyped(const AnsiString& name, DWORD type, void* data, DWORD size);
+    void WriteTyped(const AnsiString& name, DWORD type, const void* data, DWORD size);
+
+    HKEY current_ = nullptr;
+    AnsiString path_;
+};

@@ -221,3 +221,50 @@ TEST(Registry, TwoProcessesWritingTheSameStoreLoseNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TRegistryClass, OpensRelativeAndAbsoluteKeysAndChecksTypes) {
+    Stores s;
+    TRegistry reg;
+    reg.RootKey = HKEY_CURRENT_USER;
+    EXPECT_FALSE(reg.OpenKey("\\Software\\Zelto\\Orvane\\1.0\\Export", false));
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Zelto\\Orvane\\1.0\\Export", true));
+    ASSERT_TRUE(reg.OpenKey("gvOverzicht\\ExportSettings", true));  // relative to the open key
+    EXPECT_EQ(reg.CurrentPath(), "Software\\Zelto\\Orvane\\1.0\\Export\\gvOverzicht\\ExportSettings");
+    reg.WriteString("pad", "C:\\Export");
+    reg.WriteInteger("formaat", 2);
+    reg.WriteBool("kop", true);
+    reg.WriteFloat("factor", 1.25);
+    reg.CloseKey();
+
+    TRegistry ro(KEY_READ);
+    ro.RootKey = HKEY_CURRENT_USER;
+    ASSERT_TRUE(ro.OpenKeyReadOnly("Software\\ZELTO\\Orvane\\1.0\\Export\\GVOVERZICHT\\exportsettings"));
+    EXPECT_EQ(ro.ReadString("PAD"), "C:\\Export");
+    EXPECT_EQ(ro.ReadInteger("formaat"), 2);
+    EXPECT_TRUE(ro.ReadBool("kop"));
+    EXPECT_DOUBLE_EQ(ro.ReadFloat("factor"), 1.25);
+    EXPECT_EQ(ro.ReadString("ontbreekt"), "");
+    EXPECT_THROW(ro.ReadInteger("pad"), ERegistryException);  // a string is no integer
+    EXPECT_THROW(ro.ReadString("formaat"), ERegistryException);
+    EXPECT_THROW(ro.ReadInteger("ontbreekt"), ERegistryException);
+    EXPECT_THROW(ro.WriteInteger("formaat", 3), ERegistryException);  // opened read-only
+    TStringList names;
+    ro.GetValueNames(&names);
+    EXPECT_EQ(names.Count, 4);
+    EXPECT_TRUE(ro.ValueExists("Factor"));
+    EXPECT_TRUE(ro.KeyExists("\\Software\\Zelto"));
+    EXPECT_FALSE(ro.HasSubKeys());
+}
+
+TEST(RegistryHandles, StaleHandlesAreRefused) {
+    Stores s;
+    HKEY k = Create(HKEY_CURRENT_USER, "Software\\X");
+    EXPECT_EQ(RegCloseKey(k), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(k), static_cast<LONG>(ERROR_INVALID_HANDLE));
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueEx(k, "a", nullptr, nullptr, nullptr, &size), static_cast<LONG>(ERROR_INVALID_HANDLE));
+}
+
+}  // namespace
