@@ -103,4 +103,17 @@ private:
     PGcancel* m_cancel = nullptr;
 };
 
+// The connection as callers hold it: by reference, pointer or shared pointer.
+class PgConnArg {
+public:
+    PgConnArg(PgConnection& conn) : m_conn(conn) {}
+    PgConnArg(PgConnection* conn) : m_conn(*conn) {}
+    PgConnArg(const boost::shared_ptr<PgConnection>& conn) : m_conn(*conn) {}
+    PgConnection& operator*() const { return m_conn; }
+    PgConnection* operator->() const { return &m_conn; }
+
+private:
+    PgConnection& m_conn;
+};
+
 }  // namespace ZeltoPostgres
