@@ -206,11 +206,18 @@ bool CreateDir(const AnsiString& directory) {
 bool ForceDirectories(const AnsiString& directory) {
     AnsiString dir = ExcludeTrailingPathDelimiter(directory);
     if (dir.IsEmpty()) return false;
-    if (DirectoryExists(dir)) return true;
-    AnsiString parent = ExtractFileDir(dir);
-    // A drive root or a bare name has no parent to make first.
-    if (parent != dir && !parent.IsEmpty() && parent.str().back() != ':' && !ForceDirectories(parent)) return false;
-    return CreateDir(dir) || DirectoryExists(dir);
+    std::string native;
+    if (!sys::MapPath(dir, native)) return false;
+    // Every missing level, the drive's own folder included, outermost first.
+    for (size_t i = 1; i <= native.size(); ++i) {
+        if (i < native.size() && native[i] != '/') continue;
+        std::string level = native.substr(0, i);
+        if (mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) {
+            SetLastError(sys::ErrnoToWin32(errno));
+            return false;
+        }
+    }
+    return DirectoryExists(dir);
 }
 
 bool RemoveDir(const AnsiString& directory) {

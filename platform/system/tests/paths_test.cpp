@@ -241,3 +241,21 @@ TEST(PathMapping, WindowsNamesMeetUtf8NamesOnDisk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileOps, ForceDirectoriesMakesTheDriveFolderToo) {
+    zttest::TempDir t;
+    sys::SetDriveRoot('D', t / "nog/niet/daar");
+    EXPECT_TRUE(ForceDirectories("D:\\Orvane\\Data\\"));
+    EXPECT_TRUE(DirectoryExists(AnsiString(t / "nog/niet/daar/Orvane/Data")));
+    EXPECT_FALSE(ForceDirectories(""));
+    {
+        std::ofstream(t / "bestand") << "x";
+    }
+    sys::SetDriveRoot('D', t.Path());
+    EXPECT_FALSE(ForceDirectories("D:\\bestand\\sub"));  // a file stands in the way
+    sys::SetDriveRoot('D', "");
+}
+
+}  // namespace
