@@ -148,14 +148,14 @@ void* RecordCacheImpl::Record(int year, int32_t nr) {
     ZT_PRECONDITION(m_Format != NONE);
     ZT_PRECONDITION((year > 1979) && (year < 2080));
     ZT_PRECONDITION(m_CurRec != 0);
-    File(year).Get(nr, m_CurRec.get());
+    File(year).Read(nr, m_CurRec.get());
     return m_CurRec.get();
 }
 
 void* RecordCacheImpl::Record(int32_t nr) {
     ZT_PRECONDITION(m_Format == NONE);
     ZT_PRECONDITION(m_CurRec != 0);
-    PlainFile().Get(nr, m_CurRec.get());
+    PlainFile().Read(nr, m_CurRec.get());
     return m_CurRec.get();
 }
 

@@ -306,6 +306,24 @@ int32_t RecordFileImpl::Get(int32_t nr, void* rec) {
     return count;
 }
 
+bool RecordFileImpl::Read(int32_t nr, void* rec) {
+    ZT_PRECONDITION(nr > 0);
+    ZT_PRECONDITION(rec != 0);
+    if (m_State == STATE_MISSING) Reopen();
+    if (m_State == STATE_CLOSED) throw EMLogic(Closed(), ZT_OPERATION_LOCATION("RecordFileImpl::Get"));
+    ssize_t n = m_State == STATE_MISSING
+                    ? 0
+                    : ReadFull(m_Handle, rec, m_RecordSize, static_cast<int64_t>(nr - 1) * m_RecordSize);
+    if (n < 0)
+        throw EMRFile(_TAAL("Fout tijdens het lezen van bestand."), ZT_OPERATION_LOCATION("RecordFileImpl::Get"));
+    // A record not there whole lies beyond the last whole record.
+    if (static_cast<size_t>(n) < m_RecordSize) {
+        std::memset(rec, 0, m_RecordSize);
+        return false;
+    }
+    return true;
+}
+
 int32_t RecordFileImpl::Get(int32_t nr, int32_t count, void* rec) {
     ZT_PRECONDITION(nr > 0);
     ZT_PRECONDITION(count > 0);

@@ -53,6 +53,10 @@ public:
     // Reads record nr. Returns the number of records of the file, or 0 with
     // the buffer zeroed when nr lies beyond the end or the file is missing.
     int32_t Get(int32_t nr, void* rec);
+    // The same without counting: true when record nr was read whole, false
+    // with the buffer zeroed when it lies beyond the end (one system call
+    // less for readers that need no count).
+    bool Read(int32_t nr, void* rec);
     // Reads up to count records from nr; returns how many were read, the rest
     // of the buffer zeroed.
     int32_t Get(int32_t nr, int32_t count, void* rec);

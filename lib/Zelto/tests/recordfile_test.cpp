@@ -108,6 +108,26 @@ TEST_F(RecordFileTest, MissingFileReadsEmptyAndAppearsOnceAnotherProcessMakesIt)
     EXPECT_EQ(f.GetState(), RecordFileImpl::STATE_OPEN);
 }
 
+TEST_F(RecordFileTest, RecordHalfWrittenByAnotherWorkstationReadsAsZeros) {
+    WriteFile(Data("half.dat"), "aaaabbbb");
+    RecordFileImpl f(4, "half.dat", true, true);
+    // Another workstation is half-way through appending record 3.
+    WriteFile(Data("half.dat"), "aaaabbbbcc");
+    char buf[4];
+    std::memset(buf, 'x', 4);
+    EXPECT_EQ(f.Get(3, buf), 0);
+    EXPECT_EQ(std::string(buf, 4), std::string(4, '\0'));
+    std::memset(buf, 'x', 4);
+    EXPECT_FALSE(f.Read(3, buf));
+    EXPECT_EQ(std::string(buf, 4), std::string(4, '\0'));
+    EXPECT_TRUE(f.Read(2, buf));
+    EXPECT_EQ(std::string(buf, 4), "bbbb");
+    char two[8];
+    std::memset(two, 'x', 8);
+    EXPECT_EQ(f.Get(2, 2, two), 1);
+    EXPECT_EQ(std::string(two, 8), std::string("bbbb") + std::string(4, '\0'));
+}
+
 TEST_F(RecordFileTest, DamagedSizeRaisesAndLeavesTheObjectClosedAndUnlisted) {
     TListBox open(nullptr), trace(nullptr);
     ztlib::ZetBestandsLijst(&open, &trace);
