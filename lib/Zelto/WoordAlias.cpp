@@ -1,5 +1,6 @@
 #include "Zelto/WoordAlias.h"
 
+#include "ZeltoPostgres/PgInsert.h"
 #include "ZeltoPostgres/PgParams.h"
 #include "ZeltoPostgres/PgResult.h"
 
@@ -24,4 +25,19 @@ void _TAAL_InitWoordAliassen(boost::shared_ptr<ZeltoPostgres::PgConnection> conn
         const AnsiString alias = rows->GetAsAnsiString(row, 1);
         _TAAL_SetWoordAlias(word, alias.IsEmpty() ? word : alias);
     }
+}
+
+bool _TAAL_OpslaanWoordAliassen(boost::shared_ptr<ZeltoPostgres::PgConnection> connection,
+                                const AnsiString& locale, const t_WoordAliassen& aliassen) {
+    ZeltoPostgres::t_PgParamsLst rows;
+    for (const auto& [word, alias] : aliassen) {
+        ZeltoPostgres::PgParams row;
+        row.Add(word, ZeltoPostgres::PgParams::OidVarchar);
+        row.Add(locale, ZeltoPostgres::PgParams::OidVarchar);
+        row.Add(alias, ZeltoPostgres::PgParams::OidVarchar);
+        rows.push_back(row);
+    }
+    if (rows.empty()) return false;
+    ZeltoPostgres::PerformUpsert(connection, "cfg.woord_alias", {"woord", "locale", "alias"}, 2, rows);
+    return true;
 }

@@ -12,3 +12,9 @@
 // errors reach the caller (the built-in words are in the table by then).
 void _TAAL_InitWoordAliassen(boost::shared_ptr<ZeltoPostgres::PgConnection> connection,
                              const AnsiString& locale);
+
+// Stores every pair of aliassen for locale in one statement: an existing row
+// of word and locale gets the new alias, other pairs are inserted. False,
+// sending nothing, for an empty map. The process-wide table is not touched.
+bool _TAAL_OpslaanWoordAliassen(boost::shared_ptr<ZeltoPostgres::PgConnection> connection,
+                                const AnsiString& locale, const t_WoordAliassen& aliassen);

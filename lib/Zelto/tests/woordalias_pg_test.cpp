@@ -52,4 +52,29 @@ TEST_F(WoordAliasDb, DatabaseErrorsReachTheCallerWithBuiltInWordsInPlace) {
     EXPECT_EQ(_TAAL_GetWoordAliassen().size(), 12u);
 }
 
+TEST_F(WoordAliasDb, StoringUpdatesExistingRowsAndInsertsTheRest) {
+    conn_->Query(
+        "INSERT INTO cfg.woord_alias VALUES ('tafel', 'hotel', 'kamer'), ('tafel', 'andere', 'bureau')");
+    _TAAL_SetWoordAlias("gast", "bezoeker");
+    t_WoordAliassen map{{"tafel", "suite"}, {"tafels", "suites"}, {"quote's", "a'b\\c"}};
+    EXPECT_TRUE(_TAAL_OpslaanWoordAliassen(conn_, "hotel", map));
+    EXPECT_EQ(_TAAL_GetWoordAliassen().size(), 1u);  // the process-wide table is left alone
+    auto rows = conn_->Query(
+        "SELECT woord || '=' || alias FROM cfg.woord_alias WHERE locale = 'hotel' ORDER BY woord");
+    ASSERT_EQ(rows->GetRowCount(), 3);
+    EXPECT_EQ(rows->GetAsAnsiString(0, 0).str(), "quote's=a'b\\c");
+    EXPECT_EQ(rows->GetAsAnsiString(1, 0).str(), "tafel=suite");
+    EXPECT_EQ(rows->GetAsAnsiString(2, 0).str(), "tafels=suites");
+    EXPECT_EQ(conn_->QueryScalar("SELECT alias FROM cfg.woord_alias WHERE locale = 'andere'").str(),
+              "bureau");
+
+    _TAAL_InitWoordAliassen(conn_, "hotel");
+    EXPECT_EQ(AnsiString(ZltFormat("{Tafels}")).str(), "Suites");
+}
+
+TEST_F(WoordAliasDb, StoringAnEmptyMapSendsNothing) {
+    conn_->Query("DROP TABLE cfg.woord_alias");  // any statement would fail now
+    EXPECT_FALSE(_TAAL_OpslaanWoordAliassen(conn_, "hotel", {}));
+}
+
 }  // namespace
