@@ -1,5 +1,6 @@
 #include "rtl/DateTime.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -449,9 +450,27 @@ void DecodeTime(TDateTime time, int& hour, int& minute, int& second, int& millis
     millisecond = ms;
 }
 
+namespace {
+std::atomic<rtl::RealtimeSource> gRealtimeSource{nullptr};
+}  // namespace
+
+void rtl::SetRealtimeSource(RealtimeSource source) { gRealtimeSource = source; }
+
 TDateTime Now() {
     timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
+    if (rtl::RealtimeSource source = gRealtimeSource.load()) {
+        int64_t ns = source();
+        int64_t sec = ns / 1000000000;
+        int64_t rest = ns % 1000000000;
+        if (rest < 0) {
+            rest += 1000000000;
+            --sec;
+        }
+        ts.tv_sec = static_cast<time_t>(sec);
+        ts.tv_nsec = static_cast<long>(rest);
+    } else {
+        clock_gettime(CLOCK_REALTIME, &ts);
+    }
     std::tm tm{};
     localtime_r(&ts.tv_sec, &tm);
     return EncodeDateTime(static_cast<Word>(tm.tm_year + 1900), static_cast<Word>(tm.tm_mon + 1),

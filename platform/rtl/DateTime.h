@@ -64,7 +64,16 @@ void DecodeDateTime(TDateTime value, Word& year, Word& month, Word& day, Word& h
 void DecodeDate(TDateTime date, int& year, int& month, int& day);
 void DecodeTime(TDateTime time, int& hour, int& minute, int& second, int& millisecond);
 
-// Local time of the system clock.
+namespace rtl {
+// The wall clock that Now, Date and Time read, in nanoseconds since
+// 1-1-1970 00:00 UTC; they convert it to local time. The system layer points
+// it at its process-wide clock so tests can set the time. nullptr restores
+// the operating system's clock.
+using RealtimeSource = int64_t (*)();
+void SetRealtimeSource(RealtimeSource source);
+}  // namespace rtl
+
+// Local time of the wall clock (see rtl::SetRealtimeSource).
 TDateTime Now();
 TDateTime Date();
 TDateTime Time();

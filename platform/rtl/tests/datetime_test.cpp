@@ -190,3 +190,22 @@ TEST(StrToDateTime, ReadsShortFormats) {
     EXPECT_THROW(StrToTime("x"), EConvertError);
     EXPECT_EQ(StrToDateDef("x", 3).Val, 3);
 }
+
+namespace {
+int64_t FixedRealtime() {
+    // 31-12-2024 22:59:59.250 UTC, 23:59:59.250 in Amsterdam.
+    return 1735685999LL * 1000000000LL + 250000000LL;
+}
+}  // namespace
+
+TEST(TDateTime, NowReadsTheInstalledWallClock) {
+    rtl::SetRealtimeSource(&FixedRealtime);
+    TDateTime now = Now();
+    TDateTime today = Date();
+    TDateTime time = Time();
+    rtl::SetRealtimeSource(nullptr);
+    EXPECT_EQ(FormatDateTime("dd-mm-yyyy hh:nn:ss.zzz", now), "31-12-2024 23:59:59.250");
+    EXPECT_EQ(today, EncodeDate(2024, 12, 31));
+    EXPECT_EQ(FormatDateTime("hh:nn:ss", time), "23:59:59");
+    EXPECT_GT(Now().Val, EncodeDate(2025, 1, 1).Val);  // the real clock again
+}
