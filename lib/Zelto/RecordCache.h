@@ -372,6 +372,7 @@ public:
         const JaarNr e0 = e, l0 = l;
         VoegAchterKettingJ(year, nr, keten, e, l);
         if (e == e0 && (NoLast(l) || l == l0)) return;
+        head = heads.Record(headkey);
         head.SetEerste(headketen, e);
         head.SetLaatste(headketen, l);
         heads.Store(headkey, head);
@@ -703,6 +704,9 @@ private:
         const int32_t e0 = e, l0 = l;
         op(e, l);
         if (e == e0 && (l < 0 || l == l0)) return;
+        // Read again: the head may lie in the file just changed (the header
+        // with the free list, or a record of the same cache).
+        head = f.plain ? heads.Record(headnr) : heads.Record(f.year, headnr);
         head.SetEerste(headketen, e);
         head.SetLaatste(headketen, l);
         if (f.plain)

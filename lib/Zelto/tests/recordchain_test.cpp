@@ -302,6 +302,39 @@ TEST_F(RecordChainTest, HeadRecordIsWrittenOnlyWhenAnEndChanges) {
     EXPECT_EQ(c.EersteRecord(r, koppen, 3, 1), 0);
 }
 
+// The header, record 1, holds both the free list and the ends of a chain.
+#pragma pack(push, 1)
+struct Eigen {
+    int32_t an;
+    int32_t eerste;
+    static int ReservedRecs() { return 1; }
+    int32_t GetVrijeLijst() const { return an; }
+    void SetVrijeLijst(int32_t v) { an = v; }
+    int32_t GetAn(int) const { return an; }
+    void SetAn(int, int32_t v) { an = v; }
+    int32_t GetVn(int) const { return -1; }
+    void SetVn(int, int32_t) {}
+    int32_t GetEerste(int) const { return eerste; }
+    int32_t GetLaatste(int) const { return -1; }
+    void SetEerste(int, int32_t v) { eerste = v; }
+    void SetLaatste(int, int32_t) {}
+};
+#pragma pack(pop)
+
+TEST_F(RecordChainTest, HeadInTheHeaderKeepsTheFreeListJustWritten) {
+    RecordCache<Eigen> c("eigen.dat", ztlib::NONE, false, true);
+    const int32_t a = c.GetFreeRecord(), b = c.GetFreeRecord();
+    c.VoegAchterKetting(a, 0, c, 1, 0);
+    c.VoegAchterKetting(b, 0, c, 1, 0);
+    EXPECT_EQ(ReadFile(Data("eigen.dat")), Words({0, 2, 3, 0, 0, 0}));
+    // Freeing the chain writes the free list into the header, then the
+    // chain's new (empty) ends into the same record.
+    c.VerwijderKetting(0, c, 1, 0);
+    EXPECT_EQ(ReadFile(Data("eigen.dat")), Words({2, 0, 3, 0, 0, 0}));
+    EXPECT_EQ(c.GetFreeRecord(), 2);
+    EXPECT_EQ(c.GetFreeRecord(), 3);
+}
+
 // Year-number chains run through the files of several years.
 #pragma pack(push, 1)
 struct Boeking {

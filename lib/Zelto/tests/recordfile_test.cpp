@@ -200,6 +200,27 @@ TEST_F(RecordFileTest, FolderInPlaceOfTheFileIsRetriedThenCancelled) {
     EXPECT_FALSE(f.IsOpen());
 }
 
+TEST_F(RecordFileTest, CreationThatKeepsFailingIsOfferedThenCancelled) {
+    RecordFileImpl f(4, "nieuw.dat", false, true);
+    ASSERT_EQ(f.GetState(), RecordFileImpl::STATE_MISSING);
+    std::filesystem::create_directories(Data("nieuw.dat"));
+    TestDriver drv;
+    drv.expectMessage("Maken van bestand mislukt", IDCANCEL);
+    const uint64_t start = GetTickCount64();
+    try {
+        f.Put(1, "abcd");
+        FAIL() << "no exception";
+    } catch (const ztlib::EMRFileOpen& e) {
+        EXPECT_EQ(std::string(e.Message.c_str()).rfind("Maken van bestand mislukt: C:\\zelto\\Admin001\\nieuw.dat\n", 0),
+                  0u)
+            << e.Message.c_str();
+        EXPECT_NE(std::string(e.Message.c_str()).find("\nBestand maken"), std::string::npos);
+    }
+    EXPECT_EQ(GetTickCount64() - start, 400u);
+    ASSERT_EQ(drv.messages().size(), 1u);
+    EXPECT_EQ(drv.messages()[0].caption, "Bestand maken");
+}
+
 TEST_F(RecordFileTest, RefusesWhatWouldFailSilently) {
     EXPECT_THROW(RecordFileImpl(0, "nul.dat", false, true), ztlib::EMLogic);
 
