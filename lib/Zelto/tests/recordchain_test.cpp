@@ -432,6 +432,28 @@ TEST_F(RecordChainTest, ScansReadBlocksOf64KiBForwardAndBack) {
     EXPECT_EQ(order, "123321");
 }
 
+TEST_F(RecordChainTest, ScanCoversTheRecordsThereWhenItStarted) {
+    RecordCache<int32_t> c("groei.dat", ztlib::NONE, false, false);
+    std::vector<int32_t> values(20000);
+    for (int i = 0; i < 20000; ++i) values[i] = i + 1;
+    c.Storen(1, 20000, values.data());
+    int32_t visited = 0;
+    c.Scan(1, [&](int32_t nr, const int32_t&) {
+        if (nr == 1) c.Store(20001, 20001);  // added meanwhile: not visited
+        visited = nr;
+        return true;
+    });
+    EXPECT_EQ(visited, 20000);
+    // Cut short while the scan runs: it ends at the next block.
+    visited = 0;
+    c.Scan(1, [&](int32_t nr, const int32_t&) {
+        if (nr == 1) c.Truncate(100);
+        visited = nr;
+        return true;
+    });
+    EXPECT_EQ(visited, RecordCache<int32_t>::ScanBlock());
+}
+
 // ---- model run -------------------------------------------------------------
 
 // Two chains per record: chain 0 with its ends in the test's variables and a
