@@ -24,6 +24,7 @@ struct Settings {
     std::map<Folder, std::string> folders;
     std::array<std::string, 26> drives;
     std::vector<std::pair<std::string, std::string>> unc;  // upper-cased prefix, native folder
+    std::map<int, std::string> comPorts;
 };
 
 Settings& S() {
@@ -212,10 +213,41 @@ void SetUncMount(const AnsiString& uncPrefix, const std::string& nativePath) {
     if (!nativePath.empty()) list.emplace_back(key, StripSlash(nativePath));
 }
 
+std::string ComPortDevice(int port) {
+    if (port < 1) return {};
+    {
+        std::lock_guard<std::mutex> g(S().lock);
+        auto it = S().comPorts.find(port);
+        if (it != S().comPorts.end()) return it->second;
+    }
+    std::string var = "ORVANE_COM" + std::to_string(port);
+    std::string v = Env(var.c_str());
+    return v.empty() ? "/dev/ttyS" + std::to_string(port - 1) : v;
+}
+
+void SetComPortDevice(int port, const std::string& device) {
+    std::lock_guard<std::mutex> g(S().lock);
+    if (device.empty())
+        S().comPorts.erase(port);
+    else
+        S().comPorts[port] = device;
+}
+
 bool MapPath(const AnsiString& path, std::string& native) {
     const std::string p = path.str();
     std::string base;  // native prefix, already resolved
     size_t pos = 0;
+    if (p.size() > 4 && IsSep(p[0]) && IsSep(p[1]) && p[2] == '.' && IsSep(p[3])) {
+        // A device: "\\.\COM3" is a serial port.
+        std::string dev = Upper(p.substr(4));
+        if (dev.size() > 3 && dev.compare(0, 3, "COM") == 0 &&
+            dev.find_first_not_of("0123456789", 3) == std::string::npos && dev.size() <= 6) {
+            native = ComPortDevice(std::atoi(dev.c_str() + 3));
+            if (!native.empty()) return true;
+        }
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return false;
+    }
     if (p.size() >= 2 && IsSep(p[0]) && IsSep(p[1])) {
         // \\server\share\rest: the longest configured prefix wins.
         std::string norm = p;

@@ -7,6 +7,7 @@
 // - "\" and "/" both separate components;
 // - a drive letter ("C:") becomes the folder configured for that drive;
 // - a UNC prefix ("\\server\share") becomes its folder in the mount map;
+// - the serial-port device "\\.\COMn" becomes the port's device (see ComPortDevice);
 //   an unknown one does not map (the call fails with ERROR_BAD_NETPATH);
 // - a path that starts with one "\" is on drive C:;
 // - an absolute native path ("/var/lib/x") and a relative path stay as they are;
@@ -47,6 +48,11 @@ void SetDriveRoot(char drive, const std::string& nativePath);  // empty restores
 
 // "\\server\share" (case-insensitive) to a native folder; empty removes it.
 void SetUncMount(const AnsiString& uncPrefix, const std::string& nativePath);
+
+// The device of serial port `port` (COM1 is 1): set by SetComPortDevice (a
+// test points it at a pseudo-terminal), else $ORVANE_COM<n>, else /dev/ttyS<n-1>.
+std::string ComPortDevice(int port);
+void SetComPortDevice(int port, const std::string& device);  // empty restores the default
 
 // Maps a program path to the native path (see above). False, with
 // GetLastError set, when it cannot be mapped.

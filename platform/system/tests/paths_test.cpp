@@ -259,3 +259,17 @@ TEST(FileOps, ForceDirectoriesMakesTheDriveFolderToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PathMapping, SerialPortDevicesMapToTheirDevice) {
+    EXPECT_EQ(sys::NativePath("\\\\.\\COM1"), "/dev/ttyS0");
+    sys::SetComPortDevice(3, "/dev/pts/7");
+    EXPECT_EQ(sys::NativePath("\\\\.\\com3"), "/dev/pts/7");
+    sys::SetComPortDevice(3, "");
+    EXPECT_EQ(sys::NativePath("\\\\.\\COM3"), "/dev/ttyS2");
+    EXPECT_EQ(sys::NativePath("\\\\.\\LPT1"), "");
+    EXPECT_EQ(sys::NativePath("\\\\.\\COM0"), "");
+}
+
+}  // namespace
