@@ -84,7 +84,8 @@ public:
     std::string name;
 };
 
-// Hooks of the socket attachment: the event became clear, or is going away.
+// Hooks of the socket attachment: watch the event's sockets again (a wait on
+// the cleared event begins), or the event is going away.
 void SocketEventCleared(EventObject* event);
 void SocketEventClosed(EventObject* event);
 

@@ -163,6 +163,11 @@ int WSAEnumNetworkEvents(SOCKET s, HANDLE event, WSANETWORKEVENTS* out) {
         out->lNetworkEvents = it->second.pending;
         for (int i = 0; i < FD_MAX_EVENTS; ++i) out->iErrorCode[i] = it->second.errors[i];
         it->second.pending = 0;
+        // A caller that polls instead of waiting must see the next events too:
+        // with nothing to report, watch the socket again at once.
+        if (out->lNetworkEvents == 0) {
+            if (uint32_t interest = Interest(it->second)) PollRearm(s, interest);
+        }
     }
     if (event) {
         auto* e = dynamic_cast<EventObject*>(LookupLocked(event));

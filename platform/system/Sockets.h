@@ -11,7 +11,9 @@
 // - WSAEnumNetworkEvents returns the events recorded since the last call,
 //   clears them and resets the event. Once the event is clear (a reset, or a
 //   wait on an automatic-reset event), the next wait on it watches the socket
-//   again, so data still unread by then sets the event again.
+//   again, so data still unread by then sets the event again. A call of
+//   WSAEnumNetworkEvents that finds nothing recorded also watches it again,
+//   for callers that poll instead of waiting.
 #include <cstdint>
 
 #include "system/Sync.h"

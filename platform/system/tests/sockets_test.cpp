@@ -114,3 +114,29 @@ TEST(SocketEvent, MsgWaitCoversSocketsAndTheMessageQueue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SocketEvent, PollingWithoutWaitingStillSeesNewData) {
+    TcpPair p;
+    HANDLE net = WSACreateEvent();
+    ASSERT_EQ(WSAEventSelect(p.server, net, FD_READ), 0);
+    auto pollFor = [&](int32_t want) {
+        WSANETWORKEVENTS ne{};
+        for (int i = 0; i < 300; ++i) {
+            WSAEnumNetworkEvents(p.server, net, &ne);
+            if (ne.lNetworkEvents & want) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    };
+    send(p.client, "a", 1, 0);
+    EXPECT_TRUE(pollFor(FD_READ));
+    char c;
+    EXPECT_EQ(recv(p.server, &c, 1, 0), 1);
+    send(p.client, "b", 1, 0);
+    EXPECT_TRUE(pollFor(FD_READ));
+    WSACloseEvent(net);
+}
+
+}  // namespace
