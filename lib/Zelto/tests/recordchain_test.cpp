@@ -485,10 +485,45 @@ struct Model {
     }
 };
 
-TEST_F(RecordChainTest, RandomOperationsAgreeWithAModel) {
-    RecordCache<Lid> c("model.dat", ztlib::NONE, false, false);
-    RecordCache<Kop> koppen("modelkop.dat", ztlib::NONE, false, false);
-    koppen.Store(1, Kop{{0, 0}, {0, -1}});
+// The same calls on a plain file or on one year's file.
+struct Ops {
+    RecordCache<Lid>& c;
+    RecordCache<Kop>& k;
+    int y;  // 0: plain
+    int32_t GetFree() { return y ? c.GetFreeRecord(y) : c.GetFreeRecord(); }
+    void Free(int32_t nr) { y ? c.FreeRecord(y, nr) : c.FreeRecord(nr); }
+    void Store(int32_t nr, const Lid& l) { y ? c.Store(y, nr, l) : c.Store(nr, l); }
+    int32_t Count() { return y ? c.RecordCount(y) : c.RecordCount(); }
+    void Read(int32_t count, Lid* to) { y ? c.Records(y, 1, count, to) : c.Records(1, count, to); }
+    Kop Head() { return y ? k.Record(y, 1) : k.Record(1); }
+    void SetHead(const Kop& h) { y ? k.Store(y, 1, h) : k.Store(1, h); }
+    void Voor(int32_t nr, int32_t& e, int32_t& l) {
+        y ? c.VoegVoorKetting(y, nr, 0, e, l) : c.VoegVoorKetting(nr, 0, e, l);
+    }
+    void Achter(int32_t nr, int32_t& e, int32_t& l) {
+        y ? c.VoegAchterKetting(y, nr, 0, e, l) : c.VoegAchterKetting(nr, 0, e, l);
+    }
+    void Tussen(int32_t nr, int32_t& e, int32_t& l) {
+        y ? c.VoegTussenKetting(y, nr, 0, e, l) : c.VoegTussenKetting(nr, 0, e, l);
+    }
+    void NeemUit(int32_t nr, int32_t& e, int32_t& l) {
+        y ? c.NeemUitKetting(y, nr, 0, e, l) : c.NeemUitKetting(nr, 0, e, l);
+    }
+    void Verwijder(int32_t& e, int32_t& l) { y ? c.VerwijderKetting(y, 0, e, l) : c.VerwijderKetting(0, e, l); }
+    void VoorK(int32_t nr) { y ? c.VoegVoorKetting(y, nr, 1, k, 1, 1) : c.VoegVoorKetting(nr, 1, k, 1, 1); }
+    void AchterK(int32_t nr) { y ? c.VoegAchterKetting(y, nr, 1, k, 1, 1) : c.VoegAchterKetting(nr, 1, k, 1, 1); }
+    void NeemUitK(int32_t nr) { y ? c.NeemUitKetting(y, nr, 1, k, 1, 1) : c.NeemUitKetting(nr, 1, k, 1, 1); }
+    void VerwijderK() { y ? c.VerwijderKetting(y, 1, k, 1, 1) : c.VerwijderKetting(1, k, 1, 1); }
+};
+
+class RecordChainModelTest : public RecordChainTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RecordChainModelTest, RandomOperationsAgreeWithAModel) {
+    const int year = GetParam();
+    RecordCache<Lid> cache("model.dat", year ? ztlib::YEAR4 : ztlib::NONE, false, false);
+    RecordCache<Kop> koppen("modelkop.dat", year ? ztlib::YEAR4 : ztlib::NONE, false, false);
+    Ops c{cache, koppen, year};
+    c.SetHead(Kop{{0, 0}, {0, -1}});
     int32_t eerste = 0, laatste = 0;
     Model m;
     std::mt19937 rng(20241217);
@@ -506,7 +541,7 @@ TEST_F(RecordChainTest, RandomOperationsAgreeWithAModel) {
         SCOPED_TRACE("step " + std::to_string(step) + " op " + std::to_string(op) + " chain " + std::to_string(k));
         if (op == 0 || m.sleutels.empty()) {  // take a free record
             int32_t expect = m.vrij.empty() ? std::max(m.count, 1) + 1 : m.vrij.back();
-            ASSERT_EQ(c.GetFreeRecord(), expect);
+            ASSERT_EQ(c.GetFree(), expect);
             if (m.vrij.empty())
                 m.count = expect;
             else
@@ -519,7 +554,7 @@ TEST_F(RecordChainTest, RandomOperationsAgreeWithAModel) {
         } else if (op == 1) {  // free a record in no chain
             if (loose.empty()) continue;
             int32_t nr = pick(loose);
-            c.FreeRecord(nr);
+            c.Free(nr);
             m.sleutels.erase(nr);
             m.vrij.push_back(nr);
         } else if (op <= 4) {  // link at the front, the end, or in order
@@ -528,15 +563,15 @@ TEST_F(RecordChainTest, RandomOperationsAgreeWithAModel) {
             auto& chain = m.keten[k];
             const int how = k == 1 ? op % 2 : op - 2;  // no ordered insert without a last
             if (how == 0) {
-                if (k == 0) c.VoegVoorKetting(nr, 0, eerste, laatste);
-                else c.VoegVoorKetting(nr, 1, koppen, 1, 1);
+                if (k == 0) c.Voor(nr, eerste, laatste);
+                else c.VoorK(nr);
                 chain.insert(chain.begin(), nr);
             } else if (how == 1) {
-                if (k == 0) c.VoegAchterKetting(nr, 0, eerste, laatste);
-                else c.VoegAchterKetting(nr, 1, koppen, 1, 1);
+                if (k == 0) c.Achter(nr, eerste, laatste);
+                else c.AchterK(nr);
                 chain.push_back(nr);
             } else {
-                c.VoegTussenKetting(nr, 0, eerste, laatste);
+                c.Tussen(nr, eerste, laatste);
                 auto at = std::find_if(chain.begin(), chain.end(),
                                        [&](int32_t q) { return !(m.sleutels[q] < m.sleutels[nr]); });
                 chain.insert(at, nr);
@@ -544,14 +579,14 @@ TEST_F(RecordChainTest, RandomOperationsAgreeWithAModel) {
         } else if (op <= 7) {  // take one out
             if (m.keten[k].empty()) continue;
             int32_t nr = pick(m.keten[k]);
-            if (k == 0) c.NeemUitKetting(nr, 0, eerste, laatste);
-            else c.NeemUitKetting(nr, 1, koppen, 1, 1);
+            if (k == 0) c.NeemUit(nr, eerste, laatste);
+            else c.NeemUitK(nr);
             m.keten[k].erase(std::find(m.keten[k].begin(), m.keten[k].end(), nr));
         } else {  // free a whole chain whose records are in no other chain
             const auto& chain = m.keten[k];
             if (std::any_of(chain.begin(), chain.end(), [&](int32_t nr) { return m.InChain(1 - k, nr); })) continue;
-            if (k == 0) c.VerwijderKetting(0, eerste, laatste);
-            else c.VerwijderKetting(1, koppen, 1, 1);
+            if (k == 0) c.Verwijder(eerste, laatste);
+            else c.VerwijderK();
             for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
                 m.vrij.push_back(*it);
                 m.sleutels.erase(*it);
@@ -560,12 +595,12 @@ TEST_F(RecordChainTest, RandomOperationsAgreeWithAModel) {
         }
 
         // The file against the model.
-        const int32_t count = c.RecordCount();
+        const int32_t count = c.Count();
         ASSERT_EQ(count, m.count);
         std::vector<Lid> recs(count + 1);
-        if (count > 0) c.Records(1, count, &recs[1]);
+        if (count > 0) c.Read(count, &recs[1]);
         // Ends.
-        const Kop kop = koppen.Record(1);
+        const Kop kop = c.Head();
         const int32_t ends[2][2] = {{eerste, laatste}, {kop.eerste[1], kop.laatste[1]}};
         for (int j = 0; j < 2; ++j) {
             const auto& chain = m.keten[j];
@@ -600,5 +635,7 @@ TEST_F(RecordChainTest, RandomOperationsAgreeWithAModel) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PlainAndPerYear, RecordChainModelTest, ::testing::Values(0, 2024));
 
 }  // namespace

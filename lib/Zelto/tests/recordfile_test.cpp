@@ -174,6 +174,14 @@ TEST_F(RecordFileTest, FullPathsStayAsGiven) {
     f.Put(1, "hi");
     EXPECT_EQ(ReadFile(dir_ / "elders/deel/x.dat"), "hi");
     EXPECT_EQ(f.GetFullPath(), "C:\\elders\\deel\\x.dat");
+
+    std::filesystem::create_directories(dir_ / "share");
+    sys::SetUncMount("\\\\server\\data", dir_ / "share");
+    RecordFileImpl unc(2, "\\\\server\\data\\map\\y.dat", false, true);
+    unc.Put(2, "yo");
+    EXPECT_EQ(ReadFile(dir_ / "share/map/y.dat"), std::string(2, '\0') + "yo");
+    unc.Close();
+    sys::SetUncMount("\\\\server\\data", "");
 }
 
 TEST_F(RecordFileTest, FolderInPlaceOfTheFileIsRetriedThenCancelled) {
