@@ -8,10 +8,12 @@
 
 #include <boost/shared_array.hpp>
 #include <boost/shared_ptr.hpp>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ZeltoPostgres/PgException.h"
+#include "ZeltoPostgres/PgNotify.h"
 #include "ZeltoPostgres/PgParams.h"
 #include "ZeltoPostgres/PgResult.h"
 #include "ZeltoPostgres/PgText.h"
@@ -19,6 +21,9 @@
 #include "system/Clock.h"
 
 namespace ZeltoPostgres {
+
+// Asked while a cancellable query waits; true abandons the query.
+typedef std::function<bool()> t_AbortCallback;
 
 class PgConnection {
 public:
@@ -64,6 +69,36 @@ public:
     void Prepare(const std::string& name, const std::string& sql, const std::vector<unsigned int>& types);
     boost::shared_ptr<PgResult> ExecPrepared(const char* name, const PgParams& params);
 
+    // A parameterised query that can be abandoned while it runs: the abort
+    // callback is asked at least every 50 ms; when it says true the server is
+    // asked once to cancel, and a cancelled query gives an empty pointer.
+    boost::shared_ptr<PgResult> QueryParam(const char* sql, const PgParams& params, const t_AbortCallback& abort);
+    boost::shared_ptr<PgResult> QueryParam(const AnsiString& sql, const PgParams& params,
+                                           const t_AbortCallback& abort);
+
+    // libpq's asynchronous road: send, then ConsumeInput whenever Socket() is
+    // readable until IsBusy is false, then GetResult until it is empty.
+    int Socket() const;
+    void SendQuery(const char* sql);
+    void SendQueryParam(const char* sql, const PgParams& params);
+    void ConsumeInput();
+    bool IsBusy();
+    // Empty when there is no further result or the statement was cancelled.
+    boost::shared_ptr<PgResult> GetResult();
+    // True when the cancel request was sent; the statement may still finish.
+    bool Cancel();
+
+    // COPY ... FROM STDIN: one piece of data in the COPY text format per call,
+    // then PutCopyEnd with an empty text (a text abandons the COPY with it).
+    void PutCopyData(const AnsiString& data);
+    void PutCopyEnd(const AnsiString& errorText);
+    // COPY ... TO STDOUT: one row (with its line feed) per call; false after
+    // the last row, once the statement's final result has been checked.
+    bool GetCopyData(AnsiString& row);
+
+    // The next waiting notification, or empty; reads pending input first.
+    boost::shared_ptr<PgNotify> GetNotifies();
+
     // For use between single quotes in SQL; the quotes are not added.
     AnsiString EscapeString(const AnsiString& text);
     std::string EscapeString(const std::string& text);
@@ -96,6 +131,9 @@ private:
     // Ends a COPY that a statement started where none is accepted, and reads
     // every result that follows, so that the connection is idle again.
     void AbandonCopy(ExecStatusType status);
+    // The asynchronous result rule: COPY statuses are accepted, a cancelled
+    // statement gives an empty pointer, other failures throw.
+    boost::shared_ptr<PgResult> CheckAsyncResult(PGresult* result, const AnsiString& query);
     void TakeCancelHandle();
     void FreeCancelHandle();
 

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <time.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "ZeltoPostgres/PgConnection.h"
+#include "ZeltoPostgres/PgTransaction.h"
+#include "testsupport/PgTestDb.h"
+
+using namespace ZeltoPostgres;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+void Silent(void*, const char*) {}
+
+class PgAsyncTest : public ::testing::Test {
+protected:
+    void SetUp() override { Open(conn_); }
+    void Open(PgConnection& conn) {
+        conn.Connect(db_.ConnInfo().c_str());
+        conn.Query("SET client_encoding = 'UTF-8'");
+        PQsetNoticeProcessor(conn.Handle(), &Silent, nullptr);
+    }
+    static bool Readable(PgConnection& conn, int timeoutMs) {
+        pollfd p{conn.Socket(), POLLIN, 0};
+        return poll(&p, 1, timeoutMs) == 1;
+    }
+    static double CpuSeconds() {
+        timespec t;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec + t.tv_nsec / 1e9;
+    }
+    static double Since(Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+    zttest::PgTestDb db_;
+    PgConnection conn_;
+};
+
+TEST_F(PgAsyncTest, CallbackThatNeverAbortsBehavesLikeTheSynchronousQuery) {
+    PgParams p;
+    p << 41;
+    int asked = 0;
+    const double cpuBefore = CpuSeconds();
+    const Clock::time_point start = Clock::now();
+    const boost::shared_ptr<PgResult> r = conn_.QueryParam(
+        "SELECT $1::int + 1 FROM pg_sleep(0.6)", p, [&] {
+            ++asked;
+            return false;
+        });
+    const double elapsed = Since(start);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->GetValue(0, 0), "42");
+    // Asked about every 50 ms while the server is silent, without spinning.
+    EXPECT_GE(asked, 7);
+    EXPECT_LE(asked, static_cast<int>(elapsed / 0.05) + 2);
+    EXPECT_LT(CpuSeconds() - cpuBefore, 0.2);
+
+    // Errors name the asynchronous query; the connection stays open.
+    try {
+        conn_.QueryParam("SELECT 1/0", PgParams(), t_AbortCallback());
+        FAIL();
+    } catch (const PgResultError& e) {
+        EXPECT_EQ(e.GetCode(), "22012");
+        EXPECT_NE(e.Message.str().find("Query: {async query}"), std::string::npos);
+    }
+    EXPECT_TRUE(conn_.IsConnected());
+
+    // COPY statuses are results here; the COPY is then the caller's.
+    conn_.Query("CREATE TABLE c (a int)");
+    const boost::shared_ptr<PgResult> copy = conn_.QueryParam(AnsiString("COPY c FROM STDIN"), PgParams(), nullptr);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(PQresultStatus(copy->Handle()), PGRES_COPY_IN);
+    conn_.PutCopyData("5\n");
+    conn_.PutCopyEnd("");
+    EXPECT_FALSE(conn_.GetResult());
+    EXPECT_EQ(conn_.Query("SELECT a FROM c")->GetValue(0, 0), "5");
+}
+
+TEST_F(PgAsyncTest, CancellingALongStatementReturnsEmptyQuicklyAndKeepsTheConnection) {
+    int asked = 0;
+    const int pid = conn_.GetPID();
+    const Clock::time_point start = Clock::now();
+    const boost::shared_ptr<PgResult> r = conn_.QueryParam("SELECT pg_sleep(5)", PgParams(), [&] {
+        ++asked;
+        return true;
+    });
+    EXPECT_FALSE(r);
+    EXPECT_LT(Since(start), 0.4);
+    EXPECT_GE(asked, 1);
+    EXPECT_TRUE(conn_.IsConnected());
+    EXPECT_EQ(conn_.GetPID(), pid);
+    EXPECT_EQ(conn_.Query("SELECT 'nog bruikbaar'")->GetValue(0, 0), "nog bruikbaar");
+}
+
+TEST_F(PgAsyncTest, TheCallbackIsAskedAlsoWhileNoticesKeepArriving) {
+    // A notice every 20 ms keeps the socket busy; the callback must still be
+    // asked and the cancel must still stop the statement.
+    const char* sql =
+        "DO $$ BEGIN FOR i IN 1..250 LOOP RAISE NOTICE 'bezig %', i; PERFORM pg_sleep(0.02); END LOOP; END $$";
+    int asked = 0;
+    const double cpuBefore = CpuSeconds();
+    const Clock::time_point start = Clock::now();
+    const boost::shared_ptr<PgResult> r = conn_.QueryParam(sql, PgParams(), [&] { return ++asked >= 4; });
+    const double elapsed = Since(start);
+    EXPECT_FALSE(r);
+    EXPECT_GE(asked, 4);
+    EXPECT_LT(elapsed, 1.0);
+    EXPECT_LT(CpuSeconds() - cpuBefore, 0.25);
+    EXPECT_TRUE(conn_.IsConnected());
+    EXPECT_EQ(conn_.Query("SELECT 1")->GetValue(0, 0), "1");
+}
+
+TEST_F(PgAsyncTest, SendWithoutWaiting) {
+    conn_.SendQuery("SELECT 1; SELECT 'twee'");
+    while (conn_.IsBusy()) {
+        ASSERT_TRUE(Readable(conn_, 2000));
+        conn_.ConsumeInput();
+    }
+    boost::shared_ptr<PgResult> r = conn_.GetResult();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->GetValue(0, 0), "1");
+    r = conn_.GetResult();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->GetValue(0, 0), "twee");
+    EXPECT_FALSE(conn_.GetResult());
+    EXPECT_FALSE(conn_.GetResult());
+
+    PgParams p;
+    p << "caf\xE9";
+    conn_.SendQueryParam("SELECT upper($1)", p);
+    r = conn_.GetResult();
+    EXPECT_EQ(r->GetValue(0, 0), "CAF\xC9");
+    EXPECT_FALSE(conn_.GetResult());
+
+    // A cancelled statement's result is an empty pointer, the connection stays.
+    conn_.SendQuery("SELECT pg_sleep(5)");
+    EXPECT_TRUE(conn_.Cancel());
+    EXPECT_FALSE(conn_.GetResult());
+    EXPECT_FALSE(conn_.GetResult());
+    EXPECT_TRUE(conn_.IsConnected());
+
+    // A failing statement throws with the asynchronous query text.
+    conn_.SendQuery("SELECT * FROM bestaat_niet");
+    EXPECT_THROW(conn_.GetResult(), PgResultError);
+    EXPECT_FALSE(conn_.GetResult());
+
+    conn_.Close();
+    EXPECT_FALSE(conn_.Cancel());
+    EXPECT_THROW(conn_.SendQuery("SELECT 1"), PgSendError);
+    EXPECT_THROW(conn_.ConsumeInput(), PgConsumeError);
+}
+
+TEST_F(PgAsyncTest, CopyRowsInAndOut) {
+    conn_.Query("CREATE TABLE k (nr int, naam varchar)");
+    {
+        PgTransaction tx(conn_);
+        const boost::shared_ptr<PgResult> r = conn_.Query("COPY k FROM STDIN");
+        EXPECT_EQ(PQresultStatus(r->Handle()), PGRES_COPY_IN);
+        for (int i = 1; i <= 3; i++) conn_.PutCopyData(AnsiString(std::to_string(i) + "\tcaf\xE9 " + std::to_string(i) + "\n"));
+        conn_.PutCopyEnd("");
+        EXPECT_FALSE(conn_.GetResult());
+        tx.Commit();
+    }
+    EXPECT_EQ(conn_.Query("SELECT count(*), max(naam) FROM k")->GetValue(0, 1), "caf\xE9 3");
+
+    const boost::shared_ptr<PgResult> out = conn_.Query("COPY (SELECT * FROM k ORDER BY nr) TO STDOUT");
+    EXPECT_EQ(PQresultStatus(out->Handle()), PGRES_COPY_OUT);
+    std::vector<std::string> rows;
+    AnsiString row;
+    while (conn_.GetCopyData(row)) rows.push_back(row.str());
+    EXPECT_EQ(rows, (std::vector<std::string>{"1\tcaf\xE9 1\n", "2\tcaf\xE9 2\n", "3\tcaf\xE9 3\n"}));
+    EXPECT_FALSE(conn_.GetResult());
+    EXPECT_EQ(conn_.Query("SELECT 1")->GetValue(0, 0), "1");
+
+    // Bad data: the server's error comes with the final result.
+    conn_.Query("COPY k FROM STDIN");
+    conn_.PutCopyData("geen getal\tx\n");
+    EXPECT_THROW(conn_.PutCopyEnd(""), PgResultError);
+    EXPECT_TRUE(conn_.IsConnected());
+    EXPECT_EQ(conn_.Query("SELECT count(*) FROM k")->GetValue(0, 0), "3");
+
+    // Abandoning a COPY with a text: the server's error, and the connection closes.
+    conn_.Query("COPY k FROM STDIN");
+    conn_.PutCopyData("4\tx\n");
+    try {
+        conn_.PutCopyEnd("afgebroken");
+        FAIL();
+    } catch (const PgResultError& e) {
+        EXPECT_EQ(e.GetCode(), "57014");
+        EXPECT_NE(e.Message.str().find("afgebroken"), std::string::npos);
+        EXPECT_NE(e.Message.str().find("Query: PutCopyEnd"), std::string::npos);
+    }
+    EXPECT_FALSE(conn_.IsConnected());
+    EXPECT_THROW(conn_.PutCopyData("x"), PgPutCopyError);
+}
+
+TEST_F(PgAsyncTest, Notifications) {
+    PgConnection sender;
+    Open(sender);
+    conn_.Query("LISTEN kanaal");
+    EXPECT_FALSE(conn_.GetNotifies());
+    sender.Query("NOTIFY kanaal, 'eerste'");
+    sender.Query("NOTIFY kanaal");
+    ASSERT_TRUE(Readable(conn_, 2000));
+    boost::shared_ptr<PgNotify> n = conn_.GetNotifies();
+    for (int i = 0; !n && i < 20; i++) {
+        Readable(conn_, 100);
+        n = conn_.GetNotifies();
+    }
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->GetName(), "kanaal");
+    EXPECT_EQ(n->GetPayload(), "eerste");
+    EXPECT_EQ(n->GetPID(), sender.GetPID());
+    n = conn_.GetNotifies();
+    for (int i = 0; !n && i < 20; i++) {
+        Readable(conn_, 100);
+        n = conn_.GetNotifies();
+    }
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->GetPayload(), "");
+    EXPECT_FALSE(conn_.GetNotifies());
+
+    conn_.Close();
+    EXPECT_THROW(conn_.GetNotifies(), PgConsumeError);
+}
+
+}  // namespace
