@@ -10,6 +10,7 @@
 // of integer, so such a value is not refused by the server.
 #include <boost/logic/tribool.hpp>
 #include <boost/optional.hpp>
+#include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -143,6 +144,10 @@ public:
              std::set<ZeltoUtility::Uuid>::const_iterator last);
     template <class Container>
     void Add(PgConnection* conn, const Container& values) {
+        Add(*conn, values);
+    }
+    template <class Container>
+    void Add(const boost::shared_ptr<PgConnection>& conn, const Container& values) {
         Add(*conn, values);
     }
 
