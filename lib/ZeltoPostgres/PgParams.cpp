@@ -331,6 +331,12 @@ void PgParams::Add(PgConnection& conn, const std::vector<long long>& values) {
 void PgParams::Add(PgConnection& conn, const std::set<long long>& values) {
     Add(conn, values.begin(), values.end());
 }
+void PgParams::Add(PgConnection& conn, const std::vector<long>& values) {
+    Add(conn, values.begin(), values.end());
+}
+void PgParams::Add(PgConnection& conn, const std::set<long>& values) {
+    Add(conn, values.begin(), values.end());
+}
 void PgParams::Add(PgConnection& conn, const std::vector<ZeltoUtility::Uuid>& values) {
     Add(conn, values.begin(), values.end());
 }
@@ -360,6 +366,14 @@ void PgParams::Add(PgConnection&, std::vector<long long>::const_iterator first,
 void PgParams::Add(PgConnection&, std::set<long long>::const_iterator first,
                    std::set<long long>::const_iterator last) {
     AddArrayText(ArrayText(first, last, [](long long v) { return Printf("%lld", v); }), OidInt8Array);
+}
+
+void PgParams::Add(PgConnection&, std::vector<long>::const_iterator first, std::vector<long>::const_iterator last) {
+    AddArrayText(ArrayText(first, last, [](long v) { return Printf("%ld", v); }), OidInt8Array);
+}
+
+void PgParams::Add(PgConnection&, std::set<long>::const_iterator first, std::set<long>::const_iterator last) {
+    AddArrayText(ArrayText(first, last, [](long v) { return Printf("%ld", v); }), OidInt8Array);
 }
 
 void PgParams::Add(PgConnection&, std::vector<ZeltoUtility::Uuid>::const_iterator first,

@@ -128,6 +128,9 @@ public:
     void Add(PgConnection& conn, const std::set<int>& values);
     void Add(PgConnection& conn, const std::vector<long long>& values);
     void Add(PgConnection& conn, const std::set<long long>& values);
+    // int64_t is `long` here: both spellings of a 64-bit integer are taken.
+    void Add(PgConnection& conn, const std::vector<long>& values);
+    void Add(PgConnection& conn, const std::set<long>& values);
     void Add(PgConnection& conn, const std::vector<ZeltoUtility::Uuid>& values);
     void Add(PgConnection& conn, const std::set<ZeltoUtility::Uuid>& values);
     void Add(PgConnection& conn, std::vector<AnsiString>::const_iterator first,
@@ -138,6 +141,8 @@ public:
              std::vector<long long>::const_iterator last);
     void Add(PgConnection& conn, std::set<long long>::const_iterator first,
              std::set<long long>::const_iterator last);
+    void Add(PgConnection& conn, std::vector<long>::const_iterator first, std::vector<long>::const_iterator last);
+    void Add(PgConnection& conn, std::set<long>::const_iterator first, std::set<long>::const_iterator last);
     void Add(PgConnection& conn, std::vector<ZeltoUtility::Uuid>::const_iterator first,
              std::vector<ZeltoUtility::Uuid>::const_iterator last);
     void Add(PgConnection& conn, std::set<ZeltoUtility::Uuid>::const_iterator first,

@@ -41,6 +41,11 @@ PgTransaction::PgTransaction(PgConnection& conn, const AnsiString& mode) : m_con
     Begin(mode);
 }
 
+PgTransaction::PgTransaction(const boost::shared_ptr<PgConnection>& conn, const AnsiString& mode)
+    : m_conn(conn.get()) {
+    Begin(mode);
+}
+
 void PgTransaction::Begin(const AnsiString& mode) {
     m_finished = false;
     if (m_conn->GetInTransactie()) {
@@ -80,6 +85,11 @@ PgTxOptional::PgTxOptional(PgConnection* conn, const AnsiString& mode) : m_conn(
 }
 
 PgTxOptional::PgTxOptional(PgConnection& conn, const AnsiString& mode) : m_conn(&conn) {
+    Begin(mode);
+}
+
+PgTxOptional::PgTxOptional(const boost::shared_ptr<PgConnection>& conn, const AnsiString& mode)
+    : m_conn(conn.get()) {
     Begin(mode);
 }
 

@@ -16,6 +16,7 @@ public:
     // Inside an open block: sends ROLLBACK, resets the connection and throws.
     explicit PgTransaction(PgConnection* conn, const AnsiString& mode = AnsiString());
     explicit PgTransaction(PgConnection& conn, const AnsiString& mode = AnsiString());
+    explicit PgTransaction(const boost::shared_ptr<PgConnection>& conn, const AnsiString& mode = AnsiString());
     ~PgTransaction();
     PgTransaction(const PgTransaction&) = delete;
     PgTransaction& operator=(const PgTransaction&) = delete;
@@ -39,6 +40,7 @@ class PgTxOptional {
 public:
     explicit PgTxOptional(PgConnection* conn, const AnsiString& mode = AnsiString());
     explicit PgTxOptional(PgConnection& conn, const AnsiString& mode = AnsiString());
+    explicit PgTxOptional(const boost::shared_ptr<PgConnection>& conn, const AnsiString& mode = AnsiString());
     ~PgTxOptional();
     PgTxOptional(const PgTxOptional&) = delete;
     PgTxOptional& operator=(const PgTxOptional&) = delete;

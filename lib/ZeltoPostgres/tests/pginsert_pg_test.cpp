@@ -214,7 +214,7 @@ TEST_F(PgInsertTest, YearlyPartitions) {
     conn_->Query("CREATE TABLE regel (nr int, jaar int, stuk int)");
     pgtest::StatementLog log;
     {
-        PgTransaction tx(*conn_);
+        PgTransaction tx(conn_);
         for (int y = 2010; y <= 2012; y++) {
             MaakJaarPartitieTabel(conn_, "stuks", "jaar", y, "nr", "");
             MaakJaarPartitieTabel(conn_, "regel", "jaar", y, "", "FOREIGN KEY (stuk) REFERENCES stuks_j%jaar%(nr)");

@@ -185,6 +185,7 @@ TEST(PgParams, ArrayTexts) {
     p.Add(none, std::vector<AnsiString>{"O'Brien", "back\\slash", "caf\xE9"});
     p.Add(none, std::vector<ZeltoUtility::Uuid>{ZeltoUtility::Uuid("0123456789abcdef0123456789abcdef"),
                                                   ZeltoUtility::Uuid()});
+    p.Add(&none, std::set<int64_t>{5000000000L, -1L});
     ExpectStored(p, 0, false, "{3,1,2}", 1007);
     ExpectStored(p, 1, false, "{1,2,3}", 1007);
     ExpectStored(p, 2, false, "{}", 1007);
@@ -193,6 +194,7 @@ TEST(PgParams, ArrayTexts) {
     EXPECT_EQ(p.GetText(4).size(), 8u);
     ExpectStored(p, 5, false, "{\"O'Brien\",\"back\\\\slash\",\"caf\xC3\xA9\"}", 1015);
     ExpectStored(p, 6, false, "{0123456789ABCDEF0123456789ABCDEF,}", 2951);
+    ExpectStored(p, 7, false, "{-1,5000000000}", 1016);
 }
 
 TEST(PgParams, CastTable) {
