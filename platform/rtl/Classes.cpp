@@ -154,53 +154,55 @@ void TStrings::SetTextStr(AnsiString text) {
     EndUpdate();
 }
 
-AnsiString TStrings::GetDelimitedText() const {
+AnsiString TStrings::GetDelimitedText() const { return JoinDelimited(delimiter_, quoteChar_, strictDelimiter_); }
+
+AnsiString TStrings::JoinDelimited(char delimiter, char quoteChar, bool strict) const {
     int n = GetCount();
-    if (n == 1 && Get(0).IsEmpty()) return AnsiString(std::string(2, quoteChar_));
+    if (n == 1 && Get(0).IsEmpty()) return AnsiString(std::string(2, quoteChar));
     std::string out;
     for (int i = 0; i < n; ++i) {
         std::string s = Get(i).str();
         bool quote = false;
         for (char c : s) {
-            if ((!strictDelimiter_ && static_cast<unsigned char>(c) <= ' ') || c == quoteChar_ || c == delimiter_) {
+            if ((!strict && static_cast<unsigned char>(c) <= ' ') || c == quoteChar || c == delimiter) {
                 quote = true;
                 break;
             }
         }
         if (quote) {
-            std::string q(1, quoteChar_);
+            std::string q(1, quoteChar);
             for (char c : s) {
                 q.push_back(c);
-                if (c == quoteChar_) q.push_back(c);
+                if (c == quoteChar) q.push_back(c);
             }
-            q.push_back(quoteChar_);
+            q.push_back(quoteChar);
             s = q;
         }
-        if (i > 0) out.push_back(delimiter_);
+        if (i > 0) out.push_back(delimiter);
         out += s;
     }
     return AnsiString(std::move(out));
 }
 
-void TStrings::SetDelimitedText(AnsiString text) {
-    const std::string& s = text.str();
-    const bool strict = strictDelimiter_;
-    auto blank = [&](size_t p) {
-        return !strict && p < s.size() && s[p] != '\0' && static_cast<unsigned char>(s[p]) <= ' ';
-    };
+void TStrings::SetDelimitedText(AnsiString text) { SplitDelimited(text, delimiter_, quoteChar_, strictDelimiter_); }
+
+void TStrings::SplitDelimited(const AnsiString& text, char delimiter, char quoteChar, bool strict) {
+    // The text ends at a zero byte, as it did for the original.
+    const std::string s = text.str().substr(0, text.str().find('\0'));
+    auto blank = [&](size_t p) { return !strict && p < s.size() && static_cast<unsigned char>(s[p]) <= ' '; };
     BeginUpdate();
     Clear();
     size_t p = 0;
     while (blank(p)) ++p;
     while (p < s.size()) {
         std::string item;
-        if (s[p] == quoteChar_) {
+        if (s[p] == quoteChar) {
             // Up to the quote that is not doubled; an unclosed quote runs to the end.
             ++p;
             while (p < s.size()) {
-                if (s[p] == quoteChar_) {
-                    if (p + 1 < s.size() && s[p + 1] == quoteChar_) {
-                        item.push_back(quoteChar_);
+                if (s[p] == quoteChar) {
+                    if (p + 1 < s.size() && s[p + 1] == quoteChar) {
+                        item.push_back(quoteChar);
                         p += 2;
                         continue;
                     }
@@ -211,12 +213,12 @@ void TStrings::SetDelimitedText(AnsiString text) {
             }
         } else {
             size_t start = p;
-            while (p < s.size() && s[p] != delimiter_ && (strict || static_cast<unsigned char>(s[p]) > ' ')) ++p;
+            while (p < s.size() && s[p] != delimiter && (strict || static_cast<unsigned char>(s[p]) > ' ')) ++p;
             item = s.substr(start, p - start);
         }
         Add(AnsiString(std::move(item)));
         while (blank(p)) ++p;
-        if (p < s.size() && s[p] == delimiter_) {
+        if (p < s.size() && s[p] == delimiter) {
             if (p + 1 == s.size()) Add(AnsiString());
             ++p;
             while (blank(p)) ++p;
@@ -225,38 +227,10 @@ void TStrings::SetDelimitedText(AnsiString text) {
     EndUpdate();
 }
 
-AnsiString TStrings::GetCommaText() const {
-    auto* self = const_cast<TStrings*>(this);
-    char d = delimiter_, q = quoteChar_;
-    bool strict = strictDelimiter_;
-    self->delimiter_ = ',';
-    self->quoteChar_ = '"';
-    self->strictDelimiter_ = false;
-    AnsiString out;
-    try {
-        out = GetDelimitedText();
-    } catch (...) {
-        self->delimiter_ = d, self->quoteChar_ = q, self->strictDelimiter_ = strict;
-        throw;
-    }
-    self->delimiter_ = d, self->quoteChar_ = q, self->strictDelimiter_ = strict;
-    return out;
-}
+// CommaText keeps its own rules whatever Delimiter, QuoteChar and StrictDelimiter say.
+AnsiString TStrings::GetCommaText() const { return JoinDelimited(',', '"', false); }
 
-void TStrings::SetCommaText(AnsiString text) {
-    char d = delimiter_, q = quoteChar_;
-    bool strict = strictDelimiter_;
-    delimiter_ = ',';
-    quoteChar_ = '"';
-    strictDelimiter_ = false;
-    try {
-        SetDelimitedText(std::move(text));
-    } catch (...) {
-        delimiter_ = d, quoteChar_ = q, strictDelimiter_ = strict;
-        throw;
-    }
-    delimiter_ = d, quoteChar_ = q, strictDelimiter_ = strict;
-}
+void TStrings::SetCommaText(AnsiString text) { SplitDelimited(text, ',', '"', false); }
 
 AnsiString TStrings::GetName(int index) const {
     AnsiString s = Get(index);

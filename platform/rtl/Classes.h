@@ -111,6 +111,8 @@ public:
 
 protected:
     [[noreturn]] void IndexError(int index) const;
+    AnsiString JoinDelimited(char delimiter, char quoteChar, bool strict) const;
+    void SplitDelimited(const AnsiString& text, char delimiter, char quoteChar, bool strict);
     virtual int CompareStrings(const AnsiString& a, const AnsiString& b) const;
 
 private:

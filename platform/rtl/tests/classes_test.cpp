@@ -156,6 +156,7 @@ TEST(TStringList, CommaAndDelimitedText) {
         {"a,", {"a", ""}},
         {"  a , b ", {"a", "b"}},
         {"\"open", {"open"}},
+        {"a\tb", {"a", "b"}},
         {"", {}},
     };
     for (const Case& c : reads) {
@@ -173,6 +174,9 @@ TEST(TStringList, CommaAndDelimitedText) {
     TStringList back;
     back.CommaText = list.CommaText;
     EXPECT_EQ(Entries(back), Entries(list));
+    TStringList nul;
+    nul.CommaText = AnsiString(std::string("a,b\0,c", 6));  // a zero byte ends the text
+    EXPECT_EQ(Entries(nul), (V{"a", "b"}));
     TStringList one;
     one.Add("");
     EXPECT_EQ(one.CommaText, "\"\"");

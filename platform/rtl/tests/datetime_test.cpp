@@ -204,8 +204,18 @@ TEST(TDateTime, NowReadsTheInstalledWallClock) {
     TDateTime today = Date();
     TDateTime time = Time();
     rtl::SetRealtimeSource(nullptr);
-    EXPECT_EQ(FormatDateTime("dd-mm-yyyy hh:nn:ss.zzz", now), "31-12-2024 23:59:59.250");
-    EXPECT_EQ(today, EncodeDate(2024, 12, 31));
-    EXPECT_EQ(FormatDateTime("hh:nn:ss", time), "23:59:59");
+    // The tests run in Europe/Amsterdam; elsewhere the local reading of the same instant.
+    time_t sec = FixedRealtime() / 1000000000LL;
+    std::tm tm{};
+    localtime_r(&sec, &tm);
+    TDateTime expected = EncodeDateTime(static_cast<Word>(tm.tm_year + 1900), static_cast<Word>(tm.tm_mon + 1),
+                                        static_cast<Word>(tm.tm_mday), static_cast<Word>(tm.tm_hour),
+                                        static_cast<Word>(tm.tm_min), static_cast<Word>(tm.tm_sec), 250);
+    EXPECT_EQ(FormatDateTime("dd-mm-yyyy hh:nn:ss.zzz", now), FormatDateTime("dd-mm-yyyy hh:nn:ss.zzz", expected));
+    if (tm.tm_gmtoff == 3600) {
+        EXPECT_EQ(FormatDateTime("dd-mm-yyyy hh:nn:ss.zzz", now), "31-12-2024 23:59:59.250");
+    }
+    EXPECT_EQ(today.Val, std::trunc(expected.Val));
+    EXPECT_EQ(FormatDateTime("hh:nn:ss", time), FormatDateTime("hh:nn:ss", expected));
     EXPECT_GT(Now().Val, EncodeDate(2025, 1, 1).Val);  // the real clock again
 }
