@@ -51,7 +51,10 @@ RecordCacheImpl& RecordCacheImpl::operator=(const RecordCacheImpl& other) {
     return *this;
 }
 
-RecordCacheImpl::~RecordCacheImpl() { CloseAll(); }
+RecordCacheImpl::~RecordCacheImpl() {
+    if (m_Journal) m_Journal->Detach(*this);
+    CloseAll();
+}
 
 void RecordCacheImpl::SetFileName(int32_t rsize, const AnsiString& name, t_Format format, bool readOnly,
                                   bool autoFlush) {
@@ -162,23 +165,31 @@ void* RecordCacheImpl::Record(int32_t nr) {
 int32_t RecordCacheImpl::Store(int year, int32_t nr, const void* rec) {
     ZT_PRECONDITION(m_Format != NONE);
     ZT_PRECONDITION((year > 1979) && (year < 2080));
-    return File(year).Put(nr, rec);
+    RecordFileImpl& f = File(year);
+    if (m_Journal) m_Journal->Before(f, nr, 1);
+    return f.Put(nr, rec);
 }
 
 int32_t RecordCacheImpl::Store(int32_t nr, const void* rec) {
     ZT_PRECONDITION(m_Format == NONE);
-    return PlainFile().Put(nr, rec);
+    RecordFileImpl& f = PlainFile();
+    if (m_Journal) m_Journal->Before(f, nr, 1);
+    return f.Put(nr, rec);
 }
 
 int32_t RecordCacheImpl::Storen(int year, int32_t nr, int32_t count, const void* recs) {
     ZT_PRECONDITION(m_Format != NONE);
     ZT_PRECONDITION((year > 1979) && (year < 2080));
-    return File(year).Put(nr, count, recs);
+    RecordFileImpl& f = File(year);
+    if (m_Journal && count > 0) m_Journal->Before(f, nr, count);
+    return f.Put(nr, count, recs);
 }
 
 int32_t RecordCacheImpl::Storen(int32_t nr, int32_t count, const void* recs) {
     ZT_PRECONDITION(m_Format == NONE);
-    return PlainFile().Put(nr, count, recs);
+    RecordFileImpl& f = PlainFile();
+    if (m_Journal && count > 0) m_Journal->Before(f, nr, count);
+    return f.Put(nr, count, recs);
 }
 
 int32_t RecordCacheImpl::Records(int year, int32_t nr, int32_t count, void* buffer) {
@@ -204,22 +215,30 @@ int32_t RecordCacheImpl::RecordCount() const {
 
 void RecordCacheImpl::Clear(int year) {
     ZT_PRECONDITION(m_Format != NONE);
-    File(year).Clear();
+    RecordFileImpl& f = File(year);
+    if (m_Journal) m_Journal->Before(f, 1, 0);
+    f.Clear();
 }
 
 void RecordCacheImpl::Clear() {
     ZT_PRECONDITION(m_Format == NONE);
-    PlainFile().Clear();
+    RecordFileImpl& f = PlainFile();
+    if (m_Journal) m_Journal->Before(f, 1, 0);
+    f.Clear();
 }
 
 void RecordCacheImpl::Truncate(int year, int32_t nr) {
     ZT_PRECONDITION(m_Format != NONE);
-    File(year).Truncate(nr);
+    RecordFileImpl& f = File(year);
+    if (m_Journal && nr > 0) m_Journal->Before(f, nr, 0);
+    f.Truncate(nr);
 }
 
 void RecordCacheImpl::Truncate(int32_t nr) {
     ZT_PRECONDITION(m_Format == NONE);
-    PlainFile().Truncate(nr);
+    RecordFileImpl& f = PlainFile();
+    if (m_Journal && nr > 0) m_Journal->Before(f, nr, 0);
+    f.Truncate(nr);
 }
 
 void RecordCacheImpl::FlushAll() {

@@ -24,6 +24,7 @@
 #include "Zelto/EZelto.h"
 #include "Zelto/JaarNr.h"
 #include "Zelto/RecordFile.h"
+#include "Zelto/RecordJournal.h"
 #include "Zelto/Taal.h"
 #include "Zelto/ZltFormat.h"
 #include "rtl/AnsiString.h"
@@ -81,6 +82,8 @@ public:
     AnsiString GetFileName() const { return m_BaseName + m_Extension; }
     bool GetReadOnly() const { return m_ReadOnly; }
     bool GetAutoFlush() const { return m_AutoFlush; }
+    // Set by RecordJournal::Attach: writes are journaled first while set.
+    void SetJournal(RecordJournal* journal) { m_Journal = journal; }
 
 protected:
     RecordFileImpl& File(int year) const;
@@ -95,6 +98,7 @@ protected:
     mutable std::map<int32_t, std::unique_ptr<RecordFileImpl>> m_Files;
     bool m_ReadOnly = true;
     bool m_AutoFlush = true;
+    RecordJournal* m_Journal = nullptr;
 };
 
 // The typed face of the engine over a plain record structure tp_Rec (copied

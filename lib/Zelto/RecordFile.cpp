@@ -131,10 +131,12 @@ RecordFileImpl::~RecordFileImpl() {
     }
 }
 
-AnsiString RecordFileImpl::FullPath() const {
-    if (IsFullPath(m_FileName)) return m_FileName;
-    return Administratie::Object()->Pad() + "\\" + m_FileName;
+AnsiString RecordFileImpl::ResolveName(const AnsiString& fileName) {
+    if (IsFullPath(fileName)) return fileName;
+    return Administratie::Object()->Pad() + "\\" + fileName;
 }
+
+AnsiString RecordFileImpl::FullPath() const { return ResolveName(m_FileName); }
 
 void RecordFileImpl::Open(uint32_t recordSize, const AnsiString& fileName, bool readOnly, bool autoFlush) {
     // A size of 0 would make every record number address byte 0.

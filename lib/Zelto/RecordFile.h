@@ -86,6 +86,9 @@ public:
     const AnsiString& GetFileName() const { return m_FileName; }
     // The full path of the open file (empty when not open).
     const AnsiString& GetFullPath() const { return m_Entry.pad; }
+    // A record-file name as a full path: "\\..." and "X:..." as given, any
+    // other name inside the data folder of the selected administration.
+    static AnsiString ResolveName(const AnsiString& fileName);
 
     enum : uint8_t { STATE_OPEN = 0, STATE_CLOSED = 1, STATE_MISSING = 2 };
 
