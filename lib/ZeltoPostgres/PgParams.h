@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ZeltoPostgres/BigDecimal.h"
@@ -27,6 +28,12 @@ namespace ZeltoPostgres {
 class PgConnection;
 
 class PgParams {
+    template <class T>
+    static constexpr bool IsNumberForm() {
+        return std::is_same_v<T, bool> || std::is_same_v<T, short> || std::is_same_v<T, int> ||
+               std::is_same_v<T, long> || std::is_same_v<T, long long> || std::is_same_v<T, double>;
+    }
+
 public:
     // PostgreSQL's published type OIDs used by the list itself.
     enum : unsigned int {
@@ -74,6 +81,13 @@ public:
     void Add(TDateTime value, unsigned int oid);
     void AddDate(TDateTime value, unsigned int oid);
     void AddTime(TDateTime value, unsigned int oid);
+    // Unsigned integers (sizes, counts) as their decimal text.
+    template <class T, class = std::enable_if_t<std::is_integral_v<T> && std::is_unsigned_v<T> &&
+                                                !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+                                                !std::is_same_v<T, unsigned char>>>
+    void Add(T value, unsigned int oid) {
+        AddUTF8(std::to_string(value), oid);
+    }
     // A null Uuid is NULL.
     void Add(const ZeltoUtility::Uuid& value, unsigned int oid);
     // "\x" and two upper-case hex digits per byte; a null pointer is NULL.
@@ -117,6 +131,13 @@ public:
     void AddN(double value, double nullValue, unsigned int oid);
     void AddN(const BigDecimal& value, const BigDecimal& nullValue, unsigned int oid);
     void AddN(TDateTime value, TDateTime nullValue, unsigned int oid);
+    // A null value of another arithmetic type (AddN(longValue, 0, 23)) is
+    // compared as the value's own type.
+    template <class T, class U,
+              class = std::enable_if_t<IsNumberForm<T>() && std::is_arithmetic_v<U> && !std::is_same_v<T, U>>>
+    void AddN(T value, U nullValue, unsigned int oid) {
+        AddN(value, static_cast<T>(nullValue), oid);
+    }
     void AddUTF8N(const std::string& value, const std::string& nullValue, unsigned int oid);
     void AddDateN(TDateTime value, TDateTime nullValue, unsigned int oid);
     void AddTimeN(TDateTime value, TDateTime nullValue, unsigned int oid);

@@ -112,6 +112,22 @@ TEST(PgParams, NullsFromUuidByteaTriboolOptionalAndNullValues) {
     ExpectStored(p, 19, true, "", 0);
 }
 
+TEST(PgParams, MixedNullValuesAndUnsignedCounts) {
+    PgParams p;
+    const long nr = 0;
+    const long long big = 7;
+    p.AddN(nr, 0, 23);
+    p.AddN(big, 0, 20);
+    p.AddN(2.0, 2, 1700);
+    p.Add(static_cast<size_t>(12), 23);
+    p.Add(4000000000u, 20);
+    ExpectStored(p, 0, true, "", 23);
+    ExpectStored(p, 1, false, "7", 20);
+    ExpectStored(p, 2, true, "", 1700);
+    ExpectStored(p, 3, false, "12", 23);
+    ExpectStored(p, 4, false, "4000000000", 20);
+}
+
 TEST(PgParams, StreamFormsUseFixedOids) {
     PgParams p;
     p << "a" << std::string("b") << AnsiString("c") << WideString(u"d") << true << static_cast<short>(1) << 2
