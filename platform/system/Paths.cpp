@@ -283,6 +283,21 @@ bool MapPath(const AnsiString& path, std::string& native) {
     } else if (!p.empty() && p[0] == '/') {
         base = "/";
     }
+    // Most paths exist exactly as written: one lstat then, instead of one per component.
+    std::string direct = base;
+    bool plain = IsAscii(p);
+    for (size_t k = pos; plain && k < p.size();) {
+        while (k < p.size() && IsSep(p[k])) ++k;
+        size_t e = k;
+        while (e < p.size() && !IsSep(p[e])) ++e;
+        if (e > k) direct = Join(direct, p.substr(k, e - k));
+        k = e;
+    }
+    if (plain && !direct.empty() && Exists(direct)) {
+        if (IsSep(p.back()) && direct.back() != '/') direct += '/';
+        native = direct;
+        return true;
+    }
     // Walk the remaining components.
     size_t i = pos;
     while (i < p.size()) {

@@ -273,3 +273,16 @@ TEST(PathMapping, SerialPortDevicesMapToTheirDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PathMapping, DriveRelativeAndRepeatedSeparators) {
+    DriveC c;
+    Touch(c.dir / "best.dbs");
+    EXPECT_EQ(sys::NativePath("C:best.dbs"), c.dir / "best.dbs");
+    EXPECT_EQ(sys::NativePath("C:\\\\BEST.dbs"), c.dir / "best.dbs");
+    EXPECT_EQ(sys::NativePath("C:\\\\best.dbs"), c.dir / "best.dbs");
+    EXPECT_EQ(sys::NativePath("C:\\"), c.dir.Path() + "/");
+}
+
+}  // namespace
