@@ -26,6 +26,21 @@ int InfoMsg(const AnsiString& tekst, const AnsiString& titel, int flags = 0);
 // _TAAL("Foutcode"), ": " and the code follow.
 AnsiString FormatWin32Message(uint32_t code, bool metCode = false);
 
+// The scrolling message dialog (ScrollMessage.h), shown modally on the
+// window thread with the main form as owner; the button set comes from the
+// low three bits of flags (0 OK, 1 OK/Cancel, 3 Yes/No/Cancel, 4 Yes/No).
+int CustomScrollMessage(const AnsiString& tekst, const AnsiString& caption, unsigned flags, bool geenDefaultKey,
+                        const AnsiString& geluid);
+int CustomScrollError(const AnsiString& tekst, const AnsiString& caption, int flags = 0);
+// The text, then a line "Uitzondering: " with the exception's class name,
+// then a line with its message.
+int CustomScrollError(const AnsiString& tekst, const Exception& e, const AnsiString& caption, int flags = 0);
+int CustomScrollWarning(const AnsiString& tekst, const AnsiString& caption, int flags = 0);
+// With the caller's captions for the first two buttons.
+int CustomScrollWarning(const AnsiString& tekst, const AnsiString& caption, const AnsiString& knop1,
+                        const AnsiString& knop2, int flags);
+int CustomScrollInfo(const AnsiString& tekst, const AnsiString& caption, int flags = 0);
+
 // Throttles progress updates and estimates the time still needed.
 class ProgressTimer {
 public:
