@@ -208,6 +208,21 @@ TEST_F(ComPortTest, ReadTimeOuts) {
     EXPECT_EQ(buf[0], 'Q');
 }
 
+TEST_F(ComPortTest, AWriteThatCannotFinishReturnsWhatWentOut) {
+    ComPort port;
+    ASSERT_TRUE(port.Open(7, 9600, 8, ComPort::NoParity, ComPort::OneStopBit, ComPort::NoFlowControl));
+    ASSERT_TRUE(port.SetTimeOuts(100, 10, 1000, 0, 300));
+    // Nobody reads the other end: the line's buffer fills up.
+    const std::string veel(4 << 20, 'w');
+    auto start = Clock::now();
+    int n = port.Write(veel);
+    long ms = MsSinds(start);
+    EXPECT_GT(n, 0);
+    EXPECT_LT(n, static_cast<int>(veel.size()));
+    EXPECT_GE(ms, 295);
+    EXPECT_LT(ms, 2000);
+}
+
 TEST_F(ComPortTest, PurgeDiscardsWaitingInput) {
     ComPort port;
     ASSERT_TRUE(port.Open(7, 9600, 8, ComPort::NoParity, ComPort::OneStopBit, ComPort::NoFlowControl));

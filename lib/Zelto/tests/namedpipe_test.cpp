@@ -1,6 +1,8 @@
 #include "Zelto/NamedPipe.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -136,6 +138,46 @@ TEST(NamedPipeTest, PipeNamesLiveInTheRuntimeFolder) {
         setenv("XDG_RUNTIME_DIR", bewaard.c_str(), 1);
     else
         unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(NamedPipeTest, AServerOfAnotherUserIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs to start a server as another user";
+    zttest::TempDir dir;
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+    const std::string pad = dir / "vreemd";
+    int gereed[2], klaar[2];
+    ASSERT_EQ(pipe(gereed), 0);
+    ASSERT_EQ(pipe(klaar), 0);
+    pid_t kind = fork();
+    if (kind == 0) {
+        // The child serves as "nobody" until the parent is done.
+        close(gereed[0]);
+        close(klaar[1]);
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+        int s = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strncpy(a.sun_path, pad.c_str(), sizeof a.sun_path - 1);
+        if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, 1) != 0) _exit(2);
+        char c = 'k';
+        if (write(gereed[1], &c, 1) != 1) _exit(3);
+        if (read(klaar[0], &c, 1) < 0) _exit(4);
+        _exit(0);
+    }
+    ASSERT_GT(kind, 0);
+    close(gereed[1]);
+    close(klaar[0]);
+    char c = 0;
+    EXPECT_EQ(read(gereed[0], &c, 1), 1);  // 0 when the child could not serve
+    if (c == 'k') {
+        ztlib::NamedPipe pipe;
+        EXPECT_FALSE(pipe.Open(pad.c_str()));
+        EXPECT_EQ(pipe.Naam(), "");
+    }
+    close(klaar[1]);
+    int status = 0;
+    waitpid(kind, &status, 0);
+    close(gereed[0]);
 }
 
 TEST(NamedPipeTest, AClosedPipeRaises) {
