@@ -178,7 +178,13 @@ void _TAAL_ExtractStrings(TControl* control, t_TaalExtractFunc callback) {
     } catch (const ELoopAbort&) {
         throw;
     } catch (...) {
-        ztlib::ErrorMsg("Onverwachte fout tijdens vertalen van form " + control->Name(), "TAAL", 0);
+        try {
+            ztlib::ErrorMsg("Onverwachte fout tijdens vertalen van form " + control->Name(), "TAAL", 0);
+        } catch (const ELoopAbort&) {
+            throw;
+        } catch (...) {
+            // Without a screen to show it on, the failure only ends the walk.
+        }
     }
 }
 

@@ -267,6 +267,11 @@ TEST_F(VertaalFormTest, AFailureIsShownOnceAndEndsTheWalk) {
     g_gemeld.clear();
     _TAAL_ExtractStrings(nullptr, Verzamel);
     EXPECT_TRUE(g_gemeld.empty());
+
+    // Headless, where no box can be shown, the walk still ends quietly.
+    TDialogService* driver = SetDialogService(nullptr);
+    EXPECT_NO_THROW(_TAAL_ExtractStrings(form.get(), Faalt));
+    SetDialogService(driver);
 }
 
 }  // namespace
