@@ -7,6 +7,7 @@
 #include "Zelto/Bestanden.h"
 #include "Zelto/Config.h"
 #include "Zelto/EZelto.h"
+#include "Zelto/Importer.h"
 #include "Zelto/Taal.h"
 #include "Zelto/TextUtil.h"
 #include "rtl/Classes.h"
@@ -16,99 +17,8 @@
 
 namespace {
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
-// Delimited line reader: separator ",", text qualifier a double quote. A CR
-// right before an LF is dropped; every other byte is an ordinary character.
-class CatalogusReader {
-public:
-    explicit CatalogusReader(FILE* file) : file_(file) {}
-
-    // The fields of the next line; false at the end of the data, and when an
-    // enclosed field runs into the end (the rest of the file is not read).
-    bool NextLine(std::vector<std::string>& fields) {
-        if (done_) return false;
-        fields.clear();
-        for (;;) {
-            std::string field;
-            int r = NextField(field);
-            if (r == kField) {
-                fields.push_back(std::move(field));
-                continue;
-            }
-            if (r == kEndOfLine) return true;
-            done_ = true;
-            return r == kEndOfFile && !fields.empty();
-        }
-    }
-
-private:
-    enum { kField, kEndOfFile, kEndOfLine, kBroken };
-    static constexpr int kSeparator = ',';
-    static constexpr int kQualifier = '"';
-
-    int Get() {
-        if (pushed_ != kNone) {
-            int c = pushed_;
-            pushed_ = kNone;
-            return c;
-        }
-        int c = std::fgetc(file_);
-        if (c == '\r') {
-            int next = std::fgetc(file_);
-            if (next == '\n') return '\n';
-            if (next != EOF) std::ungetc(next, file_);
-        }
-        return c;
-    }
-    void PutBack(int c) { pushed_ = c; }
-
-    int NextField(std::string& text) {
-        int c = Get();
-        if (c == EOF) return kEndOfFile;
-        if (c == '\n') return kEndOfLine;
-        if (c != kQualifier) {
-            for (;; c = Get()) {
-                if (c == kSeparator) return kField;
-                if (c == '\n') {
-                    PutBack(c);
-                    return kField;
-                }
-                if (c == EOF) {
-                    // The end is seen again by the next call.
-                    return text.empty() ? kEndOfFile : kField;
-                }
-                text += static_cast<char>(c);
-            }
-        }
-        for (;;) {
-            c = Get();
-            if (c == EOF) return kBroken;
-            if (c != kQualifier) {
-                text += static_cast<char>(c);
-                continue;
-            }
-            int next = Get();
-            if (next == kQualifier) {
-                text += static_cast<char>(kQualifier);
-                continue;
-            }
-            if (next != kSeparator && next != EOF) PutBack(next);
-            return kField;
-        }
-    }
-
-    static constexpr int kNone = -2;
-    FILE* file_;
-    int pushed_ = kNone;
-    bool done_ = false;
-};
-
-bool Blank(const std::string& s) {
-    for (char c : s)
+bool Blank(const AnsiString& s) {
+    for (char c : s.str())
         if (static_cast<unsigned char>(c) > 32) return false;
     return true;
 }
@@ -116,13 +26,13 @@ bool Blank(const std::string& s) {
 // Appends the entries of one file and sorts the whole catalogue; a file that
 // cannot be opened leaves it as it was.
 void LoadFile(const AnsiString& path, t_Vertalingen& catalogue, bool testMode) {
-    std::string native;
-    if (!sys::MapPath(path, native)) return;
-    FilePtr file(std::fopen(native.c_str(), "rb"));
-    if (!file) return;
-    CatalogusReader reader(file.get());
-    std::vector<std::string> fields;
-    while (reader.NextLine(fields)) {
+    ztlib::Importer reader;
+    reader.SetBestandsType(ztlib::BT_GESCHEIDEN);
+    reader.SetScheidingsTeken(',');
+    reader.SetTekstIndicator('"');
+    if (!reader.Open(path)) return;
+    std::vector<AnsiString> fields;
+    while (reader.GetNextRegel(fields)) {
         if (fields.empty()) continue;
         if (fields.size() >= 2 && !Blank(fields[1])) {
             catalogue.push_back(
