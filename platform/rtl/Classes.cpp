@@ -1,5 +1,7 @@
 #include "rtl/Classes.h"
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -558,7 +560,8 @@ TFileStream::TFileStream(const AnsiString& fileName, Word mode, uint32_t rights)
     };
     if (!create && access == 3) fail(std::strerror(EINVAL));
     int fd;
-    do fd = ::open(fileName.c_str(), flags, static_cast<mode_t>(rights));
+    const std::string native = rtl::MapFileName(fileName);
+    do fd = ::open(native.c_str(), flags, static_cast<mode_t>(rights));
     while (fd < 0 && errno == EINTR);
     if (fd < 0) fail(std::strerror(errno));
     struct stat st {};
@@ -657,3 +660,18 @@ AnsiString TStringStream::ReadString(int count) {
 }
 
 void TStringStream::WriteString(const AnsiString& text) { WriteBuffer(text.c_str(), text.Length()); }
+
+namespace rtl {
+namespace {
+std::atomic<FileNameMapper> gFileNameMapper{nullptr};
+}  // namespace
+
+void SetFileNameMapper(FileNameMapper mapper) { gFileNameMapper.store(mapper); }
+
+std::string MapFileName(const AnsiString& fileName) {
+    FileNameMapper mapper = gFileNameMapper.load();
+    if (!mapper) return fileName.str();
+    std::string native = mapper(fileName);
+    return native.empty() ? fileName.str() : native;
+}
+}  // namespace rtl

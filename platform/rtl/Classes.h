@@ -9,6 +9,15 @@
 #include "rtl/Exception.h"
 #include "rtl/Property.h"
 
+namespace rtl {
+// Maps a program file name (Windows form) to the name the operating system
+// opens. The system layer installs its path mapping here when it loads; an
+// empty result, or no mapper, opens the name as given.
+using FileNameMapper = std::string (*)(const AnsiString& fileName);
+void SetFileNameMapper(FileNameMapper mapper);
+std::string MapFileName(const AnsiString& fileName);
+}  // namespace rtl
+
 class TObject;
 class TStream;
 
