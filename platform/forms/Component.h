@@ -62,6 +62,10 @@ public:
     intptr_t Tag() const { return tag_; }
     void SetTag(intptr_t tag) { tag_ = tag; }
 
+    // Called once the component's design-time settings are all in place (for forms: in
+    // DoCreate, for every component the form owns, before OnCreate), like after streaming.
+    virtual void Loaded() {}
+
     bool Destroying() const { return destroying_; }
     void BeforeDestruction() override;
 

@@ -31,6 +31,7 @@ void TControl::SetParent(TWinControl* p) {
     if (p) {
         p->InsertControl(this);
         if (parentFont_) parentFontChanged(*p->Font());
+        if (auto* w = dynamic_cast<TWinControl*>(this); w && p->HandleAllocated()) w->HandleNeeded();
     }
 }
 
@@ -254,6 +255,15 @@ LRESULT TWinControl::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TWinControl::WndProc(UINT, WPARAM, LPARAM) { return 0; }
 
+void TWinControl::HandleNeeded() {
+    if (!wndCreated_) {
+        wndCreated_ = true;
+        CreateWnd();
+    }
+    for (size_t i = 0; i < controls_.size(); ++i)
+        if (auto* w = dynamic_cast<TWinControl*>(controls_[i])) w->HandleNeeded();
+}
+
 bool TWinControl::ContainsControl(const TControl* c) const {
     for (; c; c = c->Parent())
         if (c == this) return true;
@@ -447,6 +457,21 @@ void TWinControl::alignControls() {
         }
     };
     for (TAlign kind : {alTop, alBottom, alLeft, alRight, alClient}) place(kind);
+}
+
+TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled, bool deep) const {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        TControl* c = *it;
+        if (!c->Visible() || (!allowDisabled && !c->Enabled())) continue;
+        if (!c->BoundsRect().Contains(p)) continue;
+        if (deep)
+            if (auto* w = dynamic_cast<TWinControl*>(c)) {
+                TPoint inner{p.X - c->Left(), p.Y - c->Top()};
+                if (TControl* d = w->ControlAtPos(inner, allowDisabled, true)) return d;
+            }
+        return c;
+    }
+    return nullptr;
 }
 
 void TWinControl::ForEachControl(const std::function<void(TControl*)>& fn) const {

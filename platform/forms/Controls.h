@@ -205,6 +205,11 @@ public:
     // Messages other than keys; the form's message map lives here.
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
+    // The window is made when the control is first shown (its form shows, or it is placed
+    // on a shown parent): CreateWnd runs once then, parents before children.
+    bool HandleAllocated() const { return wndCreated_; }
+    void HandleNeeded();
+
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TControl* Controls(int i) const;
     void InsertControl(TControl* c);
@@ -255,12 +260,17 @@ public:
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void SetParent(TWinControl* p) override;
 
+    // The child under a point of the client area (the topmost where they overlap), or null;
+    // deep: the innermost control there.
+    TControl* ControlAtPos(TPoint p, bool allowDisabled, bool deep = false) const;
+
     // Every control below this one, depth first, in child order.
     void ForEachControl(const std::function<void(TControl*)>& fn) const;
 
 protected:
     void Resized() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    virtual void CreateWnd() {}
 
 private:
     friend class TControl;
@@ -272,6 +282,7 @@ private:
     bool aligning_ = false;
     int lastClientW_ = -1, lastClientH_ = -1;
     HWND handle_ = nullptr;
+    bool wndCreated_ = false;
 };
 
 class TCustomControl : public TWinControl {

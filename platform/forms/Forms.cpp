@@ -64,6 +64,12 @@ void TCustomForm::BeforeDestruction() {
 void TCustomForm::DoCreate() {
     if (created_) return;
     created_ = true;
+    // In design order: the form, then what it owns, each before what it owns in turn.
+    std::function<void(TComponent*)> loaded = [&](TComponent* c) {
+        c->Loaded();
+        for (int i = 0; i < c->ComponentCount(); ++i) loaded(c->Components(i));
+    };
+    loaded(this);
     if (OnCreate) OnCreate(this);
 }
 
@@ -152,6 +158,7 @@ void TCustomForm::SetVisible(bool v) {
     if (v == Visible()) return;
     if (v) {
         placeOnScreen();
+        HandleNeeded();
         TControl::SetVisible(true);
         auto& z = Screen->zorder_;
         z.erase(std::remove(z.begin(), z.end(), this), z.end());

@@ -7,8 +7,15 @@
 #include "forms/Forms.h"
 
 static std::atomic<int> beeps{0};
-void MessageBeepCount(int delta) { beeps += delta; }
+static std::atomic<UINT> lastBeep{0};
+BOOL MessageBeep(UINT uType) {
+    lastBeep = uType;
+    ++beeps;
+    return 1;
+}
+void Beep() { MessageBeep(0); }
 int BeepCount() { return beeps.load(); }
+UINT LastBeepType() { return lastBeep.load(); }
 
 // ---- buttons ----
 
@@ -275,7 +282,7 @@ void TCustomEdit::DefaultKeyPress(char Key) {
     }
     if (k < 32 && !(multiLine() && (k == 13 || k == 9))) return;
     if (readOnly_) {
-        MessageBeepCount(1);
+        Beep();
         return;
     }
     std::string ins;
@@ -284,7 +291,7 @@ void TCustomEdit::DefaultKeyPress(char Key) {
     if (charCase_ == ecUpperCase) ins = AnsiString(ins).UpperCase().str();
     if (charCase_ == ecLowerCase) ins = AnsiString(ins).LowerCase().str();
     if (maxLength_ > 0 && Text().Length() - selLength_ + static_cast<int>(ins.size()) > maxLength_) {
-        MessageBeepCount(1);
+        Beep();
         return;
     }
     std::string t = Text().str();

@@ -10,9 +10,12 @@ enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
-// Plays the system's error tone; headless, it counts (tests read the count).
-void MessageBeepCount(int delta);
+// The system's tones. Headless there is no speaker: each tone is counted with its type, so
+// tests can check that a refusal beeped. (The sound device comes with the renderer.)
+BOOL MessageBeep(UINT uType);
+void Beep();
 int BeepCount();
+UINT LastBeepType();
 
 class TButtonControl : public TWinControl {
 public:

@@ -67,6 +67,8 @@ public:
     // not visible and enabled all the way up or sits behind a modal form.
     void click(TControl* c);
     void click(TControl* c, int x, int y);
+    // A click at a point of the form's client area, on whatever control lies there.
+    void clickAt(TCustomForm* f, int x, int y);
     void dblClick(TControl* c, int x, int y);
     void rightClick(TControl* c, int x, int y);
     // Whether a click would be taken; does not click.

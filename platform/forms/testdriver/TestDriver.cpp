@@ -105,6 +105,14 @@ void TestDriver::click(TControl* c, int x, int y) {
     settle();
 }
 
+void TestDriver::clickAt(TCustomForm* f, int x, int y) {
+    TControl* c = f->ControlAtPos(TPoint{x, y}, true, true);
+    if (!c) c = f;
+    TPoint screen = f->ClientToScreen(TPoint{x, y});
+    TPoint local = c->ScreenToClient(screen);
+    click(c, local.X, local.Y);
+}
+
 void TestDriver::dblClick(TControl* c, int x, int y) {
     std::string why;
     if (!clickable(c, &why)) fail("double click refused: " + why);

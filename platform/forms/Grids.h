@@ -1,0 +1,113 @@
+#pragma once
+// Grids of cells: TDrawGrid (the owner paints each cell in OnDrawCell) and TStringGrid (a
+// text and an object per cell). Setting Row or Col moves the current cell like a user's
+// move does: OnSelectCell may refuse it, and OnClick follows, as in the original.
+#include <set>
+#include <vector>
+
+#include "forms/Controls.h"
+#include "forms/ItemStrings.h"
+
+enum TGridOption {
+    goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected, goRowSizing,
+    goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect, goAlwaysShowEditor, goThumbTracking
+};
+using TGridOptions = std::set<TGridOption>;
+enum TGridDrawStateItem { gdSelected, gdFocused, gdFixed };
+using TGridDrawState = std::set<TGridDrawStateItem>;
+
+using TDrawCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State)>;
+using TSelectCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
+
+class TCustomGrid : public TCustomControl {
+public:
+    explicit TCustomGrid(TComponent* AOwner);
+    int ColCount() const { return colCount_; }
+    virtual void SetColCount(int v);
+    int RowCount() const { return rowCount_; }
+    virtual void SetRowCount(int v);
+    int FixedCols() const { return fixedCols_; }
+    void SetFixedCols(int v);
+    int FixedRows() const { return fixedRows_; }
+    void SetFixedRows(int v);
+    int Col() const { return col_; }
+    void SetCol(int v) { focusCell(v, row_); }
+    int Row() const { return row_; }
+    void SetRow(int v) { focusCell(col_, v); }
+    int DefaultColWidth() const { return defaultColWidth_; }
+    void SetDefaultColWidth(int v);
+    int DefaultRowHeight() const { return defaultRowHeight_; }
+    void SetDefaultRowHeight(int v);
+    int ColWidths(int c) const;
+    void SetColWidths(int c, int w);
+    int RowHeights(int r) const;
+    void SetRowHeights(int r, int h);
+    int GridLineWidth() const { return gridLineWidth_; }
+    void SetGridLineWidth(int v) { gridLineWidth_ = v; }
+    const TGridOptions& Options() const { return options_; }
+    void SetOptions(TGridOptions v) { options_ = std::move(v); }
+    int TopRow() const { return topRow_; }
+    void SetTopRow(int v);
+    int LeftCol() const { return leftCol_; }
+    void SetLeftCol(int v);
+
+    // Cell geometry in client coordinates (scrolled by TopRow and LeftCol).
+    TRect CellRect(int ACol, int ARow) const;
+    void MouseToCell(int X, int Y, int& ACol, int& ARow) const;
+
+    TDrawCellEvent OnDrawCell;
+    TSelectCellEvent OnSelectCell;
+
+    // Runs OnDrawCell for every cell that shows (what a renderer does on a redraw).
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void ClickedByUser() override {}
+    bool WantsKey(WORD Key, TShiftState Shift) const override;
+    void DefaultKeyDown(WORD Key, TShiftState Shift) override;
+
+protected:
+    virtual bool SelectCell(int ACol, int ARow);
+    virtual void DrawCell(int ACol, int ARow, TRect Rect, TGridDrawState State);
+    void focusCell(int ACol, int ARow);
+
+private:
+    int colCount_ = 5, rowCount_ = 5, fixedCols_ = 1, fixedRows_ = 1;
+    int col_ = 1, row_ = 1;
+    int defaultColWidth_ = 64, defaultRowHeight_ = 24, gridLineWidth_ = 1;
+    std::vector<int> colWidths_, rowHeights_;
+    TGridOptions options_{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
+    int topRow_ = 1, leftCol_ = 1;
+};
+
+class TDrawGrid : public TCustomGrid {
+public:
+    using TCustomGrid::TCustomGrid;
+};
+
+class TStringGrid : public TDrawGrid {
+public:
+    explicit TStringGrid(TComponent* AOwner);
+    ~TStringGrid() override;
+    AnsiString Cells(int ACol, int ARow) const;
+    void SetCells(int ACol, int ARow, const AnsiString& v);
+    TObject* Objects(int ACol, int ARow) const;
+    void SetObjects(int ACol, int ARow, TObject* v);
+    // The texts of one row or column (changes write through to the cells).
+    TStrings* Rows(int ARow);
+    TStrings* Cols(int ACol);
+    void SetColCount(int v) override;
+    void SetRowCount(int v) override;
+
+protected:
+    void DrawCell(int ACol, int ARow, TRect Rect, TGridDrawState State) override;
+
+private:
+    class Line;
+    struct Cell {
+        AnsiString text;
+        TObject* object = nullptr;
+    };
+    void check(int ACol, int ARow) const;
+    std::vector<std::vector<Cell>> cells_;  // [row][col]
+    std::vector<std::unique_ptr<Line>> lines_;
+};
