@@ -1,6 +1,7 @@
 #include "forms/Graphics.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cstring>
 
 void TFont::Assign(const TFont& other) {
@@ -92,4 +93,84 @@ void TCanvas::Rectangle(int l, int t, int r, int b) {
 void TCanvas::LineTo(int x, int y) {
     ops_.push_back(Op{"LineTo", TRect{pen_pos_.X, pen_pos_.Y, x, y}, AnsiString(), pen_.Color});
     pen_pos_ = TPoint{x, y};
+}
+
+std::vector<AnsiString> TCanvas::LayoutLines(const AnsiString& text, int width, unsigned format) const {
+    std::string t;
+    const std::string& src = text.str();
+    for (size_t i = 0; i < src.size(); ++i) {
+        if (!(format & DT_NOPREFIX) && src[i] == '&') {
+            if (i + 1 < src.size() && src[i + 1] == '&') {
+                t += '&';
+                ++i;
+            }
+            continue;
+        }
+        t += src[i];
+    }
+    std::vector<std::string> paragraphs;
+    if (format & DT_SINGLELINE) {
+        paragraphs.push_back(t);
+    } else {
+        std::string cur;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] == '\r' || t[i] == '\n') {
+                paragraphs.push_back(cur);
+                cur.clear();
+                if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+            } else {
+                cur += t[i];
+            }
+        }
+        paragraphs.push_back(cur);
+    }
+    std::vector<AnsiString> lines;
+    for (const std::string& p : paragraphs) {
+        if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) {
+            lines.emplace_back(p);
+            continue;
+        }
+        std::string line;
+        size_t i = 0;
+        while (i <= p.size()) {
+            size_t end = p.find(' ', i);
+            if (end == std::string::npos) end = p.size();
+            std::string word = p.substr(i, end - i);
+            std::string candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && TextWidth(candidate) > width) {
+                lines.emplace_back(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+            i = end + 1;
+        }
+        lines.emplace_back(line);
+    }
+    return lines;
+}
+
+int TCanvas::DrawText(const AnsiString& text, TRect& rect, unsigned format) {
+    auto lines = LayoutLines(text, rect.Width(), format);
+    int lineHeight = TextHeight("0");
+    int height = lineHeight * static_cast<int>(lines.size());
+    if (format & DT_CALCRECT) {
+        int widest = 0;
+        for (auto& l : lines) widest = std::max(widest, TextWidth(l));
+        rect.Right = rect.Left + widest;
+        rect.Bottom = rect.Top + height;
+        return height;
+    }
+    int y = rect.Top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER) y = rect.Top + (rect.Height() - height) / 2;
+        else if (format & DT_BOTTOM) y = rect.Bottom - height;
+    }
+    for (auto& l : lines) {
+        int w = TextWidth(l);
+        int x = format & DT_CENTER ? rect.Left + (rect.Width() - w) / 2 : format & DT_RIGHT ? rect.Right - w : rect.Left;
+        ops_.push_back(Op{"DrawText", TRect{x, y, x + w, y + lineHeight}, l, font_.Color()});
+        y += lineHeight;
+    }
+    return height;
 }

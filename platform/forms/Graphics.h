@@ -86,6 +86,11 @@ public:
     int Width = 1;
 };
 
+// Text layout flags of the system's DrawText.
+constexpr unsigned DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_BOTTOM = 0x8,
+                   DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_EXPANDTABS = 0x40, DT_NOCLIP = 0x100,
+                   DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800, DT_END_ELLIPSIS = 0x8000;
+
 // Stand-in canvas: it measures with the headless metrics and records what is drawn, so a
 // paint handler can be run and checked without a display. A renderer replaces the recording.
 class TCanvas {
@@ -106,6 +111,14 @@ public:
     TPoint TextExtent(const AnsiString& text) const { return TPoint{TextWidth(text), TextHeight(text)}; }
 
     void TextOut(int x, int y, const AnsiString& text);
+    // The system's DrawText on this canvas: lines break at CR LF (not with DT_SINGLELINE) and,
+    // with DT_WORDBREAK, between words that no longer fit (a word wider than the rectangle
+    // keeps its own line). "&" marks a prefix unless DT_NOPREFIX ("&&" shows one "&").
+    // With DT_CALCRECT nothing is drawn: rect gets the width of the widest line and the
+    // height of all lines. Returns the height of the text.
+    int DrawText(const AnsiString& text, TRect& rect, unsigned format);
+    // The lines DrawText would show within width (no width limit without DT_WORDBREAK).
+    std::vector<AnsiString> LayoutLines(const AnsiString& text, int width, unsigned format) const;
     void TextRect(const TRect& r, int x, int y, const AnsiString& text);
     void FillRect(const TRect& r);
     void Rectangle(int l, int t, int r, int b);

@@ -183,3 +183,42 @@ TEST(StringGrid, CellsRowsSelectionAndTheOriginalsRowSetterEvents) {
     g->Repaint();
     EXPECT_EQ(painted, (std::vector<std::string>{"2,2"}));
 }
+
+namespace {
+// A keypad frame: its keys post characters to the field it was given, as a keyboard would.
+class TframeKeys : public TFrame {
+public:
+    explicit TframeKeys(TComponent* AOwner) : TFrame(AOwner) {
+        SetName("frameKeys");
+        SetBounds(0, 0, 201, 202);
+        for (int d = 0; d <= 9; ++d) {
+            auto* b = new TButton(this);
+            b->SetName("btn" + AnsiString(d));
+            b->SetCaption(AnsiString(d));
+            b->SetTag(d);
+            b->SetParent(this);
+            b->SetBounds((d % 4) * 50, (d / 4) * 50, 50, 50);
+            b->OnClick = [this](TObject* s) {
+                if (input)
+                    PostMessage(input->Handle(), WM_CHAR, static_cast<WPARAM>('0' + static_cast<TButton*>(s)->Tag()), 1);
+            };
+        }
+    }
+    TWinControl* input = nullptr;
+};
+}  // namespace
+
+TEST(Frames, AFrameOnAFormIsFoundAndItsKeysTypeIntoTheField) {
+    TestDriver drv;
+    TfrmKeypad f(nullptr);
+    auto* keys = new TframeKeys(&f);
+    keys->SetParent(&f);
+    keys->SetLeft(100);
+    keys->input = f.edtBedrag;
+    f.Show();
+    drv.click(drv.find<TButton>("btn4"));
+    drv.click(drv.find<TButton>("btn2"));
+    EXPECT_EQ(f.edtBedrag->Text(), "42");
+    EXPECT_EQ(drv.find<TframeKeys>(), keys);
+    EXPECT_EQ(drv.tryFind<TButton>("btn11"), nullptr);
+}

@@ -153,3 +153,23 @@ TEST(FiringRules, SettersFireWhatTheOriginalFires) {
     EXPECT_EQ(r1Click.n, 1);
     EXPECT_EQ(r2Click.n, 1);
 }
+
+TEST(TextMetrics, DrawTextMeasuresAndBreaksBetweenWords) {
+    TCanvas c;
+    TRect r{64, 8, 264, 9};
+    int h = c.DrawText("Weet u het zeker?", r, DT_CALCRECT | DT_NOPREFIX);
+    EXPECT_EQ(h, 13);
+    EXPECT_EQ(r, Rect(64, 8, 64 + c.TextWidth("Weet u het zeker?"), 21));
+    // Word breaks keep words whole; a word wider than the rectangle keeps its own line.
+    r = TRect{0, 0, 60, 0};
+    auto lines = c.LayoutLines("een twee drie vier", 60, DT_WORDBREAK);
+    EXPECT_EQ(lines, (std::vector<AnsiString>{"een twee", "drie vier"}));
+    h = c.DrawText("een\r\nzeerlangwoordhier kort", r, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(h, 39);
+    EXPECT_EQ(r.Right, c.TextWidth("zeerlangwoordhier"));
+    EXPECT_EQ(c.LayoutLines("&Ja && nee", 0, 0), (std::vector<AnsiString>{"Ja & nee"}));
+    TRect box{0, 0, 100, 40};
+    c.DrawText("OK", box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    ASSERT_EQ(c.Ops().size(), 1u);
+    EXPECT_EQ(c.Ops()[0].rect, Rect(50 - 6, 13, 50 + 6, 26));
+}
