@@ -450,7 +450,7 @@ void TApplication::MouseClick(TControl* c, int X, int Y, TMouseButton Button, TS
         s << (Button == mbLeft ? ssLeft : Button == mbRight ? ssRight : ssMiddle);
         // A press focuses a windowed control that can take the focus (not the form itself).
         if (Button == mbLeft) {
-            if (auto* w = dynamic_cast<TWinControl*>(c); w && f && w != f && w->CanFocus() && w->TabStop())
+            if (auto* w = dynamic_cast<TWinControl*>(c); w && f && w != f && w->CanFocus() && w->TakesFocusOnClick())
                 w->SetFocus();
         }
         if (!target) return;

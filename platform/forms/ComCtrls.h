@@ -44,6 +44,7 @@ private:
 class TPageControl : public TWinControl {
 public:
     explicit TPageControl(TComponent* AOwner);
+    bool TakesFocusOnClick() const override { return true; }
     ~TPageControl() override;
     int PageCount() const { return static_cast<int>(pages_.size()); }
     TTabSheet* Pages(int i) const { return pages_.at(static_cast<size_t>(i)); }
@@ -228,6 +229,7 @@ using TTVExpandedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
 class TCustomTreeView : public TWinControl {
 public:
     explicit TCustomTreeView(TComponent* AOwner);
+    bool TakesFocusOnClick() const override { return true; }
     ~TCustomTreeView() override;
     TTreeNodes* Items() { return items_.get(); }
     TTreeNode* Selected() const { return selected_; }
@@ -492,6 +494,7 @@ using TLVDeletedEvent = std::function<void(TObject* Sender, TListItem* Item)>;
 class TCustomListView : public TWinControl {
 public:
     explicit TCustomListView(TComponent* AOwner);
+    bool TakesFocusOnClick() const override { return true; }
     ~TCustomListView() override;
     TListColumns* Columns() { return &columns_; }
     TListItems* Items() { return items_.get(); }

@@ -225,6 +225,9 @@ public:
 
     virtual bool CanFocus() const;
     virtual void SetFocus();
+    // Whether a mouse press moves the focus here: input controls and buttons take it even
+    // without a tab stop; containers such as panels only with one.
+    virtual bool TakesFocusOnClick() const { return TabStop(); }
     bool Focused() const;
     // The next control in tab order after current within this container (wrapping), or null.
     TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop, bool checkParent) const;

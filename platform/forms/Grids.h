@@ -22,6 +22,7 @@ using TSelectCellEvent = std::function<void(TObject* Sender, int ACol, int ARow,
 class TCustomGrid : public TCustomControl {
 public:
     explicit TCustomGrid(TComponent* AOwner);
+    bool TakesFocusOnClick() const override { return true; }
     int ColCount() const { return colCount_; }
     virtual void SetColCount(int v);
     int RowCount() const { return rowCount_; }

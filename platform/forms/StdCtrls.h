@@ -20,6 +20,7 @@ UINT LastBeepType();
 class TButtonControl : public TWinControl {
 public:
     explicit TButtonControl(TComponent* AOwner);
+    bool TakesFocusOnClick() const override { return true; }
     void DefaultKeyUp(WORD Key, TShiftState Shift) override;
 };
 
@@ -117,6 +118,7 @@ private:
 class TCustomEdit : public TWinControl {
 public:
     explicit TCustomEdit(TComponent* AOwner);
+    bool TakesFocusOnClick() const override { return true; }
 
     int SelStart() const { return selStart_; }
     void SetSelStart(int v);
@@ -245,6 +247,7 @@ public:
 class TCustomListBox : public TWinControl {
 public:
     explicit TCustomListBox(TComponent* AOwner);
+    bool TakesFocusOnClick() const override { return true; }
     ~TCustomListBox() override;
     TStrings* Items() { return items_; }
     const TStrings* Items() const { return items_; }
@@ -296,6 +299,7 @@ enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, cs
 class TCustomComboBox : public TWinControl {
 public:
     explicit TCustomComboBox(TComponent* AOwner);
+    bool TakesFocusOnClick() const override { return true; }
     ~TCustomComboBox() override;
     TStrings* Items() { return items_; }
     const TStrings* Items() const { return items_; }

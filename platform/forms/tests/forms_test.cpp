@@ -511,3 +511,23 @@ TEST(FormsLifetime, CloseQueryVetoesAndCloseActions) {
     hoofd->Close();  // closing the main form ends the application
     EXPECT_TRUE(Application->Terminated());
 }
+
+TEST(FormsKeys, AClickFocusesButtonsWithoutTabStopButNotPanels) {
+    TestDriver drv;
+    TdlgVraag dlg(nullptr);
+    dlg.btnOk->SetTabStop(false);
+    auto* pnl = new TPanel(&dlg);
+    pnl->SetParent(&dlg);
+    pnl->SetBounds(0, 40, 50, 30);
+    std::vector<std::string> order;
+    dlg.edtAntwoord->OnExit = [&](TObject*) { order.push_back("exit edit"); };
+    dlg.btnOk->OnEnter = [&](TObject*) { order.push_back("enter ok"); };
+    dlg.btnOk->OnClick = [&](TObject*) { order.push_back("click ok"); };
+    dlg.Show();
+    EXPECT_TRUE(dlg.edtAntwoord->Focused());
+    drv.click(pnl);
+    EXPECT_TRUE(dlg.edtAntwoord->Focused());
+    drv.click(dlg.btnOk);
+    EXPECT_TRUE(dlg.btnOk->Focused());
+    EXPECT_EQ(order, (std::vector<std::string>{"exit edit", "enter ok", "click ok"}));
+}
