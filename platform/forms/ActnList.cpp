@@ -8,7 +8,9 @@ bool TBasicAction::Execute() {
     return true;
 }
 
-TContainedAction::~TContainedAction() { SetActionList(nullptr); }
+TContainedAction::~TContainedAction() {
+    SetActionList(nullptr);
+}
 
 void TContainedAction::SetActionList(TActionList* list) {
     if (list == actionList_) return;
@@ -65,9 +67,8 @@ void TCustomAction::Link(TControl* c) {
 }
 
 void TCustomAction::Unlink(TControl* c) {
-    links_.erase(std::remove_if(links_.begin(), links_.end(), [c](const TWeakRef<TControl>& r) {
-                     return r.get() == c || !r;
-                 }),
+    links_.erase(std::remove_if(links_.begin(), links_.end(),
+                                [c](const TWeakRef<TControl>& r) { return r.get() == c || !r; }),
                  links_.end());
 }
 

@@ -72,8 +72,7 @@ void DropPayloadsFor(HWND target) {
 // ---- modal forms and closing ----
 
 int TCustomForm::ShowModal() {
-    if (Visible() || modal_ || !Enabled())
-        throw EInvalidOperation("Cannot make a visible window modal");
+    if (Visible() || modal_ || !Enabled()) throw EInvalidOperation("Cannot make a visible window modal");
     TWeakRef<TCustomForm> self = this;
     modal_ = true;
     Screen->modal_.push_back(this);
@@ -125,9 +124,14 @@ void TCustomForm::closeModal() {
             DoClose(action);
         }
         switch (action) {
-            case caNone: modalResult_ = mrNone; break;
-            case caFree: Release(); break;
-            default: break;
+            case caNone:
+                modalResult_ = mrNone;
+                break;
+            case caFree:
+                Release();
+                break;
+            default:
+                break;
         }
     } catch (const ELoopAbort&) {
         throw;
@@ -173,8 +177,10 @@ bool TCustomForm::IsShortCut(WORD Key, TShiftState Shift) {
     std::function<void(TComponent*)> collect = [&](TComponent* c) {
         for (int i = 0; i < c->ComponentCount(); ++i) {
             TComponent* k = c->Components(i);
-            if (auto* l = dynamic_cast<TActionList*>(k)) lists.push_back(l);
-            else if (dynamic_cast<TCustomFrame*>(k)) collect(k);
+            if (auto* l = dynamic_cast<TActionList*>(k))
+                lists.push_back(l);
+            else if (dynamic_cast<TCustomFrame*>(k))
+                collect(k);
         }
     };
     collect(this);
@@ -187,7 +193,9 @@ bool TCustomForm::IsShortCut(WORD Key, TShiftState Shift) {
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
-TApplication::~TApplication() { timers_.clear(); }
+TApplication::~TApplication() {
+    timers_.clear();
+}
 
 void TApplication::Run() {
     if (TCustomForm* f = MainForm()) guarded(this, [&] { f->Show(); });
@@ -202,7 +210,9 @@ void TApplication::Run() {
     }
 }
 
-void TApplication::Terminate() { terminated_ = true; }
+void TApplication::Terminate() {
+    terminated_ = true;
+}
 
 void TApplication::HandleMessage() {
     if (!ProcessMessage()) Idle();
@@ -329,14 +339,19 @@ LRESULT TApplication::DispatchToControl(TWinControl* c, UINT msg, WPARAM wParam,
             if (handled || !target) return;
         }
         switch (msg) {
-            case WM_CHAR: KeyPress(static_cast<char>(wParam), c); break;
+            case WM_CHAR:
+                KeyPress(static_cast<char>(wParam), c);
+                break;
             case WM_KEYDOWN: {
                 TCustomForm* f = GetParentForm(c);
                 if (f) KeyDown(static_cast<WORD>(wParam), {});
                 break;
             }
-            case WM_KEYUP: KeyUp(static_cast<WORD>(wParam), {}); break;
-            default: result = c->WndProc(msg, wParam, lParam);
+            case WM_KEYUP:
+                KeyUp(static_cast<WORD>(wParam), {});
+                break;
+            default:
+                result = c->WndProc(msg, wParam, lParam);
         }
     });
     return result;
@@ -362,8 +377,9 @@ bool TApplication::KeyDown(WORD Key, TShiftState Shift) {
             consumed = true;
             return;
         }
-        bool navigation = Key == VK_TAB || Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN ||
-                          Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_EXECUTE || Key == VK_CANCEL;
+        bool navigation = Key == VK_TAB || Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP ||
+                          Key == VK_DOWN || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_EXECUTE ||
+                          Key == VK_CANCEL;
         if (navigation && target && !target->WantsKey(Key, Shift) && f->DialogKey(Key, Shift)) {
             consumed = true;
             return;
@@ -386,7 +402,8 @@ void TApplication::KeyPress(char Key, TWinControl* target) {
     guarded(f, [&] {
         TWeakRef<TWinControl> c = target ? target : focusTarget(f);
         if (!target && OnMessage) {
-            TMsg m{c->Handle(), WM_CHAR, static_cast<unsigned char>(Key), 0, GetTickCount(), Mouse->CursorPos()};
+            TMsg m{c->Handle(), WM_CHAR,        static_cast<unsigned char>(Key),
+                   0,           GetTickCount(), Mouse->CursorPos()};
             bool handled = false;
             OnMessage(m, handled);
             if (handled) return;
@@ -439,7 +456,8 @@ void TApplication::MouseClick(TControl* c, int X, int Y, TMouseButton Button, TS
         UINT down = Button == mbLeft ? WM_LBUTTONDOWN : Button == mbRight ? WM_RBUTTONDOWN : 0x0207;
         auto hook = [&](UINT msg) {
             if (!OnMessage || !target) return false;
-            TMsg m{windowOf(target.get()), msg, 0, static_cast<LPARAM>((Y << 16) | (X & 0xFFFF)), GetTickCount(), screen};
+            TMsg m{windowOf(target.get()), msg,   0, static_cast<LPARAM>((Y << 16) | (X & 0xFFFF)),
+                   GetTickCount(),         screen};
             bool handled = false;
             OnMessage(m, handled);
             return handled;
@@ -450,7 +468,8 @@ void TApplication::MouseClick(TControl* c, int X, int Y, TMouseButton Button, TS
         s << (Button == mbLeft ? ssLeft : Button == mbRight ? ssRight : ssMiddle);
         // A press focuses a windowed control that can take the focus (not the form itself).
         if (Button == mbLeft) {
-            if (auto* w = dynamic_cast<TWinControl*>(c); w && f && w != f && w->CanFocus() && w->TakesFocusOnClick())
+            if (auto* w = dynamic_cast<TWinControl*>(c);
+                w && f && w != f && w->CanFocus() && w->TakesFocusOnClick())
                 w->SetFocus();
         }
         if (!target) return;

@@ -31,7 +31,8 @@ void TSpeedButton::SetDown(bool v) {
 
 void TSpeedButton::ClickedByUser() {
     if (groupIndex_ != 0) {
-        if (!down_) SetDown(true);
+        if (!down_)
+            SetDown(true);
         else if (allowAllUp_) {
             down_ = false;
         }
@@ -49,10 +50,12 @@ void TBitBtn::SetKind(TBitBtnKind v) {
         bool isDefault, isCancel;
     };
     static const KindInfo info[] = {
-        {"", mrNone, false, false},         {"OK", mrOk, true, false},       {"Cancel", mrCancel, false, true},
-        {"&Help", mrNone, false, false},    {"&Yes", mrYes, true, false},    {"&No", mrNo, false, true},
-        {"&Close", mrNone, false, false},   {"Abort", mrAbort, false, false}, {"&Retry", mrRetry, false, false},
-        {"&Ignore", mrIgnore, false, false}, {"&All", mrAll, false, false},
+        {"", mrNone, false, false},        {"OK", mrOk, true, false},
+        {"Cancel", mrCancel, false, true}, {"&Help", mrNone, false, false},
+        {"&Yes", mrYes, true, false},      {"&No", mrNo, false, true},
+        {"&Close", mrNone, false, false},  {"Abort", mrAbort, false, false},
+        {"&Retry", mrRetry, false, false}, {"&Ignore", mrIgnore, false, false},
+        {"&All", mrAll, false, false},
     };
     if (v == bkCustom) return;
     const KindInfo& k = info[v];

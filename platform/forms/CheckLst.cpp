@@ -3,7 +3,8 @@
 TCheckListBox::TCheckListBox(TComponent* AOwner) : TCustomListBox(AOwner) {}
 
 void TCheckListBox::check(int index) const {
-    if (index < 0 || index >= items_->GetCount()) throw EListError("List index out of bounds (" + AnsiString(index) + ")");
+    if (index < 0 || index >= items_->GetCount())
+        throw EListError("List index out of bounds (" + AnsiString(index) + ")");
 }
 
 void TCheckListBox::itemsChanged(TItemStrings::Op op, int index) {
@@ -21,7 +22,8 @@ void TCheckListBox::itemsChanged(TItemStrings::Op op, int index) {
             states_.assign(static_cast<size_t>(items_->GetCount()), cbUnchecked);
             enabled_.assign(static_cast<size_t>(items_->GetCount()), true);
             break;
-        case TItemStrings::Changed: break;
+        case TItemStrings::Changed:
+            break;
     }
 }
 
@@ -49,9 +51,15 @@ void TCheckListBox::ToggleByUser(int index) {
     if (index < 0 || index >= items_->GetCount() || !enabled_[static_cast<size_t>(index)]) return;
     auto& s = states_[static_cast<size_t>(index)];
     switch (s) {
-        case cbUnchecked: s = allowGrayed_ ? cbGrayed : cbChecked; break;
-        case cbChecked: s = cbUnchecked; break;
-        case cbGrayed: s = cbChecked; break;
+        case cbUnchecked:
+            s = allowGrayed_ ? cbGrayed : cbChecked;
+            break;
+        case cbChecked:
+            s = cbUnchecked;
+            break;
+        case cbGrayed:
+            s = cbChecked;
+            break;
     }
     if (OnClickCheck) OnClickCheck(this);
 }

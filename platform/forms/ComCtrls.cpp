@@ -10,7 +10,9 @@ TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
     TControl::SetVisible(false);
 }
 
-TTabSheet::~TTabSheet() { SetPageControl(nullptr); }
+TTabSheet::~TTabSheet() {
+    SetPageControl(nullptr);
+}
 
 void TTabSheet::SetPageControl(TPageControl* pc) {
     if (pc == pageControl_) return;
@@ -64,8 +66,10 @@ void TPageControl::insertPage(TTabSheet* p) {
     pages_.push_back(p);
     p->pageControl_ = this;
     p->SetAlign(alClient);
-    if (!active_) SetActivePage(p);
-    else p->TControl::SetVisible(false);
+    if (!active_)
+        SetActivePage(p);
+    else
+        p->TControl::SetVisible(false);
 }
 
 void TPageControl::removePage(TTabSheet* p) {
@@ -119,13 +123,17 @@ void TPageControl::SelectNextPage(bool goForward) {
     if (TTabSheet* p = FindNextPage(active_, goForward, true); p && p != active_) UserSelect(p);
 }
 
-int TPageControl::TabHeight() const { return Font()->TextHeight("0") + 7; }
+int TPageControl::TabHeight() const {
+    return Font()->TextHeight("0") + 7;
+}
 
 TRect TPageControl::DisplayRect() const {
     return TRect{4, TabHeight() + 4, std::max(4, Width() - 4), std::max(TabHeight() + 4, Height() - 4)};
 }
 
-TRect TPageControl::AdjustClientRect(TRect) const { return DisplayRect(); }
+TRect TPageControl::AdjustClientRect(TRect) const {
+    return DisplayRect();
+}
 
 TRect TPageControl::TabRect(int tabIndex) const {
     int x = 2, i = 0;
@@ -185,7 +193,9 @@ TTabControl::TTabControl(TComponent* AOwner) : TWinControl(AOwner), tabs_(new TI
     };
 }
 
-TTabControl::~TTabControl() { delete tabs_; }
+TTabControl::~TTabControl() {
+    delete tabs_;
+}
 
 void TTabControl::SetTabIndex(int v) {
     if (v < -1 || v >= tabs_->GetCount()) v = -1;
@@ -278,7 +288,9 @@ bool TTreeNode::IsVisible() const {
     return true;
 }
 
-TCustomTreeView* TTreeNode::TreeView() const { return owner_->Owner(); }
+TCustomTreeView* TTreeNode::TreeView() const {
+    return owner_->Owner();
+}
 
 void TTreeNode::SetExpanded(bool v) {
     if (v == expanded_) return;
@@ -326,15 +338,19 @@ bool TTreeNode::Selected() const {
 void TTreeNode::SetSelected(bool v) {
     TCustomTreeView* tv = TreeView();
     if (!tv) return;
-    if (v) tv->SetSelected(this);
-    else if (tv->selected_ == this) tv->SetSelected(nullptr);
+    if (v)
+        tv->SetSelected(this);
+    else if (tv->selected_ == this)
+        tv->SetSelected(nullptr);
 }
 
 void TTreeNode::MakeVisible() {
     for (TTreeNode* p = parent_; p; p = p->parent_) p->SetExpanded(true);
 }
 
-void TTreeNode::Delete() { owner_->Delete(this); }
+void TTreeNode::Delete() {
+    owner_->Delete(this);
+}
 
 void TTreeNode::DeleteChildren() {
     while (!children_.empty()) owner_->Delete(children_.back().get());
@@ -469,7 +485,8 @@ int TCustomTreeView::ItemHeight() const {
 std::vector<TTreeNode*> TCustomTreeView::VisibleNodes() const {
     std::vector<TTreeNode*> out;
     for (TTreeNode* n = items_->GetFirstNode(); n; n = n->GetNextVisible()) out.push_back(n);
-    if (topIndex_ > 0) out.erase(out.begin(), out.begin() + std::min<size_t>(out.size(), static_cast<size_t>(topIndex_)));
+    if (topIndex_ > 0)
+        out.erase(out.begin(), out.begin() + std::min<size_t>(out.size(), static_cast<size_t>(topIndex_)));
     return out;
 }
 
@@ -560,17 +577,28 @@ void TCustomTreeView::DefaultKeyDown(WORD Key, TShiftState) {
             if (TTreeNode* n = s->GetNextVisible()) SetSelected(n);
             break;
         case VK_LEFT:
-            if (s->Expanded()) s->SetExpanded(false);
-            else if (s->Parent()) SetSelected(s->Parent());
+            if (s->Expanded())
+                s->SetExpanded(false);
+            else if (s->Parent())
+                SetSelected(s->Parent());
             break;
         case VK_RIGHT:
-            if (!s->Expanded()) s->SetExpanded(true);
-            else if (s->getFirstChild()) SetSelected(s->getFirstChild());
+            if (!s->Expanded())
+                s->SetExpanded(true);
+            else if (s->getFirstChild())
+                SetSelected(s->getFirstChild());
             break;
-        case VK_ADD: s->SetExpanded(true); break;
-        case VK_SUBTRACT: s->SetExpanded(false); break;
-        case VK_HOME: SetSelected(items_->GetFirstNode()); break;
-        default: break;
+        case VK_ADD:
+            s->SetExpanded(true);
+            break;
+        case VK_SUBTRACT:
+            s->SetExpanded(false);
+            break;
+        case VK_HOME:
+            SetSelected(items_->GetFirstNode());
+            break;
+        default:
+            break;
     }
 }
 
@@ -584,7 +612,8 @@ void TCustomTreeView::DefaultKeyPress(char Key) {
     for (size_t step = 1; step <= rows.size(); ++step) {
         TTreeNode* n = rows[(start + step) % rows.size()];
         const std::string& t = n->Text().str();
-        if (!t.empty() && std::toupper(static_cast<unsigned char>(t[0])) == std::toupper(static_cast<unsigned char>(Key))) {
+        if (!t.empty() &&
+            std::toupper(static_cast<unsigned char>(t[0])) == std::toupper(static_cast<unsigned char>(Key))) {
             SetSelected(n);
             return;
         }
@@ -593,7 +622,9 @@ void TCustomTreeView::DefaultKeyPress(char Key) {
 
 // ---- progress bar ----
 
-TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 150, 16); }
+TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner) {
+    SetBounds(0, 0, 150, 16);
+}
 
 void TProgressBar::SetMin(int v) {
     min_ = v;
@@ -607,7 +638,9 @@ void TProgressBar::SetMax(int v) {
     SetPosition(position_);
 }
 
-void TProgressBar::SetPosition(int v) { position_ = std::clamp(v, min_, max_); }
+void TProgressBar::SetPosition(int v) {
+    position_ = std::clamp(v, min_, max_);
+}
 
 void TProgressBar::StepIt() {
     // Past the maximum the bar starts over from the minimum, like the system's bar.
@@ -658,7 +691,8 @@ void TCustomRichEdit::userReplace(const AnsiString& text, int caret) {
         size_t pre = 0;
         while (pre < o.size() && pre < n.size() && o[pre] == n[pre]) ++pre;
         size_t suf = 0;
-        while (suf < o.size() - pre && suf < n.size() - pre && o[o.size() - 1 - suf] == n[n.size() - 1 - suf]) ++suf;
+        while (suf < o.size() - pre && suf < n.size() - pre && o[o.size() - 1 - suf] == n[n.size() - 1 - suf])
+            ++suf;
         formats_.erase(formats_.begin() + static_cast<long>(pre), formats_.end() - static_cast<long>(suf));
         formats_.insert(formats_.begin() + static_cast<long>(pre), n.size() - pre - suf, insertion_);
     }
@@ -669,9 +703,12 @@ void TCustomRichEdit::SelectionChanged() {
     // The insertion point takes the attributes of the character before it.
     int p = SelStart();
     if (SelLength() == 0) {
-        if (p > 0 && p <= static_cast<int>(formats_.size())) insertion_ = formats_[static_cast<size_t>(p) - 1];
-        else if (!formats_.empty()) insertion_ = formats_[0];
-        else insertion_ = default_;
+        if (p > 0 && p <= static_cast<int>(formats_.size()))
+            insertion_ = formats_[static_cast<size_t>(p) - 1];
+        else if (!formats_.empty())
+            insertion_ = formats_[0];
+        else
+            insertion_ = default_;
     }
     if (OnSelectionChange) OnSelectionChange(this);
 }
@@ -683,10 +720,12 @@ void TCustomRichEdit::changeSelection(F&& change) {
         change(insertion_);
         return;
     }
-    for (int i = b; i < b + n && i < static_cast<int>(formats_.size()); ++i) change(formats_[static_cast<size_t>(i)]);
+    for (int i = b; i < b + n && i < static_cast<int>(formats_.size()); ++i)
+        change(formats_[static_cast<size_t>(i)]);
 }
 
-static const TCustomRichEdit::TCharFormat& readFormat(TCustomRichEdit* re, TTextAttributes::TAttributeType type,
+static const TCustomRichEdit::TCharFormat& readFormat(TCustomRichEdit* re,
+                                                      TTextAttributes::TAttributeType type,
                                                       const TCustomRichEdit::TCharFormat& def,
                                                       const TCustomRichEdit::TCharFormat& ins) {
     if (type == TTextAttributes::atDefaultText) return def;
@@ -694,38 +733,58 @@ static const TCustomRichEdit::TCharFormat& readFormat(TCustomRichEdit* re, TText
     return ins;
 }
 
-TFontStyles TTextAttributes::Style() const { return readFormat(owner_, type_, owner_->default_, owner_->insertion_).Style; }
-TColor TTextAttributes::Color() const { return readFormat(owner_, type_, owner_->default_, owner_->insertion_).Color; }
-AnsiString TTextAttributes::Name() const { return readFormat(owner_, type_, owner_->default_, owner_->insertion_).Name; }
-int TTextAttributes::Size() const { return readFormat(owner_, type_, owner_->default_, owner_->insertion_).Size; }
+TFontStyles TTextAttributes::Style() const {
+    return readFormat(owner_, type_, owner_->default_, owner_->insertion_).Style;
+}
+TColor TTextAttributes::Color() const {
+    return readFormat(owner_, type_, owner_->default_, owner_->insertion_).Color;
+}
+AnsiString TTextAttributes::Name() const {
+    return readFormat(owner_, type_, owner_->default_, owner_->insertion_).Name;
+}
+int TTextAttributes::Size() const {
+    return readFormat(owner_, type_, owner_->default_, owner_->insertion_).Size;
+}
 
 void TTextAttributes::SetStyle(TFontStyles v) {
-    if (type_ == atDefaultText) owner_->default_.Style = v;
-    else owner_->changeSelection([&](TCustomRichEdit::TCharFormat& f) { f.Style = v; });
+    if (type_ == atDefaultText)
+        owner_->default_.Style = v;
+    else
+        owner_->changeSelection([&](TCustomRichEdit::TCharFormat& f) { f.Style = v; });
 }
 void TTextAttributes::SetColor(TColor v) {
-    if (type_ == atDefaultText) owner_->default_.Color = v;
-    else owner_->changeSelection([&](TCustomRichEdit::TCharFormat& f) { f.Color = v; });
+    if (type_ == atDefaultText)
+        owner_->default_.Color = v;
+    else
+        owner_->changeSelection([&](TCustomRichEdit::TCharFormat& f) { f.Color = v; });
 }
 void TTextAttributes::SetName(const AnsiString& v) {
-    if (type_ == atDefaultText) owner_->default_.Name = v;
-    else owner_->changeSelection([&](TCustomRichEdit::TCharFormat& f) { f.Name = v; });
+    if (type_ == atDefaultText)
+        owner_->default_.Name = v;
+    else
+        owner_->changeSelection([&](TCustomRichEdit::TCharFormat& f) { f.Name = v; });
 }
 void TTextAttributes::SetSize(int v) {
-    if (type_ == atDefaultText) owner_->default_.Size = v;
-    else owner_->changeSelection([&](TCustomRichEdit::TCharFormat& f) { f.Size = v; });
+    if (type_ == atDefaultText)
+        owner_->default_.Size = v;
+    else
+        owner_->changeSelection([&](TCustomRichEdit::TCharFormat& f) { f.Size = v; });
 }
 
 void TTextAttributes::Assign(const TTextAttributes* source) {
     TCustomRichEdit::TCharFormat f{source->Style(), source->Color(), source->Name(), source->Size()};
-    if (type_ == atDefaultText) owner_->default_ = f;
-    else owner_->changeSelection([&](TCustomRichEdit::TCharFormat& c) { c = f; });
+    if (type_ == atDefaultText)
+        owner_->default_ = f;
+    else
+        owner_->changeSelection([&](TCustomRichEdit::TCharFormat& c) { c = f; });
 }
 
 void TTextAttributes::Assign(const TFont* source) {
     TCustomRichEdit::TCharFormat f{source->Style(), source->Color(), source->Name(), source->Size()};
-    if (type_ == atDefaultText) owner_->default_ = f;
-    else owner_->changeSelection([&](TCustomRichEdit::TCharFormat& c) { c = f; });
+    if (type_ == atDefaultText)
+        owner_->default_ = f;
+    else
+        owner_->changeSelection([&](TCustomRichEdit::TCharFormat& c) { c = f; });
 }
 
 // ---- list view ----
@@ -753,9 +812,15 @@ void TListColumns::renumber() {
 
 TListItem::TListItem(TListItems* owner) : owner_(owner) {}
 
-int TListItem::Index() const { return owner_->IndexOf(this); }
-TCustomListView* TListItem::ListView() const { return owner_->Owner(); }
-void TListItem::Delete() { owner_->Delete(Index()); }
+int TListItem::Index() const {
+    return owner_->IndexOf(this);
+}
+TCustomListView* TListItem::ListView() const {
+    return owner_->Owner();
+}
+void TListItem::Delete() {
+    owner_->Delete(Index());
+}
 
 void TListItem::SetChecked(bool v) {
     if (v == checked_) return;
@@ -765,12 +830,15 @@ void TListItem::SetChecked(bool v) {
 }
 
 void TListItem::SetSelected(bool v) {
-    if (TCustomListView* lv = ListView()) lv->selectItem(this, v);
-    else selected_ = v;
+    if (TCustomListView* lv = ListView())
+        lv->selectItem(this, v);
+    else
+        selected_ = v;
 }
 
 TListItem* TListItems::Insert(int index) {
-    if (index < 0 || index > Count()) throw EListError("List index out of bounds (" + AnsiString(index) + ")");
+    if (index < 0 || index > Count())
+        throw EListError("List index out of bounds (" + AnsiString(index) + ")");
     items_.insert(items_.begin() + index, std::make_unique<TListItem>(this));
     return items_[static_cast<size_t>(index)].get();
 }
@@ -853,7 +921,9 @@ int TCustomListView::ItemIndex() const {
     return s ? s->Index() : -1;
 }
 
-void TCustomListView::SetItemIndex(int v) { SetSelected(v >= 0 && v < items_->Count() ? items_->Item(v) : nullptr); }
+void TCustomListView::SetItemIndex(int v) {
+    SetSelected(v >= 0 && v < items_->Count() ? items_->Item(v) : nullptr);
+}
 
 int TCustomListView::SelCount() const {
     int n = 0;
@@ -882,7 +952,8 @@ TListItem* TCustomListView::GetItemAt(int X, int Y) const {
     if (row >= items_->Count()) return nullptr;
     TRect r = ItemRect(row);
     // Without row selection only the first column's text area counts.
-    int right = rowSelect_ || viewStyle_ != vsReport || columns_.Count() == 0 ? r.Right : columns_.Items(0)->Width();
+    int right =
+        rowSelect_ || viewStyle_ != vsReport || columns_.Count() == 0 ? r.Right : columns_.Items(0)->Width();
     if (X < 0 || X >= right) return nullptr;
     return items_->Item(row);
 }
@@ -915,11 +986,20 @@ void TCustomListView::DefaultKeyDown(WORD Key, TShiftState) {
     if (n == 0) return;
     int i = ItemIndex();
     switch (Key) {
-        case VK_UP: i = std::max(0, i - 1); break;
-        case VK_DOWN: i = std::min(n - 1, i + 1); break;
-        case VK_HOME: i = 0; break;
-        case VK_END: i = n - 1; break;
-        default: return;
+        case VK_UP:
+            i = std::max(0, i - 1);
+            break;
+        case VK_DOWN:
+            i = std::min(n - 1, i + 1);
+            break;
+        case VK_HOME:
+            i = 0;
+            break;
+        case VK_END:
+            i = n - 1;
+            break;
+        default:
+            return;
     }
     SetSelected(items_->Item(i));
 }
@@ -948,7 +1028,9 @@ TStatusPanel* TStatusBar::Panels(int i) const {
 
 // ---- up-down ----
 
-TUpDown::TUpDown(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 17, 21); }
+TUpDown::TUpDown(TComponent* AOwner) : TWinControl(AOwner) {
+    SetBounds(0, 0, 17, 21);
+}
 
 void TUpDown::SetAssociate(TWinControl* c) {
     associate_ = c;
@@ -1019,7 +1101,9 @@ void TDateTimePicker::SetDateTime(TDateTime v) {
     showValue();
 }
 
-TDateTime TDateTimePicker::Date() const { return TDateTime(static_cast<double>(static_cast<long long>(value_.Val))); }
+TDateTime TDateTimePicker::Date() const {
+    return TDateTime(static_cast<double>(static_cast<long long>(value_.Val)));
+}
 
 void TDateTimePicker::SetDate(TDateTime v) {
     double frac = value_.Val - static_cast<double>(static_cast<long long>(value_.Val));
@@ -1093,7 +1177,9 @@ void TToolButton::SetMenuItem(TMenuItem* v) {
     }
 }
 
-void TToolButton::SetDropdownMenu(TPopupMenu* v) { dropdownMenu_ = v; }
+void TToolButton::SetDropdownMenu(TPopupMenu* v) {
+    dropdownMenu_ = v;
+}
 
 void TToolButton::SetParent(TWinControl* p) {
     TWinControl* old = Parent();
@@ -1113,8 +1199,10 @@ void TToolButton::Click() {
 void TToolButton::ClickedByUser() {
     if (style_ == tbsSeparator || style_ == tbsDivider) return;
     if (style_ == tbsCheck) {
-        if (!down_) SetDown(true);
-        else if (!grouped_ || allowAllUp_) SetDown(false);
+        if (!down_)
+            SetDown(true);
+        else if (!grouped_ || allowAllUp_)
+            SetDown(false);
     }
     if (style_ == tbsDropDown && !OnClick && !menuItem_) {
         if (TPopupMenu* pm = dropdownMenu_.get()) {

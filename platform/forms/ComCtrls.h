@@ -184,7 +184,9 @@ public:
     TTreeNode* Add(TTreeNode* sibling, const AnsiString& text) { return AddObject(sibling, text, nullptr); }
     TTreeNode* AddObject(TTreeNode* sibling, const AnsiString& text, void* data);
     TTreeNode* AddFirst(TTreeNode* sibling, const AnsiString& text);
-    TTreeNode* AddChild(TTreeNode* parent, const AnsiString& text) { return AddChildObject(parent, text, nullptr); }
+    TTreeNode* AddChild(TTreeNode* parent, const AnsiString& text) {
+        return AddChildObject(parent, text, nullptr);
+    }
     TTreeNode* AddChildObject(TTreeNode* parent, const AnsiString& text, void* data);
     TTreeNode* AddChildFirst(TTreeNode* parent, const AnsiString& text);
     // Inserts before sibling.
@@ -211,8 +213,18 @@ private:
 };
 
 enum THitTest {
-    htAbove, htBelow, htNowhere, htOnItem, htOnButton, htOnIcon, htOnIndent, htOnLabel, htOnRight, htOnStateIcon,
-    htToLeft, htToRight
+    htAbove,
+    htBelow,
+    htNowhere,
+    htOnItem,
+    htOnButton,
+    htOnIcon,
+    htOnIndent,
+    htOnLabel,
+    htOnRight,
+    htOnStateIcon,
+    htToLeft,
+    htToRight
 };
 using THitTests = std::set<THitTest>;
 

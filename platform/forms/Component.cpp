@@ -49,7 +49,9 @@ TComponent::~TComponent() {
     if (owner_) owner_->RemoveComponent(this);
 }
 
-void TComponent::BeforeDestruction() { destroying_ = true; }
+void TComponent::BeforeDestruction() {
+    destroying_ = true;
+}
 
 TComponent* TComponent::Components(int i) const {
     if (i < 0 || i >= ComponentCount()) throw EListError("List index out of bounds (" + AnsiString(i) + ")");
@@ -103,8 +105,9 @@ void TComponent::FreeNotification(TComponent* c) {
 
 void TComponent::RemoveFreeNotification(TComponent* c) {
     freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), c), freeNotifies_.end());
-    if (c) c->freeNotifies_.erase(std::remove(c->freeNotifies_.begin(), c->freeNotifies_.end(), this),
-                                  c->freeNotifies_.end());
+    if (c)
+        c->freeNotifies_.erase(std::remove(c->freeNotifies_.begin(), c->freeNotifies_.end(), this),
+                               c->freeNotifies_.end());
 }
 
 void TComponent::Notification(TComponent*, TOperation) {}

@@ -17,7 +17,6 @@
 #include "rtl/AnsiString.h"
 #include "rtl/Exception.h"
 
-
 class TObject {
 public:
     TObject() = default;
@@ -28,7 +27,9 @@ public:
     // Unqualified class name of the most derived class, e.g. "TButton" or "TfrmAutor".
     AnsiString ClassName() const;
     template <class T>
-    bool InheritsFrom() const { return dynamic_cast<const T*>(this) != nullptr; }
+    bool InheritsFrom() const {
+        return dynamic_cast<const T*>(this) != nullptr;
+    }
 
     virtual void BeforeDestruction() {}
     void Free();

@@ -130,7 +130,9 @@ void TControl::SetText(const AnsiString& v) {
     TextChanged();
 }
 
-void TControl::SetPopupMenu(TPopupMenu* m) { popupMenu_ = m; }
+void TControl::SetPopupMenu(TPopupMenu* m) {
+    popupMenu_ = m;
+}
 
 void TControl::SetAction(TBasicAction* a) {
     action_ = a;
@@ -253,7 +255,9 @@ LRESULT TWinControl::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     return Application->DispatchToControl(this, msg, wParam, lParam);
 }
 
-LRESULT TWinControl::WndProc(UINT, WPARAM, LPARAM) { return 0; }
+LRESULT TWinControl::WndProc(UINT, WPARAM, LPARAM) {
+    return 0;
+}
 
 void TWinControl::HandleNeeded() {
     if (!wndCreated_) {
@@ -285,7 +289,9 @@ void TWinControl::SetTabOrder(int v) {
     list.insert(list.begin() + v, this);
 }
 
-std::vector<TWinControl*> TWinControl::TabList() const { return tabList_; }
+std::vector<TWinControl*> TWinControl::TabList() const {
+    return tabList_;
+}
 
 bool TWinControl::CanFocus() const {
     TCustomForm* f = GetParentForm(this);
@@ -360,7 +366,9 @@ void TWinControl::KeyPress(char& Key) {
 void TWinControl::DefaultKeyDown(WORD, TShiftState) {}
 void TWinControl::DefaultKeyUp(WORD, TShiftState) {}
 void TWinControl::DefaultKeyPress(char) {}
-bool TWinControl::WantsKey(WORD, TShiftState) const { return false; }
+bool TWinControl::WantsKey(WORD, TShiftState) const {
+    return false;
+}
 
 bool TWinControl::DialogKey(WORD Key, TShiftState Shift) {
     for (size_t i = 0; i < controls_.size(); ++i) {
@@ -374,7 +382,9 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
-void TWinControl::SetParent(TWinControl* p) { TControl::SetParent(p); }
+void TWinControl::SetParent(TWinControl* p) {
+    TControl::SetParent(p);
+}
 
 void TWinControl::Resized() {
     Realign();
@@ -400,14 +410,18 @@ void TWinControl::anchorControls(int oldW, int oldH) {
         if (c->align_ != alNone) continue;
         int l = c->left_, t = c->top_, w = c->width_, h = c->height_;
         if (c->anchors_.Contains(akRight)) {
-            if (c->anchors_.Contains(akLeft)) w += dx;
-            else l += dx;
+            if (c->anchors_.Contains(akLeft))
+                w += dx;
+            else
+                l += dx;
         } else if (!c->anchors_.Contains(akLeft)) {
             l += dx / 2;
         }
         if (c->anchors_.Contains(akBottom)) {
-            if (c->anchors_.Contains(akTop)) h += dy;
-            else t += dy;
+            if (c->anchors_.Contains(akTop))
+                h += dy;
+            else
+                t += dy;
         } else if (!c->anchors_.Contains(akTop)) {
             t += dy / 2;
         }
@@ -424,11 +438,16 @@ void TWinControl::alignControls() {
         // Controls of one kind keep their order of position, like the original's layout.
         std::stable_sort(list.begin(), list.end(), [kind](TControl* a, TControl* b) {
             switch (kind) {
-                case alTop: return a->top_ < b->top_;
-                case alBottom: return a->top_ + a->height_ > b->top_ + b->height_;
-                case alLeft: return a->left_ < b->left_;
-                case alRight: return a->left_ + a->width_ > b->left_ + b->width_;
-                default: return false;
+                case alTop:
+                    return a->top_ < b->top_;
+                case alBottom:
+                    return a->top_ + a->height_ > b->top_ + b->height_;
+                case alLeft:
+                    return a->left_ < b->left_;
+                case alRight:
+                    return a->left_ + a->width_ > b->left_ + b->width_;
+                default:
+                    return false;
             }
         });
         for (TControl* c : list) {
@@ -452,7 +471,8 @@ void TWinControl::alignControls() {
                 case alClient:
                     c->SetBounds(r.Left, r.Top, r.Width(), r.Height());
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
     };

@@ -9,11 +9,18 @@
 // - Events are public std::function members named as in the original (OnClick, OnChange,
 //   OnKeyDown ...), called with the sender first. An empty member means "not assigned".
 // - Indexed properties take the index first: Items()->..., Cells(col, row), SetCells(col, row, v).
+// - Sets of the original (TShiftState, TFontStyles, TAnchors) are small value classes with
+//   Contains, << and >>; THitTests and grid options are std::set.
+// - Lists of texts (Items, Lines, Tabs) are TStrings of the run-time library, owned by the
+//   control; changing them changes the control (a memo's Lines are its text).
+// - Where the original names a user action that differs from setting a property, the
+//   control has a member for it (UserSelect, ToggleByUser, UserChange, ClickedByUser): the
+//   router and the test driver call those, and they fire the events a user's action fires.
 // Input from a user (mouse, keys) does not call these setters directly; it goes through the
 // application's input router (Forms.h), which the test driver and a renderer both use.
 #include <functional>
-#include <typeinfo>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "forms/Component.h"
@@ -29,7 +36,8 @@ class TBasicAction;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
-using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
@@ -48,7 +56,6 @@ private:
 };
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
-
 
 class TControl : public TComponent {
 public:
@@ -230,7 +237,8 @@ public:
     virtual bool TakesFocusOnClick() const { return TabStop(); }
     bool Focused() const;
     // The next control in tab order after current within this container (wrapping), or null.
-    TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop, bool checkParent) const;
+    TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
+                                 bool checkParent) const;
     void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
 
     TNotifyEvent OnEnter;

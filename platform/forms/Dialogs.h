@@ -11,8 +11,8 @@
 #include "forms/Forms.h"
 
 // Flags of the system message box.
-constexpr UINT MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
-               MB_RETRYCANCEL = 0x5, MB_TYPEMASK = 0xF;
+constexpr UINT MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3,
+               MB_YESNO = 0x4, MB_RETRYCANCEL = 0x5, MB_TYPEMASK = 0xF;
 constexpr UINT MB_ICONHAND = 0x10, MB_ICONSTOP = 0x10, MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20,
                MB_ICONEXCLAMATION = 0x30, MB_ICONWARNING = 0x30, MB_ICONASTERISK = 0x40,
                MB_ICONINFORMATION = 0x40, MB_ICONMASK = 0xF0;
@@ -68,8 +68,17 @@ private:
     AnsiString title_;
 };
 
-enum TOpenOption { ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofAllowMultiSelect, ofPathMustExist,
-                   ofFileMustExist, ofCreatePrompt, ofNoReadOnlyReturn };
+enum TOpenOption {
+    ofReadOnly,
+    ofOverwritePrompt,
+    ofHideReadOnly,
+    ofNoChangeDir,
+    ofAllowMultiSelect,
+    ofPathMustExist,
+    ofFileMustExist,
+    ofCreatePrompt,
+    ofNoReadOnlyReturn
+};
 
 class TOpenDialog : public TCommonDialog {
 public:

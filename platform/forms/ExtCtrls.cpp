@@ -39,14 +39,18 @@ void TCustomPanel::Paint() {
     if (!Caption().IsEmpty()) c->TextOut(x, (Height() - c->TextHeight(Caption())) / 2, Caption());
 }
 
-TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 105, 105); }
+TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {
+    SetBounds(0, 0, 105, 105);
+}
 
 void TPaintBox::Paint() {
     Canvas()->Font()->Assign(*Font());
     if (OnPaint) OnPaint(this);
 }
 
-TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 50, 50); }
+TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) {
+    SetBounds(0, 0, 50, 50);
+}
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {}
 

@@ -33,6 +33,7 @@ std::vector<TCustomForm*> TScreen::ShownForms() const {
 // ---- TCustomForm ----
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+    setCaptionFromName_ = true;
     TControl::SetVisible(false);
     SetBounds(0, 0, 320 + 2 * BorderSize(), 240 + 2 * BorderSize() + CaptionHeight());
     Screen->forms_.push_back(this);
@@ -40,7 +41,9 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner) {
 
 TCustomForm::~TCustomForm() {
     if (!destroyed_) BeforeDestruction();
-    auto drop = [this](std::vector<TCustomForm*>& v) { v.erase(std::remove(v.begin(), v.end(), this), v.end()); };
+    auto drop = [this](std::vector<TCustomForm*>& v) {
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    };
     drop(Screen->forms_);
     drop(Screen->modal_);
     drop(Screen->zorder_);
@@ -75,19 +78,25 @@ void TCustomForm::DoCreate() {
 
 int TCustomForm::BorderSize() const {
     switch (borderStyle_) {
-        case bsNone: return 0;
+        case bsNone:
+            return 0;
         case bsSizeable:
-        case bsSizeToolWin: return 4;
-        default: return 3;
+        case bsSizeToolWin:
+            return 4;
+        default:
+            return 3;
     }
 }
 
 int TCustomForm::CaptionHeight() const {
     switch (borderStyle_) {
-        case bsNone: return 0;
+        case bsNone:
+            return 0;
         case bsToolWindow:
-        case bsSizeToolWin: return 16;
-        default: return 19;
+        case bsSizeToolWin:
+            return 16;
+        default:
+            return 19;
     }
 }
 
@@ -112,9 +121,13 @@ TPoint TCustomForm::ClientOrigin() const {
     return TPoint{Left() + b, Top() + b + CaptionHeight()};
 }
 
-bool TCustomForm::Showing() const { return Visible() && (!Parent() || Parent()->Showing()); }
+bool TCustomForm::Showing() const {
+    return Visible() && (!Parent() || Parent()->Showing());
+}
 
-bool TCustomForm::Active() const { return Screen->activeForm_.get() == this && Visible(); }
+bool TCustomForm::Active() const {
+    return Screen->activeForm_.get() == this && Visible();
+}
 
 bool TCustomForm::BlockedByModal() const {
     auto& m = Screen->modal_;
@@ -149,7 +162,8 @@ void TCustomForm::placeOnScreen() {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     SetBounds(x, y, Width(), Height());
 }
@@ -191,7 +205,9 @@ void TCustomForm::Show() {
     BringToFront();
 }
 
-void TCustomForm::Hide() { SetVisible(false); }
+void TCustomForm::Hide() {
+    SetVisible(false);
+}
 
 void TCustomForm::BringToFront() {
     if (!Visible()) return;
@@ -238,7 +254,8 @@ void TCustomForm::Deactivate() {
 void TCustomForm::SetActiveControl(TWinControl* c) {
     if (c == activeControl_.get()) return;
     if (c && (!ContainsControl(c) || c == this)) throw EInvalidOperation("Invalid active control");
-    if (c && Visible() && !c->CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    if (c && Visible() && !c->CanFocus())
+        throw EInvalidOperation("Cannot focus a disabled or invisible window");
     if (Active() && c)
         FocusControl(c);
     else
@@ -284,7 +301,8 @@ bool TCustomForm::DialogKey(WORD Key, TShiftState Shift) {
                 return true;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return TWinControl::DialogKey(Key, Shift);
 }
@@ -296,8 +314,10 @@ bool TCustomForm::CloseQuery() {
 }
 
 void TCustomForm::SetMessageHandler(UINT msg, TMessageHandler handler) {
-    if (handler) messageHandlers_[msg] = std::move(handler);
-    else messageHandlers_.erase(msg);
+    if (handler)
+        messageHandlers_[msg] = std::move(handler);
+    else
+        messageHandlers_.erase(msg);
 }
 
 LRESULT TCustomForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -317,4 +337,6 @@ LRESULT TCustomForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return m.Result;
 }
 
-void TCustomForm::SetMenu(TMainMenu* m) { menu_ = m; }
+void TCustomForm::SetMenu(TMainMenu* m) {
+    menu_ = m;
+}

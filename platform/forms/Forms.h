@@ -15,9 +15,9 @@
 #include <memory>
 #include <vector>
 
+#include <stdexcept>
 #include "forms/Controls.h"
 #include "rtl/Exception.h"
-#include <stdexcept>
 
 class TMainMenu;
 class TCustomForm;
@@ -39,8 +39,14 @@ using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 enum TPosition {
-    poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
-    poMainFormCenter, poOwnerFormCenter
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
 };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
@@ -190,7 +196,10 @@ class TScreen {
 public:
     int Width() const { return width_; }
     int Height() const { return height_; }
-    void SetSize(int w, int h) { width_ = w; height_ = h; }
+    void SetSize(int w, int h) {
+        width_ = w;
+        height_ = h;
+    }
 
     int FormCount() const { return static_cast<int>(forms_.size()); }
     TCustomForm* Forms(int i) const { return forms_.at(static_cast<size_t>(i)); }
@@ -211,7 +220,6 @@ private:
     int width_ = 1024, height_ = 768;
 };
 extern TScreen* Screen;
-
 
 // A message as the application's message hook sees it (the original's MSG record).
 struct TMsg {

@@ -1,7 +1,7 @@
 #include "forms/Graphics.h"
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 void TFont::Assign(const TFont& other) {
@@ -22,7 +22,9 @@ void TFont::SetSize(int v) {
     size_ = v;
     changed();
 }
-int TFont::Height() const { return -EmPixels(); }
+int TFont::Height() const {
+    return -EmPixels();
+}
 void TFont::SetHeight(int v) {
     // Positive heights include the internal leading; keep the em the same either way.
     int em = v < 0 ? -v : (v * 5 + 3) / 6;
@@ -46,7 +48,9 @@ bool TFont::FixedPitch() const {
     return false;
 }
 
-int TFont::EmPixels() const { return (size_ * 96 + 36) / 72; }
+int TFont::EmPixels() const {
+    return (size_ * 96 + 36) / 72;
+}
 
 int TFont::TextHeight(const AnsiString&) const {
     int em = EmPixels();
@@ -78,7 +82,8 @@ int TFont::TextWidth(const AnsiString& text) const {
 }
 
 void TCanvas::TextOut(int x, int y, const AnsiString& text) {
-    ops_.push_back(Op{"TextOut", TRect{x, y, x + TextWidth(text), y + TextHeight(text)}, text, font_.Color()});
+    ops_.push_back(
+        Op{"TextOut", TRect{x, y, x + TextWidth(text), y + TextHeight(text)}, text, font_.Color()});
     pen_pos_ = TPoint{x + TextWidth(text), y};
 }
 void TCanvas::TextRect(const TRect& r, int x, int y, const AnsiString& text) {
@@ -86,7 +91,9 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const AnsiString& text) {
     (void)y;
     ops_.push_back(Op{"TextRect", r, text, font_.Color()});
 }
-void TCanvas::FillRect(const TRect& r) { ops_.push_back(Op{"FillRect", r, AnsiString(), brush_.Color}); }
+void TCanvas::FillRect(const TRect& r) {
+    ops_.push_back(Op{"FillRect", r, AnsiString(), brush_.Color});
+}
 void TCanvas::Rectangle(int l, int t, int r, int b) {
     ops_.push_back(Op{"Rectangle", TRect{l, t, r, b}, AnsiString(), pen_.Color});
 }
@@ -163,12 +170,16 @@ int TCanvas::DrawText(const AnsiString& text, TRect& rect, unsigned format) {
     }
     int y = rect.Top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = rect.Top + (rect.Height() - height) / 2;
-        else if (format & DT_BOTTOM) y = rect.Bottom - height;
+        if (format & DT_VCENTER)
+            y = rect.Top + (rect.Height() - height) / 2;
+        else if (format & DT_BOTTOM)
+            y = rect.Bottom - height;
     }
     for (auto& l : lines) {
         int w = TextWidth(l);
-        int x = format & DT_CENTER ? rect.Left + (rect.Width() - w) / 2 : format & DT_RIGHT ? rect.Right - w : rect.Left;
+        int x = format & DT_CENTER  ? rect.Left + (rect.Width() - w) / 2
+                : format & DT_RIGHT ? rect.Right - w
+                                    : rect.Left;
         ops_.push_back(Op{"DrawText", TRect{x, y, x + w, y + lineHeight}, l, font_.Color()});
         y += lineHeight;
     }

@@ -24,8 +24,14 @@ public:
         for (auto i : items) bits_ |= bit(i);
     }
     bool Contains(TFontStyle s) const { return (bits_ & bit(s)) != 0; }
-    TFontStyles& operator<<(TFontStyle s) { bits_ |= bit(s); return *this; }
-    TFontStyles& operator>>(TFontStyle s) { bits_ &= static_cast<uint8_t>(~bit(s)); return *this; }
+    TFontStyles& operator<<(TFontStyle s) {
+        bits_ |= bit(s);
+        return *this;
+    }
+    TFontStyles& operator>>(TFontStyle s) {
+        bits_ &= static_cast<uint8_t>(~bit(s));
+        return *this;
+    }
     bool Empty() const { return bits_ == 0; }
     friend bool operator==(const TFontStyles&, const TFontStyles&) = default;
 
@@ -37,8 +43,12 @@ private:
 class TFont {
 public:
     TFont() = default;
-    TFont(const TFont& other) : name_(other.name_), size_(other.size_), style_(other.style_), color_(other.color_) {}
-    TFont& operator=(const TFont& other) { Assign(other); return *this; }
+    TFont(const TFont& other)
+        : name_(other.name_), size_(other.size_), style_(other.style_), color_(other.color_) {}
+    TFont& operator=(const TFont& other) {
+        Assign(other);
+        return *this;
+    }
     void Assign(const TFont& other);
 
     const AnsiString& Name() const { return name_; }
@@ -87,9 +97,9 @@ public:
 };
 
 // Text layout flags of the system's DrawText.
-constexpr unsigned DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_BOTTOM = 0x8,
-                   DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_EXPANDTABS = 0x40, DT_NOCLIP = 0x100,
-                   DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800, DT_END_ELLIPSIS = 0x8000;
+constexpr unsigned DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4,
+                   DT_BOTTOM = 0x8, DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_EXPANDTABS = 0x40,
+                   DT_NOCLIP = 0x100, DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800, DT_END_ELLIPSIS = 0x8000;
 
 // Stand-in canvas: it measures with the headless metrics and records what is drawn, so a
 // paint handler can be run and checked without a display. A renderer replaces the recording.

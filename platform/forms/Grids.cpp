@@ -72,14 +72,19 @@ void TCustomGrid::SetRowHeights(int r, int h) {
     rowHeights_[static_cast<size_t>(r)] = h;
 }
 
-void TCustomGrid::SetTopRow(int v) { topRow_ = std::clamp(v, fixedRows_, rowCount_ - 1); }
-void TCustomGrid::SetLeftCol(int v) { leftCol_ = std::clamp(v, fixedCols_, colCount_ - 1); }
+void TCustomGrid::SetTopRow(int v) {
+    topRow_ = std::clamp(v, fixedRows_, rowCount_ - 1);
+}
+void TCustomGrid::SetLeftCol(int v) {
+    leftCol_ = std::clamp(v, fixedCols_, colCount_ - 1);
+}
 
 TRect TCustomGrid::CellRect(int ACol, int ARow) const {
     // Fixed cells stay put; the others scroll from LeftCol and TopRow.
     auto offset = [&](int index, int fixed, int first, const std::vector<int>& sizes) {
         int pos = 0;
-        for (int i = 0; i < std::min(index, fixed); ++i) pos += sizes[static_cast<size_t>(i)] + gridLineWidth_;
+        for (int i = 0; i < std::min(index, fixed); ++i)
+            pos += sizes[static_cast<size_t>(i)] + gridLineWidth_;
         if (index < fixed) return pos;
         if (index < first) return -1;
         for (int i = first; i < index; ++i) pos += sizes[static_cast<size_t>(i)] + gridLineWidth_;
@@ -102,7 +107,8 @@ void TCustomGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const {
         }
     }
     for (int rw = 0; rw < rowCount_; ++rw) {
-        TRect r = CellRect(std::max(leftCol_, fixedCols_) < colCount_ ? std::max(leftCol_, fixedCols_) : 0, rw);
+        TRect r =
+            CellRect(std::max(leftCol_, fixedCols_) < colCount_ ? std::max(leftCol_, fixedCols_) : 0, rw);
         if (r.Height() > 0 && Y >= r.Top && Y < r.Bottom + gridLineWidth_) {
             ARow = rw;
             break;
@@ -163,17 +169,32 @@ bool TCustomGrid::WantsKey(WORD Key, TShiftState) const {
 void TCustomGrid::DefaultKeyDown(WORD Key, TShiftState Shift) {
     int c = col_, r = row_;
     switch (Key) {
-        case VK_LEFT: c = std::max(fixedCols_, c - 1); break;
-        case VK_RIGHT: c = std::min(colCount_ - 1, c + 1); break;
-        case VK_UP: r = std::max(fixedRows_, r - 1); break;
-        case VK_DOWN: r = std::min(rowCount_ - 1, r + 1); break;
-        case VK_HOME: c = fixedCols_; break;
-        case VK_END: c = colCount_ - 1; break;
-        case VK_TAB:
-            if (Shift.Contains(ssShift)) c = std::max(fixedCols_, c - 1);
-            else c = std::min(colCount_ - 1, c + 1);
+        case VK_LEFT:
+            c = std::max(fixedCols_, c - 1);
             break;
-        default: return;
+        case VK_RIGHT:
+            c = std::min(colCount_ - 1, c + 1);
+            break;
+        case VK_UP:
+            r = std::max(fixedRows_, r - 1);
+            break;
+        case VK_DOWN:
+            r = std::min(rowCount_ - 1, r + 1);
+            break;
+        case VK_HOME:
+            c = fixedCols_;
+            break;
+        case VK_END:
+            c = colCount_ - 1;
+            break;
+        case VK_TAB:
+            if (Shift.Contains(ssShift))
+                c = std::max(fixedCols_, c - 1);
+            else
+                c = std::min(colCount_ - 1, c + 1);
+            break;
+        default:
+            return;
     }
     focusCell(c, r);
 }
@@ -184,18 +205,24 @@ void TCustomGrid::DefaultKeyDown(WORD Key, TShiftState Shift) {
 class TStringGrid::Line : public TStrings {
 public:
     Line(TStringGrid* grid, bool isRow, int index) : grid_(grid), isRow_(isRow), index_(index) {}
-    AnsiString Get(int i) const override { return isRow_ ? grid_->Cells(i, index_) : grid_->Cells(index_, i); }
+    AnsiString Get(int i) const override {
+        return isRow_ ? grid_->Cells(i, index_) : grid_->Cells(index_, i);
+    }
     int GetCount() const override { return isRow_ ? grid_->ColCount() : grid_->RowCount(); }
     TObject* GetObject(int i) const override {
         return isRow_ ? grid_->Objects(i, index_) : grid_->Objects(index_, i);
     }
     void Put(int i, AnsiString s) override {
-        if (isRow_) grid_->SetCells(i, index_, s);
-        else grid_->SetCells(index_, i, s);
+        if (isRow_)
+            grid_->SetCells(i, index_, s);
+        else
+            grid_->SetCells(index_, i, s);
     }
     void PutObject(int i, TObject* o) override {
-        if (isRow_) grid_->SetObjects(i, index_, o);
-        else grid_->SetObjects(index_, i, o);
+        if (isRow_)
+            grid_->SetObjects(i, index_, o);
+        else
+            grid_->SetObjects(index_, i, o);
     }
     // A line has the grid's length: cells can be written, not inserted or removed.
     void Insert(int, const AnsiString&) override {

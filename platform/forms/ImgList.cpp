@@ -6,11 +6,13 @@ int TCustomImageList::Add(Image image) {
 }
 
 const TCustomImageList::Image& TCustomImageList::Images(int index) const {
-    if (index < 0 || index >= Count()) throw EInvalidOperation("Invalid image list index (" + AnsiString(index) + ")");
+    if (index < 0 || index >= Count())
+        throw EInvalidOperation("Invalid image list index (" + AnsiString(index) + ")");
     return images_[static_cast<size_t>(index)];
 }
 
 void TCustomImageList::Delete(int index) {
-    if (index < 0 || index >= Count()) throw EInvalidOperation("Invalid image list index (" + AnsiString(index) + ")");
+    if (index < 0 || index >= Count())
+        throw EInvalidOperation("Invalid image list index (" + AnsiString(index) + ")");
     images_.erase(images_.begin() + index);
 }

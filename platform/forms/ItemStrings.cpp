@@ -37,8 +37,9 @@ int TItemStrings::AddObject(const AnsiString& s, TObject* object) {
     int index = GetCount();
     if (Sorted) {
         // After equal texts, like the list controls' own sorting (case-insensitive).
-        auto it = std::upper_bound(items_.begin(), items_.end(), s,
-                                   [this](const AnsiString& v, const Item& i) { return CompareStrings(v, i.text) < 0; });
+        auto it = std::upper_bound(
+            items_.begin(), items_.end(), s,
+            [this](const AnsiString& v, const Item& i) { return CompareStrings(v, i.text) < 0; });
         index = static_cast<int>(it - items_.begin());
     }
     InsertObject(index, s, object);

@@ -26,7 +26,9 @@ void TMenuItem::SetAction(TBasicAction* a) {
     }
 }
 
-void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
+void TMenuItem::Add(TMenuItem* item) {
+    Insert(Count(), item);
+}
 
 void TMenuItem::Insert(int index, TMenuItem* item) {
     if (!item) return;
@@ -59,8 +61,10 @@ int TMenuItem::IndexOf(const TMenuItem* item) const {
 
 void TMenuItem::Click() {
     if (!enabled_) return;
-    if (OnClick) OnClick(this);
-    else if (TBasicAction* a = action_.get()) a->Execute();
+    if (OnClick)
+        OnClick(this);
+    else if (TBasicAction* a = action_.get())
+        a->Execute();
 }
 
 bool TMenuItem::IsShortCut(TShortCut shortCut) {
@@ -78,7 +82,9 @@ bool TMenuItem::IsShortCut(TShortCut shortCut) {
 
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), items_(new TMenuItem(nullptr)) {}
 
-TMenu::~TMenu() { items_->Free(); }
+TMenu::~TMenu() {
+    items_->Free();
+}
 
 void TPopupMenu::Popup(int X, int Y) {
     popupPoint_ = TPoint{X, Y};

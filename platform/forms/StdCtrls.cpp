@@ -13,9 +13,15 @@ BOOL MessageBeep(UINT uType) {
     ++beeps;
     return 1;
 }
-void Beep() { MessageBeep(0); }
-int BeepCount() { return beeps.load(); }
-UINT LastBeepType() { return lastBeep.load(); }
+void Beep() {
+    MessageBeep(0);
+}
+int BeepCount() {
+    return beeps.load();
+}
+UINT LastBeepType() {
+    return lastBeep.load();
+}
 
 // ---- buttons ----
 
@@ -29,7 +35,9 @@ void TButtonControl::DefaultKeyUp(WORD Key, TShiftState Shift) {
     if (Key == VK_SPACE && Shift.Empty()) ClickedByUser();
 }
 
-TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) { SetBounds(0, 0, 75, 25); }
+TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
+    SetBounds(0, 0, 75, 25);
+}
 
 void TButton::Click() {
     if (TCustomForm* f = GetParentForm(this)) f->SetModalResult(modalResult_);
@@ -55,7 +63,9 @@ bool TButton::DialogKey(WORD Key, TShiftState Shift) {
     return false;
 }
 
-TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner) { SetBounds(0, 0, 97, 17); }
+TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner) {
+    SetBounds(0, 0, 97, 17);
+}
 
 void TCustomCheckBox::SetState(TCheckBoxState v) {
     if (v == state_) return;
@@ -65,13 +75,21 @@ void TCustomCheckBox::SetState(TCheckBoxState v) {
 
 void TCustomCheckBox::Toggle() {
     switch (state_) {
-        case cbUnchecked: SetState(allowGrayed_ ? cbGrayed : cbChecked); break;
-        case cbChecked: SetState(cbUnchecked); break;
-        case cbGrayed: SetState(cbChecked); break;
+        case cbUnchecked:
+            SetState(allowGrayed_ ? cbGrayed : cbChecked);
+            break;
+        case cbChecked:
+            SetState(cbUnchecked);
+            break;
+        case cbGrayed:
+            SetState(cbChecked);
+            break;
     }
 }
 
-TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) { SetBounds(0, 0, 113, 17); }
+TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
+    SetBounds(0, 0, 113, 17);
+}
 
 void TRadioButton::SetChecked(bool v) {
     if (v == checked_) return;
@@ -125,12 +143,14 @@ void TLabel::adjustSize() {
             word.clear();
         };
         for (char c : Caption().str()) {
-            if (c == ' ') flush();
+            if (c == ' ')
+                flush();
             else if (c == '\n') {
                 flush();
                 ++lines;
                 x = 0;
-            } else if (c != '\r') word += c;
+            } else if (c != '\r')
+                word += c;
         }
         flush();
         SetBounds(Left(), Top(), Width(), lines * h);
@@ -178,7 +198,9 @@ void TCustomEdit::SetSelLength(int v) {
     SelectionChanged();
 }
 
-AnsiString TCustomEdit::SelText() const { return Text().str().substr(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_)); }
+AnsiString TCustomEdit::SelText() const {
+    return Text().str().substr(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_));
+}
 
 void TCustomEdit::SetSelText(const AnsiString& v) {
     std::string t = Text().str();
@@ -241,15 +263,23 @@ void TCustomEdit::DefaultKeyDown(WORD Key, TShiftState Shift) {
     int caret = selLength_ > 0 && anchor_ == selStart_ ? selStart_ + selLength_ : selStart_;
     switch (Key) {
         case VK_LEFT:
-            if (!shift && selLength_ > 0) moveTo(selStart_);
-            else moveTo(caret - 1);
+            if (!shift && selLength_ > 0)
+                moveTo(selStart_);
+            else
+                moveTo(caret - 1);
             break;
         case VK_RIGHT:
-            if (!shift && selLength_ > 0) moveTo(selStart_ + selLength_);
-            else moveTo(caret + 1);
+            if (!shift && selLength_ > 0)
+                moveTo(selStart_ + selLength_);
+            else
+                moveTo(caret + 1);
             break;
-        case VK_HOME: moveTo(0); break;
-        case VK_END: moveTo(len); break;
+        case VK_HOME:
+            moveTo(0);
+            break;
+        case VK_END:
+            moveTo(len);
+            break;
         case VK_DELETE: {
             if (readOnly_) break;
             std::string t = Text().str();
@@ -262,7 +292,8 @@ void TCustomEdit::DefaultKeyDown(WORD Key, TShiftState Shift) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -286,8 +317,10 @@ void TCustomEdit::DefaultKeyPress(char Key) {
         return;
     }
     std::string ins;
-    if (k == 13) ins = "\r\n";
-    else ins = std::string(1, Key);
+    if (k == 13)
+        ins = "\r\n";
+    else
+        ins = std::string(1, Key);
     if (charCase_ == ecUpperCase) ins = AnsiString(ins).UpperCase().str();
     if (charCase_ == ecLowerCase) ins = AnsiString(ins).LowerCase().str();
     if (maxLength_ > 0 && Text().Length() - selLength_ + static_cast<int>(ins.size()) > maxLength_) {
@@ -382,16 +415,22 @@ void TMemoStrings::Delete(int index) {
     memo_->ReplaceRange(static_cast<int>(b), static_cast<int>(e), "");
 }
 
-void TMemoStrings::Clear() { memo_->SetText(""); }
+void TMemoStrings::Clear() {
+    memo_->SetText("");
+}
 
-void TMemoStrings::SetTextStr(AnsiString text) { memo_->SetText(text); }
+void TMemoStrings::SetTextStr(AnsiString text) {
+    memo_->SetText(text);
+}
 
 TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), lines_(new TMemoStrings(this)) {
     SetAutoSelect(false);
     SetBounds(Left(), Top(), 185, 89);
 }
 
-TCustomMemo::~TCustomMemo() { delete lines_; }
+TCustomMemo::~TCustomMemo() {
+    delete lines_;
+}
 
 void TCustomMemo::ReplaceRange(int start, int end, const AnsiString& s) {
     std::string t = Text().str();
@@ -404,10 +443,14 @@ bool TCustomMemo::WantsKey(WORD Key, TShiftState) const {
         case VK_LEFT:
         case VK_RIGHT:
         case VK_UP:
-        case VK_DOWN: return true;
-        case VK_RETURN: return wantReturns_;
-        case VK_TAB: return wantTabs_;
-        default: return false;
+        case VK_DOWN:
+            return true;
+        case VK_RETURN:
+            return wantReturns_;
+        case VK_TAB:
+            return wantTabs_;
+        default:
+            return false;
     }
 }
 
@@ -425,7 +468,9 @@ TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner), items_
     items_->OnItemsChange = [this](TItemStrings::Op op, int index) { itemsChanged(op, index); };
 }
 
-TCustomListBox::~TCustomListBox() { delete items_; }
+TCustomListBox::~TCustomListBox() {
+    delete items_;
+}
 
 void TCustomListBox::itemsChanged(TItemStrings::Op op, int index) {
     switch (op) {
@@ -435,15 +480,18 @@ void TCustomListBox::itemsChanged(TItemStrings::Op op, int index) {
             break;
         case TItemStrings::Deleted:
             selected_.erase(selected_.begin() + index);
-            if (itemIndex_ == index) itemIndex_ = -1;
-            else if (itemIndex_ > index) --itemIndex_;
+            if (itemIndex_ == index)
+                itemIndex_ = -1;
+            else if (itemIndex_ > index)
+                --itemIndex_;
             break;
         case TItemStrings::Cleared:
             selected_.assign(static_cast<size_t>(items_->GetCount()), false);
             itemIndex_ = -1;
             topIndex_ = 0;
             break;
-        case TItemStrings::Changed: break;
+        case TItemStrings::Changed:
+            break;
     }
 }
 
@@ -462,12 +510,14 @@ void TCustomListBox::SetMultiSelect(bool v) {
 }
 
 bool TCustomListBox::Selected(int index) const {
-    if (index < 0 || index >= items_->GetCount()) throw EListError("List index out of bounds (" + AnsiString(index) + ")");
+    if (index < 0 || index >= items_->GetCount())
+        throw EListError("List index out of bounds (" + AnsiString(index) + ")");
     return selected_[static_cast<size_t>(index)];
 }
 
 void TCustomListBox::SetSelected(int index, bool v) {
-    if (index < 0 || index >= items_->GetCount()) throw EListError("List index out of bounds (" + AnsiString(index) + ")");
+    if (index < 0 || index >= items_->GetCount())
+        throw EListError("List index out of bounds (" + AnsiString(index) + ")");
     if (!multiSelect_) {
         SetItemIndex(v ? index : (itemIndex_ == index ? -1 : itemIndex_));
         return;
@@ -525,12 +575,21 @@ void TCustomListBox::DefaultKeyDown(WORD Key, TShiftState) {
     int i = itemIndex_;
     switch (Key) {
         case VK_UP:
-        case VK_LEFT: i = std::max(0, i - 1); break;
+        case VK_LEFT:
+            i = std::max(0, i - 1);
+            break;
         case VK_DOWN:
-        case VK_RIGHT: i = std::min(count - 1, i + 1); break;
-        case VK_HOME: i = 0; break;
-        case VK_END: i = count - 1; break;
-        default: return;
+        case VK_RIGHT:
+            i = std::min(count - 1, i + 1);
+            break;
+        case VK_HOME:
+            i = 0;
+            break;
+        case VK_END:
+            i = count - 1;
+            break;
+        default:
+            return;
     }
     if (!multiSelect_) UserSelect(i);
 }
@@ -544,7 +603,9 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner), item
     items_->OnItemsChange = [this](TItemStrings::Op op, int index) { itemsChanged(op, index); };
 }
 
-TCustomComboBox::~TCustomComboBox() { delete items_; }
+TCustomComboBox::~TCustomComboBox() {
+    delete items_;
+}
 
 void TCustomComboBox::itemsChanged(TItemStrings::Op op, int index) {
     switch (op) {
@@ -552,15 +613,18 @@ void TCustomComboBox::itemsChanged(TItemStrings::Op op, int index) {
             if (itemIndex_ >= index) ++itemIndex_;
             break;
         case TItemStrings::Deleted:
-            if (itemIndex_ == index) SetItemIndex(-1);
-            else if (itemIndex_ > index) --itemIndex_;
+            if (itemIndex_ == index)
+                SetItemIndex(-1);
+            else if (itemIndex_ > index)
+                --itemIndex_;
             break;
         case TItemStrings::Cleared:
             // The list part empties; an editable combo keeps its text.
             itemIndex_ = -1;
             if (style_ == csDropDownList) TWinControl::SetText("");
             break;
-        case TItemStrings::Changed: break;
+        case TItemStrings::Changed:
+            break;
     }
 }
 
@@ -635,8 +699,11 @@ void TCustomComboBox::DefaultKeyDown(WORD Key, TShiftState) {
             if (count && itemIndex_ < count - 1) UserSelect(itemIndex_ + 1);
             break;
         case VK_RETURN:
-        case VK_ESCAPE: SetDroppedDown(false); break;
-        default: break;
+        case VK_ESCAPE:
+            SetDroppedDown(false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -647,7 +714,8 @@ void TCustomComboBox::DefaultKeyPress(char Key) {
         for (int step = 1; step <= count; ++step) {
             int i = (itemIndex_ + step + count) % count;
             AnsiString s = items_->Get(i);
-            if (!s.IsEmpty() && std::toupper(static_cast<unsigned char>(s[1])) == std::toupper(static_cast<unsigned char>(Key))) {
+            if (!s.IsEmpty() && std::toupper(static_cast<unsigned char>(s[1])) ==
+                                    std::toupper(static_cast<unsigned char>(Key))) {
                 if (i != itemIndex_) UserSelect(i);
                 return;
             }

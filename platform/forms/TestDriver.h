@@ -96,9 +96,14 @@ public:
     // one of its buttons). Expectations are met in the order given.
     template <class T>
     void expectModal(std::function<void(T*)> handler) {
-        expected_.push_back(Expectation{Expectation::Modal, typeName(typeid(T)), "", 0,
+        expected_.push_back(Expectation{Expectation::Modal,
+                                        typeName(typeid(T)),
+                                        "",
+                                        0,
                                         [](TObject* o) { return dynamic_cast<T*>(o) != nullptr; },
-                                        [handler](TObject* o) { handler(dynamic_cast<T*>(o)); }, {}, {}});
+                                        [handler](TObject* o) { handler(dynamic_cast<T*>(o)); },
+                                        {},
+                                        {}});
     }
     // The next message box contains match in its text or caption; it is answered with
     // answer (IDOK ...), which must be one of its buttons. DefaultAnswer presses Enter.
@@ -109,9 +114,14 @@ public:
     // The next common dialog is a D; handler fills it in and returns whether it was confirmed.
     template <class D>
     void expectDialog(std::function<bool(D*)> handler) {
-        expected_.push_back(Expectation{Expectation::Dialog, typeName(typeid(D)), "", 0,
-                                        [](TObject* o) { return dynamic_cast<D*>(o) != nullptr; }, {},
-                                        [handler](TObject* o) { return handler(dynamic_cast<D*>(o)); }, {}});
+        expected_.push_back(Expectation{Expectation::Dialog,
+                                        typeName(typeid(D)),
+                                        "",
+                                        0,
+                                        [](TObject* o) { return dynamic_cast<D*>(o) != nullptr; },
+                                        {},
+                                        [handler](TObject* o) { return handler(dynamic_cast<D*>(o)); },
+                                        {}});
     }
     int pendingExpectations() const { return static_cast<int>(expected_.size()); }
 

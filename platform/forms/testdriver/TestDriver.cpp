@@ -27,7 +27,8 @@ TestDriver::TestDriver(bool manualClock) {
 TestDriver::~TestDriver() {
     if (!expected_.empty() && !std::uncaught_exceptions()) {
         std::string list;
-        for (auto& e : expected_) list += "\n  " + e.what + (e.match.IsEmpty() ? "" : " \"" + e.match.str() + "\"");
+        for (auto& e : expected_)
+            list += "\n  " + e.what + (e.match.IsEmpty() ? "" : " \"" + e.match.str() + "\"");
         OnFailure("expected but never shown:" + list);
     }
     Application->Reset();
@@ -96,7 +97,9 @@ bool TestDriver::clickable(const TControl* c, std::string* why) {
     return true;
 }
 
-void TestDriver::click(TControl* c) { click(c, c ? c->Width() / 2 : 0, c ? c->Height() / 2 : 0); }
+void TestDriver::click(TControl* c) {
+    click(c, c ? c->Width() / 2 : 0, c ? c->Height() / 2 : 0);
+}
 
 void TestDriver::click(TControl* c, int x, int y) {
     std::string why;
@@ -146,23 +149,45 @@ void TestDriver::click(TMenuItem* item) {
 static void keyOf(char ch, WORD& vk, TShiftState& shift) {
     unsigned char c = static_cast<unsigned char>(ch);
     shift = {};
-    if (c >= 'a' && c <= 'z') vk = static_cast<WORD>(c - 'a' + 'A');
+    if (c >= 'a' && c <= 'z')
+        vk = static_cast<WORD>(c - 'a' + 'A');
     else if (c >= 'A' && c <= 'Z') {
         vk = c;
         shift << ssShift;
-    } else if (c >= '0' && c <= '9') vk = c;
+    } else if (c >= '0' && c <= '9')
+        vk = c;
     else {
         switch (c) {
-            case ' ': vk = VK_SPACE; break;
-            case '\r': vk = VK_RETURN; break;
-            case '\b': vk = VK_BACK; break;
-            case '\t': vk = VK_TAB; break;
-            case 27: vk = VK_ESCAPE; break;
-            case ',': vk = VK_OEM_COMMA; break;
-            case '.': vk = VK_OEM_PERIOD; break;
-            case '-': vk = VK_OEM_MINUS; break;
-            case '+': vk = VK_OEM_PLUS; break;
-            default: vk = 0; break;  // no key of its own: the character alone
+            case ' ':
+                vk = VK_SPACE;
+                break;
+            case '\r':
+                vk = VK_RETURN;
+                break;
+            case '\b':
+                vk = VK_BACK;
+                break;
+            case '\t':
+                vk = VK_TAB;
+                break;
+            case 27:
+                vk = VK_ESCAPE;
+                break;
+            case ',':
+                vk = VK_OEM_COMMA;
+                break;
+            case '.':
+                vk = VK_OEM_PERIOD;
+                break;
+            case '-':
+                vk = VK_OEM_MINUS;
+                break;
+            case '+':
+                vk = VK_OEM_PLUS;
+                break;
+            default:
+                vk = 0;
+                break;  // no key of its own: the character alone
         }
     }
 }
@@ -173,16 +198,26 @@ static char charOf(WORD vk, TShiftState shift) {
     if (vk >= 'A' && vk <= 'Z') return static_cast<char>(shift.Contains(ssShift) ? vk : vk - 'A' + 'a');
     if (vk >= '0' && vk <= '9') return static_cast<char>(vk);
     switch (vk) {
-        case VK_SPACE: return ' ';
-        case VK_RETURN: return '\r';
-        case VK_BACK: return '\b';
-        case VK_TAB: return '\t';
-        case VK_ESCAPE: return 27;
-        case VK_OEM_COMMA: return ',';
-        case VK_OEM_PERIOD: return '.';
-        case VK_OEM_MINUS: return '-';
-        case VK_OEM_PLUS: return '+';
-        default: return 0;
+        case VK_SPACE:
+            return ' ';
+        case VK_RETURN:
+            return '\r';
+        case VK_BACK:
+            return '\b';
+        case VK_TAB:
+            return '\t';
+        case VK_ESCAPE:
+            return 27;
+        case VK_OEM_COMMA:
+            return ',';
+        case VK_OEM_PERIOD:
+            return '.';
+        case VK_OEM_MINUS:
+            return '-';
+        case VK_OEM_PLUS:
+            return '+';
+        default:
+            return 0;
     }
 }
 
@@ -258,7 +293,8 @@ void TestDriver::select(TPageControl* c, TTabSheet* page) {
 
 void TestDriver::select(TTreeView* c, TTreeNode* node) {
     if (!node || node->TreeView() != c) fail("select refused: the node is not in " + describe(c));
-    if (!node->IsVisible()) fail("select refused: node \"" + node->Text().str() + "\" is inside a collapsed node");
+    if (!node->IsVisible())
+        fail("select refused: node \"" + node->Text().str() + "\" is inside a collapsed node");
     TRect r = node->DisplayRect(true);
     click(c, r.Left + 1, r.Top + r.Height() / 2);
 }
@@ -268,10 +304,13 @@ void TestDriver::checkItem(TCheckListBox* c, int index, bool checked) {
         fail("check refused: " + describe(c) + " has no item " + std::to_string(index));
     TRect r = c->ItemRect(index);
     for (int i = 0; i < 2 && c->Checked(index) != checked; ++i) click(c, 2, r.Top + r.Height() / 2);
-    if (c->Checked(index) != checked) fail("check refused: item " + std::to_string(index) + " of " + describe(c) + " did not change");
+    if (c->Checked(index) != checked)
+        fail("check refused: item " + std::to_string(index) + " of " + describe(c) + " did not change");
 }
 
-void TestDriver::settle() { Application->ProcessMessages(); }
+void TestDriver::settle() {
+    Application->ProcessMessages();
+}
 
 // ---- expectations ----
 
@@ -280,14 +319,16 @@ void TestDriver::expectMessage(const AnsiString& match, int answer) {
 }
 
 void TestDriver::expectInput(const AnsiString& match, const AnsiString& value, bool cancel) {
-    expected_.push_back(Expectation{Expectation::Input, "input box", match, cancel ? 0 : 1, {}, {}, {}, value});
+    expected_.push_back(
+        Expectation{Expectation::Input, "input box", match, cancel ? 0 : 1, {}, {}, {}, value});
 }
 
 void TestDriver::modalShown(TCustomForm* f) {
     if (expected_.empty() || expected_.front().kind != Expectation::Modal)
         fail("unexpected modal form " + describe(f));
     Expectation e = std::move(expected_.front());
-    if (!e.accepts(f)) fail("expected modal " + typeName(typeid(*f)) + " to be a " + e.what + ", got " + describe(f));
+    if (!e.accepts(f))
+        fail("expected modal " + typeName(typeid(*f)) + " to be a " + e.what + ", got " + describe(f));
     expected_.pop_front();
     idle_ = false;
     e.modalHandler(f);
@@ -299,7 +340,8 @@ static bool contains(const AnsiString& hay, const AnsiString& needle) {
 
 int TestDriver::MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
     std::string box = "\"" + Caption.str() + "\": " + Text.str();
-    if (expected_.empty() || expected_.front().kind != Expectation::Message) fail("unexpected message box " + box);
+    if (expected_.empty() || expected_.front().kind != Expectation::Message)
+        fail("unexpected message box " + box);
     Expectation e = std::move(expected_.front());
     if (!contains(Text, e.match) && !contains(Caption, e.match))
         fail("expected a message box with \"" + e.match.str() + "\", got " + box);
@@ -314,7 +356,8 @@ int TestDriver::MessageBox(const AnsiString& Text, const AnsiString& Caption, UI
 
 bool TestDriver::InputQuery(const AnsiString& Caption, const AnsiString& Prompt, AnsiString& Value) {
     std::string box = "\"" + Caption.str() + "\": " + Prompt.str();
-    if (expected_.empty() || expected_.front().kind != Expectation::Input) fail("unexpected input box " + box);
+    if (expected_.empty() || expected_.front().kind != Expectation::Input)
+        fail("unexpected input box " + box);
     Expectation e = std::move(expected_.front());
     if (!contains(Prompt, e.match) && !contains(Caption, e.match))
         fail("expected an input box with \"" + e.match.str() + "\", got " + box);
@@ -386,7 +429,8 @@ void TestDriver::wait(int64_t timeoutNs) {
         idle_ = false;
         std::string what = "the loop has nothing left to do";
         auto& modal = Screen->ModalForms();
-        if (!modal.empty()) what = "modal form " + describe(modal.back()) + " is still open with nothing left to do";
+        if (!modal.empty())
+            what = "modal form " + describe(modal.back()) + " is still open with nothing left to do";
         fail(what);
     }
 }
@@ -407,7 +451,8 @@ std::string TestDriver::dump() {
     auto shown = Screen->ShownForms();
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) order.push_back(*it);
     for (int i = 0; i < Screen->FormCount(); ++i)
-        if (std::find(order.begin(), order.end(), Screen->Forms(i)) == order.end()) order.push_back(Screen->Forms(i));
+        if (std::find(order.begin(), order.end(), Screen->Forms(i)) == order.end())
+            order.push_back(Screen->Forms(i));
     auto& modal = Screen->ModalForms();
     std::function<void(const TControl*, int)> line = [&](const TControl* c, int depth) {
         out << std::string(static_cast<size_t>(depth) * 2, ' ') << describe(c);

@@ -200,7 +200,8 @@ public:
             b->SetBounds((d % 4) * 50, (d / 4) * 50, 50, 50);
             b->OnClick = [this](TObject* s) {
                 if (input)
-                    PostMessage(input->Handle(), WM_CHAR, static_cast<WPARAM>('0' + static_cast<TButton*>(s)->Tag()), 1);
+                    PostMessage(input->Handle(), WM_CHAR,
+                                static_cast<WPARAM>('0' + static_cast<TButton*>(s)->Tag()), 1);
             };
         }
     }

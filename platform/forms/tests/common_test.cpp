@@ -62,7 +62,9 @@ TEST(ListView, ColumnsItemsSelectionEventsAndHitTest) {
         it->SubItems()->Add("2,50");
     }
     std::vector<std::string> events;
-    lv->OnSelectItem = [&](TObject*, TListItem* i, bool sel) { events.push_back(i->Caption().str() + (sel ? "+" : "-")); };
+    lv->OnSelectItem = [&](TObject*, TListItem* i, bool sel) {
+        events.push_back(i->Caption().str() + (sel ? "+" : "-"));
+    };
     TListColumn* clicked = nullptr;
     lv->OnColumnClick = [&](TObject*, TListColumn* c) { clicked = c; };
     lv->SetItemIndex(0);  // by code the events fire too

@@ -19,7 +19,9 @@ TEST(ComponentModel, OwnerFreesOwnedInReverseAndWeakRefsClear) {
     auto* owner = new TComponent(nullptr);
     std::vector<std::string> order;
     struct Probe : TComponent {
-        Probe(TComponent* o, std::vector<std::string>* log, const char* n) : TComponent(o), log_(log) { SetName(n); }
+        Probe(TComponent* o, std::vector<std::string>* log, const char* n) : TComponent(o), log_(log) {
+            SetName(n);
+        }
         ~Probe() override { log_->push_back(Name().str()); }
         std::vector<std::string>* log_;
     };

@@ -215,7 +215,7 @@ TEST(TreeView, SelectionFiresChangingAndChangeAndAClickOnTheStateIconIsFound) {
                                                 "changing Retour", "change Retour"}));
     drv.pressKey(VK_DOWN);
     EXPECT_EQ(r.tv->Selected(), r.leaf);  // the option refuses again
-    drv.pressKey(VK_LEFT);  // collapse the leaf
+    drv.pressKey(VK_LEFT);                // collapse the leaf
     EXPECT_FALSE(r.leaf->Expanded());
     drv.pressKey(VK_LEFT);  // then up to the parent
     EXPECT_EQ(r.tv->Selected(), r.group);
