@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 
+#include "forms/Clipbrd.h"
 #include "forms/Forms.h"
 
 static std::atomic<int> beeps{0};
@@ -215,6 +216,33 @@ void TCustomEdit::SelectAll() {
     SelectionChanged();
 }
 
+void TCustomEdit::CopyToClipboard() {
+    if (selLength_ > 0 && passwordChar_ == 0) Clipboard()->SetAsText(SelText());
+}
+
+void TCustomEdit::CutToClipboard() {
+    if (readOnly_ || selLength_ == 0) return;
+    CopyToClipboard();
+    SetSelText("");
+}
+
+void TCustomEdit::PasteFromClipboard() {
+    if (readOnly_ || !Clipboard()->HasFormat(CF_TEXT)) return;
+    std::string t = Clipboard()->AsText().str();
+    if (!multiLine()) {
+        size_t br = t.find_first_of("\r\n");
+        if (br != std::string::npos) t.erase(br);
+    }
+    if (maxLength_ > 0) {
+        int room = maxLength_ - (Text().Length() - selLength_);
+        if (room < static_cast<int>(t.size())) {
+            t.erase(static_cast<size_t>(std::max(room, 0)));
+            Beep();
+        }
+    }
+    SetSelText(AnsiString(t));
+}
+
 void TCustomEdit::Change() {
     if (OnChange) OnChange(this);
 }
@@ -280,7 +308,17 @@ void TCustomEdit::DefaultKeyDown(WORD Key, TShiftState Shift) {
         case VK_END:
             moveTo(len);
             break;
+        case VK_INSERT:
+            if (Shift.Contains(ssCtrl))
+                CopyToClipboard();
+            else if (shift)
+                PasteFromClipboard();
+            break;
         case VK_DELETE: {
+            if (shift) {
+                CutToClipboard();
+                break;
+            }
             if (readOnly_) break;
             std::string t = Text().str();
             if (selLength_ > 0) {
@@ -310,6 +348,22 @@ void TCustomEdit::DefaultKeyPress(char Key) {
             userReplace(AnsiString(t), selStart_ - 1);
         }
         return;
+    }
+    switch (k) {
+        case 3:
+            CopyToClipboard();
+            return;  // Ctrl+C
+        case 24:
+            CutToClipboard();
+            return;  // Ctrl+X
+        case 22:
+            PasteFromClipboard();
+            return;  // Ctrl+V
+        case 1:
+            SelectAll();
+            return;  // Ctrl+A
+        default:
+            break;
     }
     if (k < 32 && !(multiLine() && (k == 13 || k == 9))) return;
     if (readOnly_) {

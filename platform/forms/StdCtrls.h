@@ -129,6 +129,12 @@ public:
     void SetSelText(const AnsiString& v);
     void SelectAll();
     void ClearSelection() { SetSelText(""); }
+    // Clipboard operations of the edit's own keys (Ctrl+C, Ctrl+X, Ctrl+V, and Ctrl+Insert,
+    // Shift+Delete, Shift+Insert). A paste is cut at the first line break in a single-line
+    // edit and to what MaxLength leaves room for.
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard();
     void Clear() { SetText(""); }
 
     int MaxLength() const { return maxLength_; }

@@ -194,7 +194,9 @@ static void keyOf(char ch, WORD& vk, TShiftState& shift) {
 
 // The character a key gives, or 0.
 static char charOf(WORD vk, TShiftState shift) {
-    if (shift.Contains(ssCtrl) || shift.Contains(ssAlt)) return 0;
+    if (shift.Contains(ssAlt)) return 0;
+    // Ctrl with a letter gives its control character (Ctrl+V is 22), as the keyboard does.
+    if (shift.Contains(ssCtrl)) return vk >= 'A' && vk <= 'Z' ? static_cast<char>(vk - 'A' + 1) : 0;
     if (vk >= 'A' && vk <= 'Z') return static_cast<char>(shift.Contains(ssShift) ? vk : vk - 'A' + 'a');
     if (vk >= '0' && vk <= '9') return static_cast<char>(vk);
     switch (vk) {

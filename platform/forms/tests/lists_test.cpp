@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/CheckLst.h"
+#include "forms/Clipbrd.h"
 #include "forms/ComCtrls.h"
 #include "forms/TestDriver.h"
 
@@ -232,4 +233,35 @@ TEST(ProgressBar, PositionStaysInRangeAndStepItWraps) {
     p.SetPosition(20);
     p.StepIt();
     EXPECT_EQ(p.Position(), 5);
+}
+
+TEST(Edit, CutCopyAndPasteWithTheirKeys) {
+    TestDriver drv;
+    TForm f(nullptr);
+    auto* e = new TEdit(&f);
+    e->SetParent(&f);
+    e->SetText("");
+    e->SetMaxLength(6);
+    int changes = 0;
+    e->OnChange = [&](TObject*) { ++changes; };
+    f.Show();
+    drv.type(e, "12345");
+    drv.pressKey('A', {ssCtrl});
+    drv.pressKey('C', {ssCtrl});
+    EXPECT_EQ(Clipboard()->AsText(), "12345");
+    drv.pressKey(VK_END);
+    int beeps = BeepCount();
+    changes = 0;
+    drv.pressKey('V', {ssCtrl});  // room for one character only
+    EXPECT_EQ(e->Text(), "123451");
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_EQ(changes, 1);
+    e->SetSelStart(0);
+    e->SetSelLength(2);
+    drv.pressKey(VK_DELETE, {ssShift});
+    EXPECT_EQ(e->Text(), "3451");
+    EXPECT_EQ(Clipboard()->AsText(), "12");
+    Clipboard()->SetAsText("9\r\n8");
+    drv.pressKey(VK_INSERT, {ssShift});
+    EXPECT_EQ(e->Text(), "93451");
 }
