@@ -151,8 +151,10 @@ void TCustomForm::placeOnScreen() {
             break;
         case poMainFormCenter:
         case poOwnerFormCenter: {
-            const TCustomForm* ref = dynamic_cast<TCustomForm*>(Owner());
-            if (!ref || position_ == poMainFormCenter) ref = nullptr;
+            // Centred on the main (or owner) form; on the screen when there is none shown.
+            const TCustomForm* ref =
+                position_ == poMainFormCenter ? Application->MainForm() : dynamic_cast<TCustomForm*>(Owner());
+            if (ref == this || (ref && !ref->Visible())) ref = nullptr;
             if (ref) {
                 x = ref->Left() + (ref->Width() - Width()) / 2;
                 y = ref->Top() + (ref->Height() - Height()) / 2;

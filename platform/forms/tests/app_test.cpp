@@ -223,3 +223,22 @@ TEST(Frames, AFrameOnAFormIsFoundAndItsKeysTypeIntoTheField) {
     EXPECT_EQ(drv.find<TframeKeys>(), keys);
     EXPECT_EQ(drv.tryFind<TButton>("btn11"), nullptr);
 }
+
+TEST(FormPlacement, CentredOnTheMainOrOwnerForm) {
+    TestDriver drv;
+    auto* main = new TForm(Application);
+    Application->SetMainForm(main);
+    main->SetBounds(100, 50, 600, 400);
+    main->Show();
+    auto* dlg = new TForm(main);
+    dlg->SetBounds(0, 0, 200, 100);
+    dlg->SetPosition(poMainFormCenter);
+    dlg->Show();
+    EXPECT_EQ(dlg->Left(), 100 + 200);
+    EXPECT_EQ(dlg->Top(), 50 + 150);
+    main->SetLeft(0);
+    dlg->Hide();
+    dlg->SetPosition(poOwnerFormCenter);
+    dlg->Show();
+    EXPECT_EQ(dlg->Left(), 200);
+}
