@@ -16,6 +16,8 @@ BOOL MessageBeep(UINT uType);
 void Beep();
 int BeepCount();
 UINT LastBeepType();
+// Plays the default tone n times (kept for callers written before MessageBeep existed).
+void MessageBeepCount(int n);
 
 class TButtonControl : public TWinControl {
 public:
