@@ -130,7 +130,7 @@ void TdlgScrollMessage::FormShow(TObject*) {
         knop->SetDefault(i == 0 && !m_GeenDefaultKey);
         knop->SetTabStop(!m_GeenDefaultKey);
     }
-    if (m_Geluid.IsEmpty()) MessageBeepCount(1);
+    if (m_Geluid.IsEmpty()) MessageBeep(m_Flags & 0x70);
 }
 
 void TdlgScrollMessage::FormKeyDown(TObject*, WORD& Key, TShiftState) {

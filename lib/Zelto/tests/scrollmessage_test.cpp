@@ -69,6 +69,7 @@ TEST_F(ScrollMessageTest, ErrorWithAnExceptionShowsClassAndMessageOnLinesOfTheir
     int beeps = BeepCount();
     EXPECT_EQ(ztlib::CustomScrollError("Regel 12 is fout", e, "Inlezen", 0), IDOK);
     EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_EQ(LastBeepType(), 0x10u);  // the error icon's system sound
     EXPECT_EQ(td.pendingExpectations(), 0);
 }
 
