@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../ZeltoPostgres/tests/statement_log.h"
+#include "Dombrin/Voorraad.h"
+#include "ZeltoPostgres/PgException.h"
+#include "ZeltoPostgres/PgTransaction.h"
+#include "testsupport/PgTestDb.h"
+
+using namespace Dombrin;
+using namespace ZeltoPostgres;
+
+namespace {
+
+class VoorraadPgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db_.ApplyBranchSchema();
+        conn_.Connect(db_.ConnInfo().c_str());
+        conn_.Query("SET client_encoding = 'UTF-8'");
+    }
+    std::string Rows(const std::string& sql) {
+        const boost::shared_ptr<PgResult> r = conn_.Query(sql);
+        std::string text;
+        for (int row = 0; row < r->GetRowCount(); row++) {
+            if (row) text += ";";
+            for (int c = 0; c < r->GetFieldCount(); c++) {
+                if (c) text += ",";
+                text += r->GetIsNull(row, c) ? "<NULL>" : r->GetValue(row, c).str();
+            }
+        }
+        return text;
+    }
+    FVoorraadHistoriePtr NieuweHistorie(int64_t artikel, double aantal) {
+        FVoorraadHistoriePtr h(new FVoorraadHistorie);
+        h->filiaal_id = 3;
+        h->artikel_nr = artikel;
+        h->aantal = aantal;
+        h->inbestel = 1.5;
+        h->datum = TDateTime(2025, 3, 14) + 0.5;
+        h->soort = e_VrdHistSoort(9);
+        return h;
+    }
+
+    zttest::PgTestDb db_;
+    PgConnection conn_;
+};
+
+TEST_F(VoorraadPgTest, FindByIdUsesTheIdentityMap) {
+    FVoorraadHistorieMapper mapper(&conn_);
+    FVoorraadHistoriePtr nieuw = NieuweHistorie(77, -2);
+    const int64_t id = mapper.Insert(nieuw);
+    EXPECT_GT(id, 0);
+    // The object's own id is not set by Insert; the returned id is the key.
+    EXPECT_EQ(nieuw->GetId(), 0);
+
+    pgtest::StatementLog log;
+    EXPECT_EQ(mapper.Find(id), nieuw);
+    EXPECT_TRUE(log.Statements().empty());
+
+    // A second mapper reads the row once, then serves it from its map.
+    FVoorraadHistorieMapper tweede(&conn_);
+    FVoorraadHistoriePtr a = tweede.Find(id);
+    FVoorraadHistoriePtr b = tweede.Find(id);
+    EXPECT_EQ(log.Statements().size(), 1u);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->GetId(), id);
+    EXPECT_EQ(a->filiaal_id, 3);
+    EXPECT_EQ(a->artikel_nr, 77);
+    EXPECT_DOUBLE_EQ(a->aantal, -2);
+    EXPECT_DOUBLE_EQ(a->inbestel, 1.5);
+    // Written as a timestamp, read back with its time of day.
+    EXPECT_DOUBLE_EQ(static_cast<double>(a->datum), static_cast<double>(TDateTime(2025, 3, 14)) + 0.5);
+    EXPECT_EQ(a->soort, 9);
+}
+
+TEST_F(VoorraadPgTest, LoadKeepsTheObjectAsFirstLoaded) {
+    FVoorraadHistorieMapper mapper(&conn_);
+    const int64_t id = mapper.Insert(NieuweHistorie(5, 1));
+    FVoorraadHistorieMapper lezer(&conn_);
+    FVoorraadHistoriePtr eerst = lezer.Find(id);
+    conn_.Query("UPDATE vrdhist SET aantal = 99, artikel_nr = 6 WHERE id = " + std::to_string(id));
+
+    const boost::shared_ptr<PgResult> r =
+        conn_.Query("SELECT id,filiaal_id,artikel_nr,aantal,inbestel,inorder,tefactureren,datum,soort FROM vrdhist");
+    const FDomainClassPtr geladen = lezer.Load(PgRow(0, r));
+    EXPECT_EQ(geladen, eerst);
+    EXPECT_DOUBLE_EQ(eerst->aantal, 1);
+    EXPECT_EQ(eerst->artikel_nr, 5);
+
+    // A fresh mapper sees the new values; the same id twice gives one object.
+    const boost::shared_ptr<PgResult> twee = conn_.Query(
+        "SELECT id,filiaal_id,artikel_nr,aantal,inbestel,inorder,tefactureren,datum,soort FROM vrdhist "
+        "UNION ALL SELECT id,filiaal_id,artikel_nr,aantal,inbestel,inorder,tefactureren,datum,soort FROM vrdhist");
+    FVoorraadHistorieMapper vers(&conn_);
+    const std::vector<FDomainClassPtr> alle = vers.LoadAll(twee);
+    ASSERT_EQ(alle.size(), 2u);
+    EXPECT_EQ(alle[0], alle[1]);
+    EXPECT_DOUBLE_EQ(dynamic_cast<FVoorraadHistorie&>(*alle[0]).aantal, 99);
+    EXPECT_TRUE(vers.LoadAll(conn_.Query("SELECT id FROM vrdhist WHERE false")).empty());
+}
+
+TEST_F(VoorraadPgTest, UpdateWritesFieldsAndMissingRowsFailOrPassSilently) {
+    FVoorraadHistorieMapper mapper(&conn_);
+    const int64_t id = mapper.Insert(NieuweHistorie(5, 1));
+    FVoorraadHistoriePtr h = mapper.Find(id);
+    // The inserted object has id 0, so Update of it touches nothing.
+    mapper.Update(h);
+    EXPECT_EQ(Rows("SELECT artikel_nr, aantal::float8 FROM vrdhist"), "5,1");
+
+    FVoorraadHistorieMapper lezer(&conn_);
+    FVoorraadHistoriePtr rij = lezer.Find(id);
+    rij->aantal = -4;
+    rij->soort = static_cast<e_VrdHistSoort>(250);
+    lezer.Update(rij);
+    EXPECT_EQ(Rows("SELECT artikel_nr, aantal::float8, soort FROM vrdhist"), "5,-4,-6");
+
+    EXPECT_THROW(lezer.Find(id + 1000), PgConvertError);
+
+    // The caller's handle outlives the mapper.
+    FVoorraadHistoriePtr bewaard;
+    {
+        FVoorraadHistorieMapper kort(&conn_);
+        bewaard = kort.Find(id);
+    }
+    EXPECT_DOUBLE_EQ(bewaard->aantal, -4);
+}
+
+TEST_F(VoorraadPgTest, BatchIsOneStockQueryAndOneInsertInAddOrder) {
+    VoorraadWijzigingen batch;
+    pgtest::StatementLog log;
+    EXPECT_FALSE(batch.Execute(conn_));
+    batch.Execute(conn_, "vrdhist_verkfactuur", "factjaar", "factnr", "vrdhist_id", 2025, 7);
+    EXPECT_TRUE(log.Statements().empty());
+
+    long filiaal = 12;
+    batch.Add(&filiaal, e_VrdHistSoort(5), 5000, -1, 0, 0, 0, 0, 0, 0);
+    batch.Add(nullptr, static_cast<e_VrdHistSoort>(130), 5001, 2, 1, 0, 0, 0, 0, 3, TDateTime(2024, 2, 29) + 0.25);
+    batch.Add(&filiaal, e_VrdHistSoort(5), 5000, -1.5, 0, 0.25, 0, 1, 2, 0);
+    const boost::shared_ptr<PgResult> ids = batch.Execute(conn_);
+    ASSERT_TRUE(ids);
+    ASSERT_EQ(ids->GetRowCount(), 3);
+
+    const std::vector<std::string> sent = log.Statements();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], batch.GetUpdateText());
+    EXPECT_EQ(sent[1].rfind("INSERT INTO vrdhist(filiaal_id,soort,artikel_nr,aantal,inbestel,inorder,"
+                            "tefactureren,inwsorder,inifopdracht,teontvangen,datum)\nVALUES (12,5,5000,",
+                            0),
+              0u)
+        << sent[1];
+    EXPECT_NE(sent[1].find(",CURRENT_TIMESTAMP)"), std::string::npos) << sent[1];
+    EXPECT_EQ(sent[1].find("'CURRENT_TIMESTAMP'"), std::string::npos) << sent[1];
+
+    // One row per Add, in Add order.
+    const char* const expected[] = {"5000,5,12", "5001,-126,-1", "5000,5,12"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Rows("SELECT artikel_nr, soort, COALESCE(filiaal_id, -1) FROM vrdhist WHERE id = " +
+                       std::to_string(ids->GetAsInt64(i, 0))),
+                  expected[i]);
+    }
+    EXPECT_EQ(Rows("SELECT datum FROM vrdhist WHERE artikel_nr = 5001"), "2024-02-29 06:00:00");
+    EXPECT_EQ(Rows("SELECT count(*) FROM vrdhist "
+                   "WHERE datum BETWEEN now()::timestamp - interval '1 minute' AND now()::timestamp"),
+              "2");
+    EXPECT_EQ(Rows("SELECT COALESCE(filiaal_id, -1), artikel_nr, aantal::float8, inbestel::float8, inorder::float8, "
+                   "inwsorder::float8, inifopdracht::float8, teontvangen::float8 FROM voorraad ORDER BY 1, 2"),
+              "-1,5001,2,1,0,0,0,3;12,5000,-2.5,0,0.25,1,2,0");
+}
+
+TEST_F(VoorraadPgTest, LinkedExecuteWritesOneLinkRowPerHistoryRow) {
+    VoorraadWijzigingen batch;
+    long filiaal = 2;
+    for (int i = 0; i < 3; ++i) batch.Add(&filiaal, e_VrdHistSoort(17), 100 + i, 1, 0, 0, 0, 0, 0, 0);
+    batch.Execute(conn_, "vrdhist_verkfactuur", "factjaar", "factnr", "vrdhist_id", 2025, 4711);
+    EXPECT_EQ(Rows("SELECT l.factjaar, l.factnr, h.artikel_nr FROM vrdhist_verkfactuur l "
+                   "JOIN vrdhist h ON h.id = l.vrdhist_id ORDER BY h.id"),
+              "2025,4711,100;2025,4711,101;2025,4711,102");
+
+    // Executing again without Reset applies everything again.
+    conn_.Query("CREATE TABLE uuid_link (doc uuid NOT NULL, vrdhist_id bigint NOT NULL)");
+    const ZeltoUtility::Uuid doc = ZeltoUtility::Uuid::Create();
+    batch.Execute(conn_, "uuid_link", "doc", "vrdhist_id", doc);
+    EXPECT_EQ(Rows("SELECT count(*), count(DISTINCT vrdhist_id) FROM uuid_link WHERE doc = '" + doc.ToString().str() + "'"),
+              "3,3");
+    EXPECT_EQ(Rows("SELECT aantal::float8 FROM voorraad WHERE artikel_nr = 100"), "2");
+    EXPECT_EQ(Rows("SELECT count(*) FROM vrdhist"), "6");
+}
+
+TEST_F(VoorraadPgTest, StockOnlyAndDirectUpdatesWriteNoHistory) {
+    VoorraadWijzigingen batch;
+    long filiaal = 4;
+    batch.Add(&filiaal, e_VrdHistSoort(1), 10, 3, 0, 0, 0, 0, 0, 1);
+    batch.ExecuteVoorraad(conn_);
+    UpdateVoorraad(&conn_, 4, 10, -1, 2, 3, 4);
+    EXPECT_EQ(Rows("SELECT aantal::float8, inbestel::float8, inorder::float8, tefactureren::float8, "
+                   "teontvangen::float8 FROM voorraad"),
+              "2,2,3,4,1");
+    EXPECT_EQ(Rows("SELECT count(*) FROM vrdhist"), "0");
+}
+
+TEST_F(VoorraadPgTest, CallerTransactionRollsTheWholeBatchBack) {
+    VoorraadWijzigingen batch;
+    long filiaal = 1;
+    batch.Add(&filiaal, e_VrdHistSoort(1), 10, 3, 0, 0, 0, 0, 0, 0);
+    try {
+        PgTransaction tx(conn_, "");
+        batch.Execute(conn_, "geen_tabel", "a", "b", "c", 1, 2);
+        tx.Commit();
+        FAIL() << "the link insert should fail";
+    } catch (const PgException&) {
+    }
+    EXPECT_EQ(Rows("SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"), "0,0");
+}
+
+}  // namespace
