@@ -391,6 +391,8 @@ void VerwijderMemoryLock(const AnsiString& name) {
 
 void StopLockWaits(bool stop) { g_StopWaits = stop; }
 
+void LocksInit() { Table(); }
+
 // ---------------------------------------------------------------- window forms
 
 bool LockFile(const AnsiString& name) {

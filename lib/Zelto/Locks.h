@@ -99,6 +99,9 @@ void VerwijderMemoryLock(const AnsiString& name);
 // stops them too.
 void StopLockWaits(bool stop = true);
 
+// Package start: makes the table of in-process locks and its lock.
+void LocksInit();
+
 // The lock wait dialog of LockFile: retries every 10 ms from its timer and
 // lets the user give up after 120 seconds.
 class TLockForm : public TForm {

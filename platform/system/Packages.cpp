@@ -101,6 +101,14 @@ void* Open(const std::string& name, std::string& error) {
     if (!h) {
         const char* e = dlerror();
         error = e ? e : "unknown error";
+        return h;
+    }
+    // A package whose start failed (its own or a package it needs) is refused,
+    // as a failed process-attach refuses the load.
+    if (auto started = reinterpret_cast<int (*)()>(dlsym(h, "ZtPackageStarted")); started && !started()) {
+        dlclose(h);
+        error = "package initialisation failed";
+        return nullptr;
     }
     return h;
 }

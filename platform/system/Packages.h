@@ -9,6 +9,10 @@
 // (separated by ":"), the folder of the running libraries (build/lib), the
 // folder of the program, and finally the system's library path.
 //
+// A package that exports `int ZtPackageStarted()` reports through it whether
+// its start-up (run while it loads) succeeded; on 0 the load is refused
+// (LoadPackage raises, LoadLibrary returns null) and the library closed again.
+//
 // Entries are plain C functions (extern "C"). An entry asked for with a
 // leading "_" (the original's exported-name form) is also found without it.
 #include <string>

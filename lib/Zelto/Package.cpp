@@ -1,0 +1,86 @@
+#include "Zelto/Package.h"
+
+#include <memory>
+
+#include "Zelto/ZltDatum.h"
+#include "Zelto/Locks.h"
+#include "Zelto/ZtwLog.h"
+#include "forms/Dialogs.h"
+
+namespace ztlib {
+
+namespace {
+
+bool g_Started = false;
+
+// The list of open record files makes its own lock on first use, so there is
+// nothing left that can fail here.
+bool RecordFileInit() { return true; }
+
+bool LogStart() {
+    try {
+        LogInit();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool LockStart() {
+    try {
+        LocksInit();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void InitFailed(const char* text) { ::MessageBox(nullptr, text, "Init", MB_ICONERROR); }
+
+}  // namespace
+
+namespace detail {
+
+bool RunPackageStart(bool (*recordFileInit)(), bool (*logInit)(), bool (*lockInit)()) {
+    bool records = recordFileInit();
+    if (!records) InitFailed("RecordFileInit failed");
+    bool log = logInit();
+    if (!log) InitFailed("LogInit failed");
+    lockInit();
+    g_Started = records && log;
+    return g_Started;
+}
+
+}  // namespace detail
+
+bool PackageStarted() { return g_Started; }
+
+bool PackageStart() { return detail::RunPackageStart(&RecordFileInit, &LogStart, &LockStart); }
+
+void PackageStop() {
+    // The locks of the named-lock table, the log and the record files live
+    // as long as the process: static objects may still use them while it
+    // ends. What is left to free is the trace and the current date.
+    TraceFree();
+    HuidigeDatum::Destroy();
+}
+
+}  // namespace ztlib
+
+namespace {
+
+__attribute__((constructor)) void ZeltoLoaded() { ztlib::PackageStart(); }
+__attribute__((destructor)) void ZeltoUnloaded() { ztlib::PackageStop(); }
+
+}  // namespace
+
+extern "C" {
+
+int ZtPackageStarted() { return ztlib::PackageStarted() ? 1 : 0; }
+
+bool _ExtractStringEntry_zelto(t_TaalExtractFunc callback) {
+    std::unique_ptr<ztlib::TLockForm, TObjectFree> form(new ztlib::TLockForm(nullptr));
+    _TAAL_ExtractStrings(form.get(), callback);
+    return true;
+}
+}
