@@ -418,6 +418,9 @@ private:
         bool plain;
         tp_Rec Read(int32_t nr) const { return plain ? c->Record(nr) : c->Record(year, nr); }
         void Write(int32_t nr, const tp_Rec& r) const {
+            // Only a damaged link points past the end: writing there would
+            // grow the file by the whole gap.
+            if (nr > Count() + 1) c->Looping("RecordCache<tp_Rec>::Store");
             if (plain)
                 c->Store(nr, r);
             else

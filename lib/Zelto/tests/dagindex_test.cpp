@@ -97,3 +97,19 @@ TEST_F(DagIndexTest, LoopingDayChainRaises) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DagIndexTest, LinkPastTheEndIsDamageNotAGap) {
+    // Day 1 claims its first entry lies at record 100000 of a 2-record file.
+    const std::string pnt = Dag(100000, 100000);
+    const std::string lst = Entry(0, 0, 0, 0) + Entry(24, 1, 0, 0);
+    zadmintest::WriteFile(Data("ver24.pnt"), pnt);
+    zadmintest::WriteFile(Data("ver24.lst"), lst);
+    ztlib::DagJaarNrLijst index("ver");
+    EXPECT_THROW(index.Toevoegen(EncodeDate(2024, 1, 1), JaarNr(24, 5)), ztlib::EMRCorrupt);
+    EXPECT_EQ(ReadFile(Data("ver24.pnt")), pnt);
+    EXPECT_LE(ReadFile(Data("ver24.lst")).size(), 3 * 14u);  // at most the new entry's record
+}
+
+}  // namespace
