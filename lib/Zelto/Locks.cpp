@@ -115,6 +115,8 @@ struct SwitchCache {
     bool value = false;
     AnsiString pad;
     AnsiString install;
+    std::string iniNative;
+    std::string folderNative;
     FileStamp ini;
     FileStamp folder;
     std::vector<std::pair<std::string, FileStamp>> definitions;
@@ -128,10 +130,17 @@ SwitchCache& Cache() {
 bool LockingDisabled() {
     const AnsiString pad = Administratie::Object()->Pad();
     const AnsiString install = InstallPath();
-    const std::string iniNative = sys::NativePath(pad + "\\roruzove.ini");
-    const std::string folderNative = sys::NativePath(install + "\\Settings");
     SwitchCache& c = Cache();
     std::lock_guard<std::mutex> guard(c.lock);
+    // Mapping a name to the file system searches folders without regard to
+    // case; the mapping is kept with the names.
+    // A name that did not exist may appear in another case.
+    if (!c.valid || c.pad != pad || c.install != install || !c.ini.exists || !c.folder.exists) {
+        c.iniNative = sys::NativePath(pad + "\\roruzove.ini");
+        c.folderNative = sys::NativePath(install + "\\Settings");
+    }
+    const std::string& iniNative = c.iniNative;
+    const std::string& folderNative = c.folderNative;
     if (c.valid && c.pad == pad && c.install == install && Unchanged(c.ini, iniNative) &&
         Unchanged(c.folder, folderNative)) {
         bool same = true;

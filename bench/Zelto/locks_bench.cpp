@@ -1,0 +1,131 @@
+// An uncontended LockFile + UnlockFile pair against a bare fcntl lock and
+// unlock of the same lock file, as a ratio, and the cost of the locking switch
+// (the global setting "DisableLocking") against reading it through the
+// settings store at every call.
+//   build/bin/bench_Zelto --benchmark_filter=Lock
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "Zelto/Administratie.h"
+#include "Zelto/Config.h"
+#include "Zelto/GlobalSettings.h"
+#include "Zelto/Locks.h"
+#include "Zelto/ZtRegistry.h"
+#include "system/Registry.h"
+#include "system/Paths.h"
+#include "testsupport/TempDir.h"
+
+using namespace ztlib;
+
+namespace {
+
+struct Fixture {
+    Fixture() {
+        sys::SetDriveRoot('C', dir.Path());
+        std::filesystem::create_directories(dir / "zelto/Admin001");
+        Administratie::Object()->SetAdmin("C:\\zelto", 1);
+        g_ProductName = "ZeltoFB";
+        // An installed product: its settings definitions beside the program.
+        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, dir / "reg/machine");
+        sys::SetRegistryFolder(HKEY_CURRENT_USER, dir / "reg/user");
+        ZtRegistry reg;
+        if (reg.OpenMachineKey("", KEY_ALL_ACCESS)) reg.WriteString("InstallPath", "C:\\prog");
+        std::filesystem::create_directories(dir / "prog/Settings");
+        std::ofstream(dir / "prog/Settings/ztwini.dat") << "";
+        lockFile = dir / "zelto/Admin001/bench.lck";
+    }
+    void Switch(bool off) {
+        std::ofstream(dir / "zelto/Admin001/roruzove.ini", std::ios::trunc)
+            << "[Locking]\r\nDisableLocking=" << (off ? 1 : 0) << "\r\n";
+    }
+    zttest::TempDir dir;
+    std::string lockFile;
+};
+
+Fixture& F() {
+    static Fixture f;
+    return f;
+}
+
+void FcntlPair(int fd) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    ::fcntl(fd, F_OFD_SETLK, &fl);
+    fl.l_type = F_UNLCK;
+    ::fcntl(fd, F_OFD_SETLK, &fl);
+}
+
+void BM_BareFcntl(benchmark::State& state) {
+    int fd = ::open(F().lockFile.c_str(), O_RDWR | O_CREAT, 0666);
+    for (auto _ : state) FcntlPair(fd);
+    ::close(fd);
+}
+
+void BM_LockFilePair(benchmark::State& state) {
+    F().Switch(false);
+    for (auto _ : state) {
+        if (!LockFile("bench") || !UnlockFile("bench")) state.SkipWithError("lock failed");
+    }
+}
+
+// Locking switched off: what is left is deciding that, at every call.
+void BM_SwitchedOffPair(benchmark::State& state) {
+    F().Switch(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // let the file's time settle
+    for (auto _ : state) {
+        if (!LockFile("bench") || !UnlockFile("bench")) state.SkipWithError("lock failed");
+    }
+    F().Switch(false);
+}
+
+// The same decision read from the settings store twice, as at every lock and
+// unlock without the kept value.
+void BM_SettingsReadPair(benchmark::State& state) {
+    F().Switch(true);
+    for (auto _ : state) {
+        GlobalSettings a("Locking");
+        benchmark::DoNotOptimize(a.ReadBool("DisableLocking", false));
+        GlobalSettings b("Locking");
+        benchmark::DoNotOptimize(b.ReadBool("DisableLocking", false));
+    }
+    F().Switch(false);
+}
+
+void BM_RatioLockFile(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    F().Switch(false);
+    int fd = ::open(F().lockFile.c_str(), O_RDWR | O_CREAT, 0666);
+    constexpr int kPairs = 50;
+    Clock::duration raw{}, wrapped{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < kPairs; ++i) FcntlPair(fd);
+        auto t1 = Clock::now();
+        for (int i = 0; i < kPairs; ++i) {
+            LockFile("bench");
+            UnlockFile("bench");
+        }
+        auto t2 = Clock::now();
+        raw += t1 - t0;
+        wrapped += t2 - t1;
+    }
+    ::close(fd);
+    state.counters["ratio"] = static_cast<double>(wrapped.count()) / static_cast<double>(raw.count());
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareFcntl);
+BENCHMARK(BM_LockFilePair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchedOffPair)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingsReadPair)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RatioLockFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();
