@@ -14,6 +14,8 @@
 
 #include "Zelto/Bestanden.h"
 #include "Zelto/Config.h"
+#include "Zelto/ZtRegistry.h"
+#include "system/Registry.h"
 #include "admin_fixture.h"
 #include "forms/TestDriver.h"
 
@@ -221,6 +223,45 @@ TEST_F(LocksTest, TheSwitchTurnsEverythingOffAndIsSeenWhenChanged) {
     ASSERT_TRUE(LockFile(n));
     EXPECT_EQ(LockData(n.str()), "995 ");
     ASSERT_TRUE(UnlockFile(n));
+}
+
+TEST_F(LocksTest, TheSwitchFollowsTheSettingsDefinitions) {
+    sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, dir_ / "reg/machine");
+    sys::SetRegistryFolder(HKEY_CURRENT_USER, dir_ / "reg/user");
+    {
+        ZtRegistry reg;
+        ASSERT_TRUE(reg.OpenMachineKey("", KEY_ALL_ACCESS));
+        ASSERT_TRUE(reg.WriteString("InstallPath", "C:\\inst"));
+    }
+    auto definitions = [&](const char* file, const char* value) {
+        WriteFile(dir_ / ("inst/Settings/" + std::string(file)),
+                  std::string("ztwini { sectie { Naam = \"Locking\"; value { Naam = \"DisableLocking\"; Default = ") +
+                      value + "; } } }\n");
+    };
+    const AnsiString n = Name("def");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool locking;
+    } steps[] = {
+        {"no definitions", [] {}, true},
+        {"definition says off", [&] { definitions("ztwini.dat", "Ja"); }, false},
+        {"the administration's own setting wins", [&] { WriteFile(Data("roruzove.ini"), "[Locking]\r\nDisableLocking=0\r\n"); }, true},
+        {"setting removed", [&] { std::filesystem::remove(Data("roruzove.ini")); }, false},
+        {"definition changed", [&] { definitions("ztwini.dat", "Nee"); }, true},
+    };
+    for (const Step& step : steps) {
+        // Past the coarse steps of file times, so the kept value is trusted
+        // until a file changes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        step.change();
+        FileCalls::log.clear();
+        ASSERT_TRUE(LockFile(n)) << step.what;
+        ASSERT_TRUE(UnlockFile(n)) << step.what;
+        EXPECT_EQ(Calls().size(), step.locking ? 2u : 0u) << step.what;
+    }
+    sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, "");
+    sys::SetRegistryFolder(HKEY_CURRENT_USER, "");
 }
 
 TEST_F(LocksTest, MultiLockGivesBackInReverseOrderOnFailure) {
