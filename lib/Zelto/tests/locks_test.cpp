@@ -390,6 +390,10 @@ TEST_F(LocksTest, RepeatingFormsStopOnShutdown) {
     auto single = std::async(std::launch::async, [&] { return LockFileNoGui(inProcess); });
     auto multi = std::async(std::launch::async, [&] { return MultiLockFileNoGui({Name("vrij"), onFile}); });
     EXPECT_EQ(single.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    // The multi form holds its first name and waits for the second.
+    for (int i = 0; i < 500 && LockData(Name("vrij")) != "995 "; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(LockData(Name("vrij")), "995 ");
     StopLockWaits();
     EXPECT_EQ(single.wait_for(std::chrono::seconds(3)), std::future_status::ready);
     EXPECT_EQ(multi.wait_for(std::chrono::seconds(3)), std::future_status::ready);
