@@ -55,6 +55,15 @@ inline AnsiString TAAL(const AnsiString& text) {
 inline const char* TAALC(const AnsiString& text) {
     return _TAALC(text);
 }
+inline AnsiString TAALBEST(const AnsiString& bestand, const AnsiString& text) {
+    return _TAALBEST(bestand, text);
+}
+inline void TAAL_SetTaal(const AnsiString& taal) {
+    _TAAL_SetTaal(taal);
+}
+inline void TAAL_SetExtractMode(bool on) {
+    _TAAL_SetExtractMode(on);
+}
 
 namespace ztlib::taal_detail {
 // Replaces the whole catalogue state; the loader's only way in.

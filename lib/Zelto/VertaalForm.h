@@ -22,3 +22,11 @@ void _TAAL_ExtractStrings(TControl* control, t_TaalExtractFunc callback);
 // flag is set it changes nothing and returns false (the creation handler then
 // skips the rest of its set-up). Failures reach the caller.
 bool _TAAL_ReplaceStrings(TCustomForm* form);
+
+// The same walks under the names without the leading underscore.
+inline void TAAL_ExtractStrings(TControl* control, t_TaalExtractFunc callback) {
+    _TAAL_ExtractStrings(control, callback);
+}
+inline bool TAAL_ReplaceStrings(TCustomForm* form) {
+    return _TAAL_ReplaceStrings(form);
+}

@@ -81,6 +81,7 @@ TEST_F(Taal, CardFileCatalogueMatchedByLowerCaseName) {
     EXPECT_EQ(std::string(_TAALBEST("artikel", "Omschrijving:")), "Omschrijving:");  // no colon rule
     EXPECT_EQ(std::string(_TAALBEST("leverancier", "Omschrijving")), "Omschrijving");
     EXPECT_EQ(std::string(_TAALBEST("artikel", "")), "");
+    EXPECT_EQ(std::string(TAALBEST("Artikel", "Omschrijving")), "Description");
 }
 
 TEST_F(Taal, CStringsOutliveTheArgumentAndLanguageChanges) {
