@@ -309,6 +309,13 @@ int omk_str(AnsiString& text) {
     return text.Length();
 }
 
+int omk_str(char* text) {
+    AnsiString name(text);
+    const int length = omk_str(name);
+    std::memcpy(text, name.c_str(), static_cast<size_t>(length) + 1);
+    return length;
+}
+
 namespace {
 
 // Reads up to LF or EOF, storing at most limit characters; -1 when EOF came

@@ -49,6 +49,8 @@ int stripstr(char* string);
 int shrt_str(char* string);
 // "Surname, First" becomes "First Surname"; a trailing comma is dropped.
 int omk_str(AnsiString& text);
+// The same on a character string in place (the result is never longer).
+int omk_str(char* text);
 // One line without its LF; its length, or -1 at the end of the file with
 // nothing read. The unsized form trusts the buffer to hold the longest line.
 int scanf_s(FILE* file, char* buffer);

@@ -168,6 +168,18 @@ TEST(TextUtil, TrailingStripsAndNameReversal) {
     name = "Piet";
     EXPECT_EQ(omk_str(name), 4);
     EXPECT_EQ(std::string(name), "Piet");
+
+    // The character-string form rewrites the buffer in place alike.
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {{"  Jansen, Piet ", "Piet Jansen"}, {"Jansen,", "Jansen"}, {"Piet", "Piet"}, {"A,", "A"}, {"", ""}};
+    for (const auto& c : cases) {
+        char buffer[32];
+        std::strcpy(buffer, c.in);
+        EXPECT_EQ(omk_str(buffer), static_cast<int>(std::strlen(c.out))) << c.in;
+        EXPECT_STREQ(buffer, c.out) << c.in;
+    }
 }
 
 struct TmpFile {
