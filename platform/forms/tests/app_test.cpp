@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+
 #include <thread>
 
 #include "forms/ComCtrls.h"
@@ -108,7 +111,7 @@ TEST(ApplicationLoop, RunHandlesPostsIdlesAndEndsOnTerminate) {
     TestDriver drv(false);
     auto* f = new TForm(Application);
     Application->SetMainForm(f);
-    int idles = 0;
+    std::atomic<int> idles{0};
     Application->OnIdle = [&](TObject*, bool& done) {
         ++idles;
         done = true;
@@ -116,7 +119,10 @@ TEST(ApplicationLoop, RunHandlesPostsIdlesAndEndsOnTerminate) {
     std::vector<int> seen;
     f->SetMessageHandler(WM_APP + 1, [&](TMessage& m) { seen.push_back(static_cast<int>(m.WParam)); });
     HWND h = f->Handle();
-    std::thread worker([h] {
+    // The worker posts once the loop has gone idle, so the loop is seen both
+    // idling and handling posts, however the threads are scheduled.
+    std::thread worker([h, &idles] {
+        while (idles.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         for (int i = 1; i <= 3; ++i) PostMessage(h, WM_APP + 1, static_cast<WPARAM>(i), 0);
         PostMessage(h, WM_CLOSE, 0, 0);  // closing the main form ends the application
     });
@@ -124,7 +130,7 @@ TEST(ApplicationLoop, RunHandlesPostsIdlesAndEndsOnTerminate) {
     worker.join();
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
-    EXPECT_GE(idles, 1);
+    EXPECT_GE(idles.load(), 1);
 }
 
 TEST(ApplicationLoop, ExceptionsGoToOnExceptionAndAbortIsSilent) {
