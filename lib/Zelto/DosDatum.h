@@ -76,6 +76,10 @@ DOS_datum_type DateToDatum(const TDateTime& datum);
 TDateTime DatumTijdToDate(const DOS_datumtijd_type& datumTijd);
 // The time is cut to the second: 10:30:59.999 is stored as 10:30:59.
 DOS_datumtijd_type DateToDatumTijd(const TDateTime& datumTijd);
+// The same into a record field the caller already holds.
+inline void DateToDatumTijd(DOS_datumtijd_type& veld, const TDateTime& datumTijd) {
+    veld = DateToDatumTijd(datumTijd);
+}
 // Raises EConvertError for an hour, minute or second out of range.
 TDateTime TijdToTime(const DOS_tijd_type& tijd);
 // The time of day only; the date part is ignored.

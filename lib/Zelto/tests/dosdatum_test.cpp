@@ -78,6 +78,13 @@ TEST(DosDatum, DateAndTimeAreCutToTheSecond) {
 
     TDateTime moment = EncodeDateTime(2031, 7, 14, 8, 5, 9, 0);
     EXPECT_EQ(ztlib::DatumTijdToDate(ztlib::DateToDatumTijd(moment)).Val, moment.Val);
+
+    // The out-parameter form overwrites every byte of the field.
+    auto veld = FromBytes<DOS_datumtijd_type>({9, 9, 9, 9, 9, 9, 9});
+    ztlib::DateToDatumTijd(veld, EncodeDateTime(2024, 3, 1, 10, 30, 59, 999));
+    EXPECT_EQ(Bytes(veld), (std::vector<uint8_t>{1, 3, 0xE8, 0x07, 10, 30, 59}));
+    ztlib::DateToDatumTijd(veld, TDateTime(0.0));
+    EXPECT_EQ(Bytes(veld), (std::vector<uint8_t>(7, 0)));
 }
 
 TEST(DosDatum, TimesOfDay) {
