@@ -15,6 +15,10 @@ namespace ztlib {
 // and a text ending in a separator gives an empty last field.
 int ExtractString(const AnsiString& text, std::vector<AnsiString>& fields, char separator);
 int ExtractString(const WideString& text, std::vector<WideString>& fields, char16_t separator);
+// The same with the separator before the list, as some callers write it.
+inline int ExtractString(const AnsiString& text, char separator, std::vector<AnsiString>& fields) {
+    return ExtractString(text, fields, separator);
+}
 AnsiString BuildString(const std::vector<AnsiString>& fields, const AnsiString& separator);
 
 AnsiString QuoteString(const AnsiString& text);

@@ -30,6 +30,12 @@ TEST(TextUtil, ExtractStringSplitsTrimsAndNeverTestsTheCharacterAfterASeparator)
         {" \t one \r\n", ';', {"one"}}, {";", ';', {"", ""}},
     };
     for (const auto& c : cases) EXPECT_EQ(Extract(c.text, c.sep), c.expected) << c.text;
+
+    std::vector<AnsiString> fields{"stale"};
+    EXPECT_EQ(ztlib::ExtractString(AnsiString("regel 1\n regel 2\n"), '\n', fields), 3);
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(std::string(fields[1]), "regel 2");
+    EXPECT_EQ(std::string(fields[2]), "");
 }
 
 TEST(TextUtil, ExtractStringWideMatchesNarrow) {
