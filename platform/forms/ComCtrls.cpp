@@ -1110,6 +1110,28 @@ void TDateTimePicker::SetDate(TDateTime v) {
     SetDateTime(TDateTime(static_cast<double>(static_cast<long long>(v.Val)) + frac));
 }
 
+static TDateTime WholeDay(TDateTime v) {
+    return TDateTime(static_cast<double>(static_cast<long long>(v.Val)));
+}
+
+TMonthCalendar::TMonthCalendar(TComponent* AOwner) : TWinControl(AOwner), date_(WholeDay(::Now())) {
+    SetTabStop(true);
+    SetColor(clWindow);
+    SetBounds(0, 0, 225, 160);
+}
+
+void TMonthCalendar::SetDate(TDateTime v) { date_ = WholeDay(v); }
+
+bool TMonthCalendar::UserChange(TDateTime v) {
+    TDateTime day = WholeDay(v);
+    if (minDate_.Val != 0.0 && day.Val < WholeDay(minDate_).Val) return false;
+    if (maxDate_.Val != 0.0 && day.Val > WholeDay(maxDate_).Val) return false;
+    if (!Enabled()) return false;
+    date_ = day;
+    if (OnClick) OnClick(this);
+    return true;
+}
+
 TDateTime TDateTimePicker::Time() const {
     return TDateTime(value_.Val - static_cast<double>(static_cast<long long>(value_.Val)));
 }

@@ -672,6 +672,25 @@ private:
     AnsiString format_;
 };
 
+// A month calendar holds one whole day; the time of day is never kept.
+class TMonthCalendar : public TWinControl {
+public:
+    explicit TMonthCalendar(TComponent* AOwner);
+    TDateTime Date() const { return date_; }
+    // Setting the date fires nothing; a user's choice fires OnClick.
+    void SetDate(TDateTime v);
+    TDateTime MinDate() const { return minDate_; }
+    void SetMinDate(TDateTime v) { minDate_ = v; }
+    TDateTime MaxDate() const { return maxDate_; }
+    void SetMaxDate(TDateTime v) { maxDate_ = v; }
+    // A user's choice of a day; days outside MinDate..MaxDate (when set) are refused.
+    bool UserChange(TDateTime v);
+
+private:
+    TDateTime date_;
+    TDateTime minDate_{0.0}, maxDate_{0.0};
+};
+
 // ---- tool bar ----
 
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };

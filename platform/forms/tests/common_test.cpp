@@ -121,6 +121,27 @@ TEST(UpDownAndPicker, UserStepsShowInTheAssociateAndCodeFiresNothing) {
     EXPECT_EQ(dchanges, 1);
 }
 
+TEST(MonthCalendar, KeepsWholeDaysAndRefusesDaysOutOfRange) {
+    TForm f(nullptr);
+    auto* mc = new TMonthCalendar(&f);
+    mc->SetParent(&f);
+    int clicks = 0;
+    mc->OnClick = [&](TObject*) { ++clicks; };
+    mc->SetDate(EncodeDate(2026, 12, 17) + EncodeTime(15, 30, 0, 0));
+    EXPECT_EQ(mc->Date().Val, EncodeDate(2026, 12, 17).Val);
+    EXPECT_EQ(clicks, 0);
+    mc->SetMinDate(EncodeDate(2026, 1, 1));
+    mc->SetMaxDate(EncodeDate(2026, 12, 31) + EncodeTime(12, 0, 0, 0));
+    EXPECT_FALSE(mc->UserChange(EncodeDate(2025, 12, 31)));
+    EXPECT_FALSE(mc->UserChange(EncodeDate(2027, 1, 1)));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(mc->UserChange(EncodeDate(2026, 12, 31) + EncodeTime(23, 0, 0, 0)));
+    EXPECT_EQ(mc->Date().Val, EncodeDate(2026, 12, 31).Val);
+    EXPECT_EQ(clicks, 1);
+    mc->SetEnabled(false);
+    EXPECT_FALSE(mc->UserChange(EncodeDate(2026, 6, 1)));
+}
+
 TEST(ToolAndSpeedButtons, GroupsStayDownAndClicksFire) {
     TestDriver drv;
     TForm f(nullptr);
