@@ -191,3 +191,29 @@ TEST_F(LogFixture, SocketCloseWritesOneLine) {
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(text.find("> ZtSocket::Close\n", first + 1), std::string::npos);
 }
+
+TEST_F(LogFixture, RollsOverOnlyWhenTheFileHasGrownPastItsLimit) {
+    constexpr uintmax_t kLimit = 104857600;
+    sys::ManualClock clock(1000000, kMidnightUtcNs - 3600LL * 1000000000LL);
+    sys::ScopedClock use(clock);
+    OpenLog("groot.txt");
+    const std::string first = ztlog_detail::CurrentFileName();
+    const std::string block(1 << 20, 'x');
+    uintmax_t before = fs::file_size(first);
+    Log(LogInfo, block);
+    const uintmax_t overhead = fs::file_size(first) - before - block.size();
+    while (fs::file_size(first) + block.size() + overhead < kLimit) Log(LogInfo, block);
+    // Fill up to the limit exactly: a file of just the limit is still written to.
+    Log(LogInfo, std::string(kLimit - fs::file_size(first) - overhead, 'y'));
+    ASSERT_EQ(fs::file_size(first), kLimit);
+    Log(LogInfo, "op de grens");
+    EXPECT_EQ(ztlog_detail::CurrentFileName(), first);
+    clock.Advance(1000);
+    Log(LogInfo, "erover");
+    const std::string second = ztlog_detail::CurrentFileName();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(fs::file_size(first), kLimit + overhead + std::string("op de grens").size());
+    std::string text = ReadAll(second);
+    EXPECT_EQ(text.rfind("Herstart: ", 0), 0u) << text;
+    EXPECT_NE(text.find("> erover\n"), std::string::npos);
+}
