@@ -71,6 +71,9 @@ TEST_F(BlobFileTest, TenThousandBytesInBlocksOf4080) {
     EXPECT_EQ(ReadFile(Data("scan.blb")).substr(8160, 16), Le({5000, 0, 2, 2}));
     EXPECT_EQ(f.GetFreeRecord(), 4);
     EXPECT_EQ(f.GetFreeRecord(), 5);
+    // Closed stays closed.
+    f.CloseAll();
+    EXPECT_THROW(f.Grote(nr), ztlib::EMLogic);
 }
 
 TEST_F(BlobFileTest, FreedChainGoesBeforeTheOldFreeList) {
