@@ -161,6 +161,8 @@ void BlobFile::Write(int32_t nr, int64_t lengte, const Bron& bron, const Voortga
     ZT_PRECONDITION(nr > 0);
     // The header is no blob: writing it as one would lose the block size.
     if (nr == 1) Damaged(operation);
+    // Past the end lies no blob; writing there would grow the file by the gap.
+    ZT_PRECONDITION(nr <= GetAantal());
     std::vector<int32_t> oud = Chain(nr, operation);
     const int32_t count = std::max(1, BlockCount(lengte, m_DataGrootte));
     auto block = AllocBlok();
@@ -235,7 +237,7 @@ void BlobFile::Vervang(long nr, TStream* stream) {
 }
 
 void BlobFile::Verwijder(long nr) {
-    if (nr <= 0) return;
+    if (nr <= 0 || nr > GetAantal()) return;  // no blob there
     if (nr == 1) Damaged("BlobFile::Verwijder");
     FreeChain(Chain(static_cast<int32_t>(nr), "BlobFile::Verwijder"), 0);
     Flush();

@@ -141,8 +141,12 @@ std::vector<int32_t> Keten(const Bestand& f, int32_t start, const char* operatio
     return keten;
 }
 
+// A start that is no record of the file (a stale number after the file was
+// made anew) holds no text.
+bool GeenTekst(const Bestand& f, long start) { return start < 2 || start > f.Count(); }
+
 void Leeg(const Bestand& f, long start) {
-    if (start < 2) return;
+    if (GeenTekst(f, start)) return;
     for (int32_t nr : Keten(f, static_cast<int32_t>(start), "LeegTekstLijst")) f.Release(nr);
 }
 
@@ -151,7 +155,9 @@ long Schrijf(const Bestand& f, long start, const std::string& tekst, long eigena
         Leeg(f, start);
         return 0;
     }
-    int32_t begin = static_cast<int32_t>(start);
+    // Writing at the header or past the end would wreck the free list or
+    // leave a gap: such a start gets a new text.
+    int32_t begin = GeenTekst(f, start) ? 0 : static_cast<int32_t>(start);
     std::vector<int32_t> oud;
     if (begin == 0)
         begin = f.Free();

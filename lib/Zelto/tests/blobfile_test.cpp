@@ -181,6 +181,8 @@ TEST_F(BlobFileTest, DamagedFiles) {
     EXPECT_THROW(f.Vervang(2, "x", 1), ztlib::EMRCorrupt);
     EXPECT_THROW(f.Verwijder(4), ztlib::EMRCorrupt);
     EXPECT_THROW(f.Verwijder(1), ztlib::EMRCorrupt);
+    f.Verwijder(1000);  // no blob past the end
+    EXPECT_THROW(f.Vervang(1000, "x", 1), ztlib::EMLogic);
     EXPECT_EQ(ReadFile(Data("loop.blb")), file);  // nothing written
 
     // A free list that points at the header.

@@ -137,6 +137,14 @@ TEST_F(TekstLijstTest, LoopingChainsRaiseAndWriteNothing) {
     EXPECT_THROW(ztlib::LeegTekstLijst("memo.tkt", 2), ztlib::EMRCorrupt);
     EXPECT_THROW(ztlib::LeegTekstLijst("memo.tkt", 4), ztlib::EMRCorrupt);
     EXPECT_EQ(File(), file);
+
+    // A start that is no record of the file: nothing to empty, a new text.
+    ztlib::LeegTekstLijst("memo.tkt", 99);
+    ztlib::LeegTekstLijst("memo.tkt", 1);
+    EXPECT_EQ(File(), file);
+    EXPECT_EQ(ztlib::SchrijfTekstLijst("memo.tkt", 99, Lines{"n"}, 1), 5);
+    EXPECT_EQ(ztlib::SchrijfTekstLijst("memo.tkt", 1, Lines{"m"}, 1), 6);
+    EXPECT_EQ(File(), file + Rec("n", 1, 1, 0) + Rec("m", 1, 1, 0));
 }
 
 TEST_F(TekstLijstTest, PerYearFilesByKey) {
