@@ -136,6 +136,12 @@ void AbstractSettings::Write(TDateTimePicker* control) {
 void AbstractSettings::Read(TDateTimePicker* control) {
     control->SetDate(ReadDate(control->Name(), control->Date()));
 }
+void AbstractSettings::Write(TMonthCalendar* control) {
+    WriteDate(control->Name(), control->Date());
+}
+void AbstractSettings::Read(TMonthCalendar* control) {
+    control->SetDate(ReadDate(control->Name(), control->Date()));
+}
 void AbstractSettings::Write(TListBox* control) {
     WriteInteger(control->Name(), control->ItemIndex());
 }

@@ -18,6 +18,7 @@ class TCustomEdit;
 class TRadioGroup;
 class TUpDown;
 class TDateTimePicker;
+class TMonthCalendar;
 class TListBox;
 class TPageControl;
 
@@ -66,6 +67,8 @@ public:
     // The date, through WriteDate / ReadDate.
     void Write(TDateTimePicker* control);
     void Read(TDateTimePicker* control);
+    void Write(TMonthCalendar* control);
+    void Read(TMonthCalendar* control);
     // The item index; a stored index outside the items changes nothing.
     void Write(TListBox* control);
     void Read(TListBox* control);

@@ -256,20 +256,28 @@ TEST_F(IniStoreTest, ListAndPageControlsIgnoreIndexesOutOfRange) {
     auto* dtp = new TDateTimePicker(&form);
     dtp->SetName("dtpVanaf");
     dtp->SetDateTime(EncodeDateTime(2024, 2, 29, 10, 0, 0, 0));
+    auto* cal = new TMonthCalendar(&form);
+    cal->SetName("calDag");
+    cal->SetDate(EncodeDate(2024, 3, 1));
 
     s.Write(lst);
     s.Write(pgc);
     s.Write(rg);
     s.Write(ud);
     s.Write(dtp);
+    s.Write(cal);
     EXPECT_EQ(ReadFile(File()),
-              "[Scherm]\r\nlstKeuze=3\r\npgcTabs=2\r\nrgSoort=1\r\nudAantal=12\r\ndtpVanaf=45351\r\n");
+              "[Scherm]\r\nlstKeuze=3\r\npgcTabs=2\r\nrgSoort=1\r\nudAantal=12\r\ndtpVanaf=45351\r\n"
+              "calDag=45352\r\n");
 
     lst->SetItemIndex(0);
     pgc->SetActivePage(pgc->Pages(0));
     rg->SetItemIndex(0);
     ud->SetPosition(0);
     dtp->SetDateTime(TDateTime(1.0));
+    cal->SetDate(TDateTime(1.0));
+    s.Read(cal);
+    EXPECT_DOUBLE_EQ(static_cast<double>(cal->Date()), 45352.0);
     s.Read(lst);
     s.Read(pgc);
     s.Read(rg);
