@@ -32,7 +32,8 @@ FDomainClassPtr FDataMapper::Load(const PgRow& row) {
     const int64_t id = row.GetAsInt64(0);
     const auto found = m_identityMap.find(id);
     if (found != m_identityMap.end()) return found->second;
-    FDomainClassPtr object = DoLoad(id, row);
+    ZeltoPostgres::PgRow own(row);
+    FDomainClassPtr object = DoLoad(id, own);
     m_identityMap.emplace(id, object);
     return object;
 }

@@ -63,8 +63,9 @@ public:
     virtual std::string UpdateStatement() const = 0;
     // $1 the id (int8), then one value per mapped column.
     virtual void GetParams(FDomainClass* object, ZeltoPostgres::PgParams& params) = 0;
-    // A new object with the id and the row's columns 1..n.
-    virtual FDomainClassPtr DoLoad(int64_t id, const ZeltoPostgres::PgRow& row) = 0;
+    // A new object with the id and the row's columns 1..n. The row is the
+    // mapper's own copy, so a subclass may move it.
+    virtual FDomainClassPtr DoLoad(int64_t id, ZeltoPostgres::PgRow& row) = 0;
 
     // Writes a new row and returns its id; the object's own id stays as it
     // was, the caller uses the returned one.

@@ -80,7 +80,7 @@ void FBestellingMapper::GetParams(FDomainClass* object, PgParams& params) {
     params.Add(b.betreft, PgParams::OidVarchar);
 }
 
-FDomainClassPtr FBestellingMapper::DoLoad(int64_t id, const PgRow& row) {
+FDomainClassPtr FBestellingMapper::DoLoad(int64_t id, PgRow& row) {
     FBestellingPtr b(new FBestelling);
     SetId(b.get(), id);
     b->filiaal_id = row.GetAsInt(1);
@@ -128,7 +128,7 @@ void FBestellingRegelMapper::GetParams(FDomainClass* object, PgParams& params) {
     AddInt8(params, r.vrdhist_id);
 }
 
-FDomainClassPtr FBestellingRegelMapper::DoLoad(int64_t id, const PgRow& row) {
+FDomainClassPtr FBestellingRegelMapper::DoLoad(int64_t id, PgRow& row) {
     FBestellingRegelPtr r(new FBestellingRegel);
     SetId(r.get(), id);
     r->bestelling_id = row.GetAsInt64(1);
@@ -176,7 +176,7 @@ void FLeveringMapper::GetParams(FDomainClass* object, PgParams& params) {
     params.Add(l.betreft, PgParams::OidVarchar);
 }
 
-FDomainClassPtr FLeveringMapper::DoLoad(int64_t id, const PgRow& row) {
+FDomainClassPtr FLeveringMapper::DoLoad(int64_t id, PgRow& row) {
     FLeveringPtr l(new FLevering);
     SetId(l.get(), id);
     l->filiaal_id = row.GetAsInt(1);
@@ -224,7 +224,7 @@ void FLeveringRegelMapper::GetParams(FDomainClass* object, PgParams& params) {
     AddInt8(params, r.vrdhist_id);
 }
 
-FDomainClassPtr FLeveringRegelMapper::DoLoad(int64_t id, const PgRow& row) {
+FDomainClassPtr FLeveringRegelMapper::DoLoad(int64_t id, PgRow& row) {
     FLeveringRegelPtr r(new FLeveringRegel);
     SetId(r.get(), id);
     r->levering_id = row.GetAsInt64(1);
@@ -268,7 +268,7 @@ void FArtikelLeverancierMapper::GetParams(FDomainClass* object, PgParams& params
     params.Add(a.inkoopprijs, PgParams::OidNumeric);
 }
 
-FDomainClassPtr FArtikelLeverancierMapper::DoLoad(int64_t id, const PgRow& row) {
+FDomainClassPtr FArtikelLeverancierMapper::DoLoad(int64_t id, PgRow& row) {
     FArtikelLeverancierPtr a(new FArtikelLeverancier);
     SetId(a.get(), id);
     a->artikel_nr = row.GetAsInt(1);

@@ -86,7 +86,7 @@ public:
     std::string InsertStatement() const override;
     std::string UpdateStatement() const override;
     void GetParams(FDomainClass* object, ZeltoPostgres::PgParams& params) override;
-    FDomainClassPtr DoLoad(int64_t id, const ZeltoPostgres::PgRow& row) override;
+    FDomainClassPtr DoLoad(int64_t id, ZeltoPostgres::PgRow& row) override;
 };
 
 class FBestellingRegelMapper : public FDataMapper {
@@ -99,7 +99,7 @@ public:
     std::string InsertStatement() const override;
     std::string UpdateStatement() const override;
     void GetParams(FDomainClass* object, ZeltoPostgres::PgParams& params) override;
-    FDomainClassPtr DoLoad(int64_t id, const ZeltoPostgres::PgRow& row) override;
+    FDomainClassPtr DoLoad(int64_t id, ZeltoPostgres::PgRow& row) override;
 };
 
 class FLeveringMapper : public FDataMapper {
@@ -112,7 +112,7 @@ public:
     std::string InsertStatement() const override;
     std::string UpdateStatement() const override;
     void GetParams(FDomainClass* object, ZeltoPostgres::PgParams& params) override;
-    FDomainClassPtr DoLoad(int64_t id, const ZeltoPostgres::PgRow& row) override;
+    FDomainClassPtr DoLoad(int64_t id, ZeltoPostgres::PgRow& row) override;
 };
 
 class FLeveringRegelMapper : public FDataMapper {
@@ -125,7 +125,7 @@ public:
     std::string InsertStatement() const override;
     std::string UpdateStatement() const override;
     void GetParams(FDomainClass* object, ZeltoPostgres::PgParams& params) override;
-    FDomainClassPtr DoLoad(int64_t id, const ZeltoPostgres::PgRow& row) override;
+    FDomainClassPtr DoLoad(int64_t id, ZeltoPostgres::PgRow& row) override;
 };
 
 class FArtikelLeverancierMapper : public FDataMapper {
@@ -138,7 +138,7 @@ public:
     std::string InsertStatement() const override;
     std::string UpdateStatement() const override;
     void GetParams(FDomainClass* object, ZeltoPostgres::PgParams& params) override;
-    FDomainClassPtr DoLoad(int64_t id, const ZeltoPostgres::PgRow& row) override;
+    FDomainClassPtr DoLoad(int64_t id, ZeltoPostgres::PgRow& row) override;
 };
 
 }  // namespace Dombrin

@@ -166,7 +166,7 @@ void FVoorraadHistorieMapper::GetParams(FDomainClass* object, PgParams& params) 
     params.Add(static_cast<int>(h.soort), PgParams::OidInt4);
 }
 
-FDomainClassPtr FVoorraadHistorieMapper::DoLoad(int64_t id, const PgRow& row) {
+FDomainClassPtr FVoorraadHistorieMapper::DoLoad(int64_t id, PgRow& row) {
     boost::intrusive_ptr<FVoorraadHistorie> h(new FVoorraadHistorie);
     SetId(h.get(), id);
     h->filiaal_id = row.GetAsInt64(1);

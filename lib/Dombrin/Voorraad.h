@@ -100,7 +100,7 @@ public:
     std::string InsertStatement() const override;
     std::string UpdateStatement() const override;
     void GetParams(FDomainClass* object, ZeltoPostgres::PgParams& params) override;
-    FDomainClassPtr DoLoad(int64_t id, const ZeltoPostgres::PgRow& row) override;
+    FDomainClassPtr DoLoad(int64_t id, ZeltoPostgres::PgRow& row) override;
 };
 
 }  // namespace Dombrin

@@ -91,9 +91,12 @@ private:
 
 class SqlLikeExpression : public SqlExpression {
 public:
-    enum e_Case { CaseInsensitive = 0, CaseSensitive = 1 };
-    enum e_Not { Like = 0, NotLike = 1 };
+    // Fixed width: any number is a valid mode (1 LIKE, else ILIKE; 1 NOT, else none).
+    enum e_Case : int { CaseInsensitive = 0, CaseSensitive = 1 };
+    enum e_Not : int { Like = 0, NotLike = 1 };
     SqlLikeExpression(const SqlExpressionPtr& lhs, const SqlExpressionPtr& rhs, e_Case caseMode, e_Not negation);
+    SqlLikeExpression(const SqlExpressionPtr& lhs, const SqlExpressionPtr& rhs, int caseMode, int negation)
+        : SqlLikeExpression(lhs, rhs, e_Case(caseMode), e_Not(negation)) {}
     std::string toQuery() const override;
 
 private:
@@ -116,8 +119,10 @@ private:
 
 class SqlInExpr : public SqlExpression {
 public:
-    enum e_InMode { In = 0, NotIn = 1 };
+    enum e_InMode : int { In = 0, NotIn = 1 };  // any value but 0 is NOT IN
     SqlInExpr(const SqlExpressionPtr& tested, e_InMode mode, const std::vector<SqlExpressionPtr>& list);
+    SqlInExpr(const SqlExpressionPtr& tested, int mode, const std::vector<SqlExpressionPtr>& list)
+        : SqlInExpr(tested, e_InMode(mode), list) {}
     void AddExpr(const SqlExpressionPtr& e) { list_.push_back(e); }
     std::string toQuery() const override;
 
@@ -159,9 +164,11 @@ ZP_SQL_COMPARISON(SqlCompNE, "<>");
 
 class SqlNullTest : public SqlExpression {
 public:
-    enum e_NullCond { IsNull = 0, IsNotNull = 1 };
+    enum e_NullCond : int { IsNull = 0, IsNotNull = 1 };  // any value but 0 is IS NOT NULL
     SqlNullTest(const SqlExpressionPtr& tested, e_NullCond cond);
+    SqlNullTest(const SqlExpressionPtr& tested, int cond) : SqlNullTest(tested, e_NullCond(cond)) {}
     static SqlNullTestPtr Create(const SqlExpressionPtr& tested, e_NullCond cond);
+    static SqlNullTestPtr Create(const SqlExpressionPtr& tested, int cond) { return Create(tested, e_NullCond(cond)); }
     std::string toQuery() const override;
 
 private:

@@ -36,9 +36,13 @@ private:
 
 class SqlJoin : public SqlFromItem {
 public:
-    enum Type { Join = 0, LeftJoin = 1, RightJoin = 2, FullJoin = 3 };
+    // Fixed width: a number outside 0..3 is still a value (it renders a plain JOIN).
+    enum Type : int { Join = 0, LeftJoin = 1, RightJoin = 2, FullJoin = 3 };
     explicit SqlJoin(Type type);
+    explicit SqlJoin(int type) : SqlJoin(Type(type)) {}
     SqlJoin(Type type, const SqlFromItemPtr& lhs, const SqlFromItemPtr& rhs, const AnsiString& cond);
+    SqlJoin(int type, const SqlFromItemPtr& lhs, const SqlFromItemPtr& rhs, const AnsiString& cond)
+        : SqlJoin(Type(type), lhs, rhs, cond) {}
     void setLhs(const SqlFromItemPtr& lhs) { lhs_ = lhs; }
     void setRhs(const SqlFromItemPtr& rhs) { rhs_ = rhs; }
     void setCond(const AnsiString& cond) { cond_ = cond; }

@@ -103,6 +103,50 @@ TEST_F(VoorraadPgTest, LoadKeepsTheObjectAsFirstLoaded) {
     EXPECT_TRUE(vers.LoadAll(conn_.Query("SELECT id FROM vrdhist WHERE false")).empty());
 }
 
+namespace {
+
+// A mapper of a caller's own, written against the base class: it reads its
+// columns by stepping the row it is handed, which must not disturb LoadAll.
+class ArtikelAantalMapper : public FDataMapper {
+public:
+    explicit ArtikelAantalMapper(PgConnection* conn) : FDataMapper(conn) {}
+    std::string FindStatement() const override { return "SELECT id,artikel_nr,aantal FROM vrdhist WHERE id=$1;"; }
+    std::string InsertStatement() const override { return ""; }
+    std::string UpdateStatement() const override { return ""; }
+    void GetParams(FDomainClass*, PgParams&) override {}
+    FDomainClassPtr DoLoad(int64_t id, PgRow& row) override {
+        FVoorraadHistoriePtr h(new FVoorraadHistorie);
+        h->artikel_nr = row.GetAsInt64(1);
+        h->aantal = row.GetAsDouble(2);
+        row.NextRow();
+        (void)id;
+        return h;
+    }
+};
+
+}  // namespace
+
+TEST_F(VoorraadPgTest, CallerMapperOverridesDoLoadOnAPlainRow) {
+    FVoorraadHistorieMapper schrijver(&conn_);
+    const int64_t een = schrijver.Insert(NieuweHistorie(41, 1));
+    const int64_t twee = schrijver.Insert(NieuweHistorie(42, 2));
+
+    ArtikelAantalMapper mapper(&conn_);
+    const std::vector<FDomainClassPtr> alle =
+        mapper.LoadAll(conn_.Query("SELECT id,artikel_nr,aantal FROM vrdhist ORDER BY id"));
+    ASSERT_EQ(alle.size(), 2u);
+    EXPECT_EQ(dynamic_cast<FVoorraadHistorie&>(*alle[0]).artikel_nr, 41);
+    EXPECT_EQ(dynamic_cast<FVoorraadHistorie&>(*alle[1]).artikel_nr, 42);
+    EXPECT_EQ(mapper.AbstractFind(een), alle[0]);
+    EXPECT_EQ(mapper.AbstractFind(twee), alle[1]);
+
+    // A row the caller keeps stays where it was.
+    const PgRow rij(1, conn_.Query("SELECT id,artikel_nr,aantal FROM vrdhist ORDER BY id"));
+    ArtikelAantalMapper ander(&conn_);
+    ander.Load(rij);
+    EXPECT_EQ(rij.GetAsInt64(0), twee);
+}
+
 TEST_F(VoorraadPgTest, UpdateWritesFieldsAndMissingRowsFailOrPassSilently) {
     FVoorraadHistorieMapper mapper(&conn_);
     const int64_t id = mapper.Insert(NieuweHistorie(5, 1));

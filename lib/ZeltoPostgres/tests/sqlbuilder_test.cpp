@@ -61,6 +61,36 @@ TEST(SqlExpression, RendersEachNodeKind) {
     for (const auto& c : cases) EXPECT_EQ(c.expr->toQuery(), c.text);
 }
 
+// The modes are plain numbers to callers: 1 and 0 pick the named forms and
+// any other number falls to the second form, as an int or as the enum type.
+TEST(SqlExpression, ModesTakeAnyNumber) {
+    std::vector<SqlExpressionPtr> one{C("1")};
+    const std::pair<SqlExpressionPtr, const char*> cases[] = {
+        {SqlExpressionPtr(new SqlLikeExpression(C("x"), C("y"), 1, 1)), "(x NOT LIKE y)"},
+        {SqlExpressionPtr(new SqlLikeExpression(C("x"), C("y"), 7, 2)), "(x ILIKE y)"},
+        {SqlExpressionPtr(new SqlLikeExpression(C("x"), C("y"), SqlLikeExpression::e_Case(-1),
+                                                SqlLikeExpression::e_Not(1))),
+         "(x NOT ILIKE y)"},
+        {SqlExpressionPtr(new SqlInExpr(C("x"), 0, one)), "(x IN (1))"},
+        {SqlExpressionPtr(new SqlInExpr(C("x"), SqlInExpr::e_InMode(5), one)), "(x NOT IN (1))"},
+        {SqlNullTest::Create(C("x"), 0), "(x IS NULL)"},
+        {SqlNullTest::Create(C("x"), SqlNullTest::e_NullCond(9)), "(x IS NOT NULL)"},
+        {SqlExpressionPtr(new SqlNullTest(C("x"), 1)), "(x IS NOT NULL)"},
+    };
+    for (const auto& [expr, text] : cases) EXPECT_EQ(expr->toQuery(), text);
+
+    const std::pair<int, const char*> joins[] = {{0, "a JOIN b ON (c) "}, {1, "a LEFT JOIN b ON (c) "},
+                                                 {2, "a RIGHT JOIN b ON (c) "}, {3, "a FULL JOIN b ON (c) "}};
+    for (auto [type, text] : joins) {
+        EXPECT_EQ(SqlJoin(type, SqlTable::Create("a", ""), SqlTable::Create("b", ""), "c").toQuery(), text);
+        SqlJoin j(type);
+        j.setLhs(SqlTable::Create("a", ""));
+        j.setRhs(SqlTable::Create("b", ""));
+        j.setCond("c");
+        EXPECT_EQ(j.toQuery(), text);
+    }
+}
+
 TEST(SqlSelectQuery, RendersClausesInOrder) {
     EXPECT_EQ(SqlSelectQuery().Query(), "SELECT *;");
 
