@@ -62,8 +62,15 @@ BigDecimal::BigDecimal(const std::string& text, int typmod) {
         makeNan();
         return;
     }
-    set_var_from_str(text.c_str());
-    apply_typmod(typmod);
+    // A constructor that throws runs no destructor: free the digits here.
+    try {
+        set_var_from_str(text.c_str());
+        apply_typmod(typmod);
+    } catch (...) {
+        delete[] buf;
+        buf = nullptr;
+        throw;
+    }
 }
 
 BigDecimal::BigDecimal(const BigDecimal& other) {
