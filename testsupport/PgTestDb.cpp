@@ -66,7 +66,7 @@ void PgTestDb::ApplyBranchSchema() const {
         PQfinish(c);
         throw std::runtime_error("cannot connect to " + name_ + ": " + err);
     }
-    PQexec(c, "SET client_min_messages = warning");
+    PQclear(PQexec(c, "SET client_min_messages = warning"));
     for (const auto& f : files) {
         std::ifstream in(f);
         std::stringstream sql;
