@@ -319,11 +319,18 @@ void TCustomIniFile::WriteBool(const AnsiString& Section, const AnsiString& Iden
     WriteString(Section, Ident, Value ? "1" : "0");
 }
 
-double TCustomIniFile::ReadFloat(const AnsiString& Section, const AnsiString& Ident, double Default) {
-    AnsiString s = ReadString(Section, Ident, "");
-    double v;
-    if (!s.IsEmpty() && TryStrToFloat(s, v)) return v;
+// A value stored as text: the parsed text, or the default when the key is
+// missing, empty or not of the type.
+template <typename T, typename Parse>
+T ReadParsed(TCustomIniFile& ini, const AnsiString& Section, const AnsiString& Ident, T Default, Parse parse) {
+    AnsiString s = ini.ReadString(Section, Ident, "");
+    T v;
+    if (!s.IsEmpty() && parse(s, v)) return v;
     return Default;
+}
+
+double TCustomIniFile::ReadFloat(const AnsiString& Section, const AnsiString& Ident, double Default) {
+    return ReadParsed(*this, Section, Ident, Default, [](const AnsiString& s, double& v) { return TryStrToFloat(s, v); });
 }
 
 void TCustomIniFile::WriteFloat(const AnsiString& Section, const AnsiString& Ident, double Value) {
@@ -331,10 +338,7 @@ void TCustomIniFile::WriteFloat(const AnsiString& Section, const AnsiString& Ide
 }
 
 TDateTime TCustomIniFile::ReadDate(const AnsiString& Section, const AnsiString& Ident, TDateTime Default) {
-    AnsiString s = ReadString(Section, Ident, "");
-    TDateTime v;
-    if (!s.IsEmpty() && TryStrToDate(s, v)) return v;
-    return Default;
+    return ReadParsed(*this, Section, Ident, Default, [](const AnsiString& s, TDateTime& v) { return TryStrToDate(s, v); });
 }
 
 void TCustomIniFile::WriteDate(const AnsiString& Section, const AnsiString& Ident, TDateTime Value) {
@@ -342,10 +346,7 @@ void TCustomIniFile::WriteDate(const AnsiString& Section, const AnsiString& Iden
 }
 
 TDateTime TCustomIniFile::ReadTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Default) {
-    AnsiString s = ReadString(Section, Ident, "");
-    TDateTime v;
-    if (!s.IsEmpty() && TryStrToTime(s, v)) return v;
-    return Default;
+    return ReadParsed(*this, Section, Ident, Default, [](const AnsiString& s, TDateTime& v) { return TryStrToTime(s, v); });
 }
 
 void TCustomIniFile::WriteTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value) {
@@ -353,10 +354,7 @@ void TCustomIniFile::WriteTime(const AnsiString& Section, const AnsiString& Iden
 }
 
 TDateTime TCustomIniFile::ReadDateTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Default) {
-    AnsiString s = ReadString(Section, Ident, "");
-    TDateTime v;
-    if (!s.IsEmpty() && TryStrToDateTime(s, v)) return v;
-    return Default;
+    return ReadParsed(*this, Section, Ident, Default, [](const AnsiString& s, TDateTime& v) { return TryStrToDateTime(s, v); });
 }
 
 void TCustomIniFile::WriteDateTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value) {
