@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <vector>
-#include <chrono>
-#include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 namespace zttest {
 namespace {

@@ -73,7 +73,8 @@ void PerStuk(PgConnection& conn, const VoorraadWijzigingen& batch, int count) {
         for (int i = 0; i < 10; ++i) hist.AddUTF8(row.GetText(i), row.GetOid(i));
         conn.QueryParam(
             "INSERT INTO vrdhist (filiaal_id,soort,artikel_nr,aantal,inbestel,inorder,tefactureren,inwsorder,"
-            "inifopdracht,teontvangen,datum) VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,CURRENT_TIMESTAMP) RETURNING id;",
+            "inifopdracht,teontvangen,datum) VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,CURRENT_TIMESTAMP) "
+            "RETURNING id;",
             hist);
     }
     Controleer(conn, count);

@@ -127,10 +127,18 @@ void StoreBare(benchmark::State& state, bool flush) {
     ::close(fd);
 }
 
-void BM_Store_NoFlush(benchmark::State& state) { StoreEngine(state, false); }
-void BM_Bare_Pwrite(benchmark::State& state) { StoreBare(state, false); }
-void BM_Store_Flush(benchmark::State& state) { StoreEngine(state, true); }
-void BM_Bare_PwriteFdatasync(benchmark::State& state) { StoreBare(state, true); }
+void BM_Store_NoFlush(benchmark::State& state) {
+    StoreEngine(state, false);
+}
+void BM_Bare_Pwrite(benchmark::State& state) {
+    StoreBare(state, false);
+}
+void BM_Store_Flush(benchmark::State& state) {
+    StoreEngine(state, true);
+}
+void BM_Bare_PwriteFdatasync(benchmark::State& state) {
+    StoreBare(state, true);
+}
 BENCHMARK(BM_Store_NoFlush);
 BENCHMARK(BM_Bare_Pwrite);
 BENCHMARK(BM_Store_Flush);

@@ -17,8 +17,8 @@
 #include "Zelto/GlobalSettings.h"
 #include "Zelto/Locks.h"
 #include "Zelto/ZtRegistry.h"
-#include "system/Registry.h"
 #include "system/Paths.h"
+#include "system/Registry.h"
 #include "testsupport/TempDir.h"
 
 using namespace ztlib;

@@ -83,7 +83,8 @@ void InsertCopy(PgConnection& conn) {
     conn.Query("COPY ins FROM STDIN");
     for (int i = 0; i < kRows; i++) {
         const PgParams p = Row(i);
-        std::string line = p.GetText(0) + '\t' + p.GetText(1) + '\t' + p.GetText(2) + '\t' + p.GetText(3) + '\n';
+        std::string line =
+            p.GetText(0) + '\t' + p.GetText(1) + '\t' + p.GetText(2) + '\t' + p.GetText(3) + '\n';
         conn.PutCopyData(AnsiString(line));
     }
     conn.PutCopyEnd("");
@@ -147,5 +148,11 @@ void BM_Ratio(benchmark::State& state) {
 BENCHMARK(BM_PreparedPerRow)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PerformInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Ratio<InsertMultiRow>)->Name("BM_RatioPerformInsertOverPrepared")->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Ratio<InsertCopy>)->Name("BM_RatioCopyOverPrepared")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Ratio<InsertMultiRow>)
+    ->Name("BM_RatioPerformInsertOverPrepared")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_Ratio<InsertCopy>)
+    ->Name("BM_RatioCopyOverPrepared")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);

@@ -63,7 +63,8 @@ std::string FBestellingMapper::InsertStatement() const {
 
 std::string FBestellingMapper::UpdateStatement() const {
     return "UPDATE bestelling \n"
-           "  SET filiaal_id=$2,jaar=$3,nummer=$4,datum=$5,relatie_nr=$6,medewerker_nr=$7,status=$8,betreft=$9 \n"
+           "  SET "
+           "filiaal_id=$2,jaar=$3,nummer=$4,datum=$5,relatie_nr=$6,medewerker_nr=$7,status=$8,betreft=$9 \n"
            "  WHERE id=$1;";
 }
 
@@ -152,7 +153,8 @@ std::string FLeveringMapper::FindStatement() const {
 }
 
 std::string FLeveringMapper::InsertStatement() const {
-    return "INSERT INTO levering (filiaal_id,jaar,nummer,datum,medewerker_nr,relatie_nr,bestelling_id,betreft) \n"
+    return "INSERT INTO levering "
+           "(filiaal_id,jaar,nummer,datum,medewerker_nr,relatie_nr,bestelling_id,betreft) \n"
            "  VALUES ($2, $3, $4, $5, $6, $7, $8, $9) \n"
            "  RETURNING id;";
 }

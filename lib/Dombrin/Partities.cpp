@@ -51,7 +51,8 @@ const t_PartitieTabel kPartities[] = {
      "  CONSTRAINT stukshist_j%jaar%_stuks_fkey \n"
      "    FOREIGN KEY (stuks_nr) REFERENCES stuks_j%jaar%(nr) DEFERRABLE INITIALLY DEFERRED, \n"
      "  CONSTRAINT stukshist_j%jaar%_ifverzending_fkey \n"
-     "    FOREIGN KEY (ifverzending_jaar, ifverzending_nr) REFERENCES ifverzending(jaar,nr) DEFERRABLE INITIALLY "
+     "    FOREIGN KEY (ifverzending_jaar, ifverzending_nr) REFERENCES ifverzending(jaar,nr) DEFERRABLE "
+     "INITIALLY "
      "DEFERRED, \n"
      "  CONSTRAINT stukshist_j%jaar%_ifontvangst_fkey \n"
      "    FOREIGN KEY (ifontvangst_ifv_jaar, ifontvangst_ifv_nr, ifontvangst_ontvangstnr) \n"
@@ -128,11 +129,11 @@ std::string ChildName(const char* tabel, int jaar) {
 bool TabelBestaat(PgConnection& conn, const std::string& naam) {
     PgParams params;
     params.Add(naam, PgParams::OidVarchar);
-    return conn
-               .QueryParam("SELECT table_name \n"
-                           "FROM information_schema.tables  \n"
-                           "WHERE table_schema='public' AND table_name = $1;",
-                           params)
+    return conn.QueryParam(
+                   "SELECT table_name \n"
+                   "FROM information_schema.tables  \n"
+                   "WHERE table_schema='public' AND table_name = $1;",
+                   params)
                ->GetRowCount() > 0;
 }
 
@@ -175,7 +176,8 @@ void MaakJaar(PgConnection& conn, const t_SchemaData& schema, int jaar) {
                               p->extra ? p->extra : "");
         MaakJaarPartitieTriggerFunc(conn, p->tabel, p->jaarKolom, eerste, laatste);
     }
-    for (const t_SchemaStatement* s = schema.jaarStatements; s && s->sql; ++s) MaakPartitieConstraint(conn, jaar, s->sql);
+    for (const t_SchemaStatement* s = schema.jaarStatements; s && s->sql; ++s)
+        MaakPartitieConstraint(conn, jaar, s->sql);
     tx.Commit();
 }
 

@@ -39,9 +39,9 @@ struct t_SchemaStatement {
 };
 
 struct t_SchemaData {
-    const char* const* statements;             // creation, null-terminated; run by the caller
-    const t_PartitieTabel* partities;          // tables split by year
-    const t_SchemaStatement* jaarStatements;   // run for every year
+    const char* const* statements;            // creation, null-terminated; run by the caller
+    const t_PartitieTabel* partities;         // tables split by year
+    const t_SchemaStatement* jaarStatements;  // run for every year
 };
 
 struct t_SchemaRelease {

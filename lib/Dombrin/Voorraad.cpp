@@ -7,15 +7,15 @@ using namespace ZeltoPostgres;
 namespace Dombrin {
 
 VoorraadWijzigingen::VoorraadWijzigingen()
-    : m_columns{"filiaal_id", "soort",     "artikel_nr",   "aantal",      "inbestel", "inorder",
+    : m_columns{"filiaal_id",   "soort",     "artikel_nr",   "aantal",      "inbestel", "inorder",
                 "tefactureren", "inwsorder", "inifopdracht", "teontvangen", "datum"},
       m_returning{"id"} {}
 
 void VoorraadWijzigingen::Add(const long* filiaal, e_VrdHistSoort soort, int64_t artikelNr, double aantal,
                               double inbestel, double inorder, double tefactureren, double inwsorder,
                               double inifopdracht, double teontvangen) {
-    Add(filiaal, soort, artikelNr, aantal, inbestel, inorder, tefactureren, inwsorder, inifopdracht, teontvangen,
-        TDateTime(0.0));
+    Add(filiaal, soort, artikelNr, aantal, inbestel, inorder, tefactureren, inwsorder, inifopdracht,
+        teontvangen, TDateTime(0.0));
 }
 
 void VoorraadWijzigingen::Add(const long* filiaal, e_VrdHistSoort soort, int64_t artikelNr, double aantal,
@@ -97,8 +97,8 @@ t_PgParamsLst IdRows(const boost::shared_ptr<PgResult>& ids) {
 }  // namespace
 
 void VoorraadWijzigingen::Link(PgConnection& conn, const std::string& table, const std::string& kolom1,
-                               const std::string& kolom2, const std::string& kolom3, short waarde1, long waarde2,
-                               const boost::shared_ptr<PgResult>& ids) {
+                               const std::string& kolom2, const std::string& kolom3, short waarde1,
+                               long waarde2, const boost::shared_ptr<PgResult>& ids) {
     PgParams constants;
     constants.Add(waarde1, PgParams::OidInt2);
     constants.Add(waarde2, PgParams::OidInt4);
@@ -113,8 +113,8 @@ void VoorraadWijzigingen::Link(PgConnection& conn, const std::string& table, con
     PerformInsert(conn, table, {kolom1, kolom2}, constants, IdRows(ids), {});
 }
 
-void UpdateVoorraad(PgConnection* conn, int filiaal, long artikelNr, double aantal, double inbestel, double inorder,
-                    double tefactureren) {
+void UpdateVoorraad(PgConnection* conn, int filiaal, long artikelNr, double aantal, double inbestel,
+                    double inorder, double tefactureren) {
     PgParams params;
     params.Add(filiaal, PgParams::OidInt4);
     params.Add(artikelNr, PgParams::OidInt4);

@@ -72,8 +72,8 @@ private:
 };
 
 // One direct stock update without a history row.
-void UpdateVoorraad(ZeltoPostgres::PgConnection* conn, int filiaal, long artikelNr, double aantal, double inbestel,
-                    double inorder, double tefactureren);
+void UpdateVoorraad(ZeltoPostgres::PgConnection* conn, int filiaal, long artikelNr, double aantal,
+                    double inbestel, double inorder, double tefactureren);
 
 // One row of vrdhist; callers fill the fields directly.
 class FVoorraadHistorie : public FDomainClass {

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <string>
 
-#include "system/Files.h"
-#include "system/Paths.h"
 #include "Zelto/Autorisatie.h"
 #include "Zelto/Gebruikers.h"
 #include "Zelto/Taal.h"
 #include "Zelto/ZltFormat.h"
+#include "system/Files.h"
+#include "system/Paths.h"
 
 namespace ztlib {
 
@@ -59,17 +59,18 @@ void Administratie::SetAdmin(const AnsiString& basis, int nr) {
     ZT_PRECONDITION((nr > 0) && (nr < 1000));
     AnsiString pad = AdminFolder(basis, nr);
     switch (KindOf(pad)) {
-    case Kind::Missing:
-        throw EMRChangeAdmin(ZltFormat(_TAAL("Administratie niet gevonden, error code: {1}"))
-                                 << AnsiString(static_cast<int64_t>(GetLastError())),
-                             "Administratie::SetAdmin");
-    case Kind::Other:
-        // A plain file stands where the folder belongs; the attributes of a
-        // file are those of the directory search.
-        throw EMRChangeAdmin(ZltFormat(_TAAL("Administratie niet gevonden, attribuut: {1}")) << AnsiString(faArchive),
-                             "Administratie::SetAdmin");
-    case Kind::Folder:
-        break;
+        case Kind::Missing:
+            throw EMRChangeAdmin(ZltFormat(_TAAL("Administratie niet gevonden, error code: {1}"))
+                                     << AnsiString(static_cast<int64_t>(GetLastError())),
+                                 "Administratie::SetAdmin");
+        case Kind::Other:
+            // A plain file stands where the folder belongs; the attributes of a
+            // file are those of the directory search.
+            throw EMRChangeAdmin(ZltFormat(_TAAL("Administratie niet gevonden, attribuut: {1}"))
+                                     << AnsiString(faArchive),
+                                 "Administratie::SetAdmin");
+        case Kind::Folder:
+            break;
     }
     m_BasisPad = basis;
     m_AdminNr = nr;
@@ -94,7 +95,9 @@ AnsiString Administratie::BasisPad() const {
     return m_BasisPad;
 }
 
-void Administratie::RegisterCallback(const AdminCallback& callback) { m_Callbacks.push_back(callback); }
+void Administratie::RegisterCallback(const AdminCallback& callback) {
+    m_Callbacks.push_back(callback);
+}
 
 void Administratie::UnregisterCallback(const AdminCallback& callback) {
     auto it = std::find(m_Callbacks.begin(), m_Callbacks.end(), callback);
@@ -112,7 +115,9 @@ void Administratie::CallCallbacks() {
     }
 }
 
-void Administratie::SetLayoutResetHook(t_ResetHook hook) { s_LayoutResetHook = hook; }
+void Administratie::SetLayoutResetHook(t_ResetHook hook) {
+    s_LayoutResetHook = hook;
+}
 
 void CheckCreateDir(const AnsiString& pad) {
     const std::string& p = pad.str();
@@ -127,10 +132,11 @@ void CheckCreateDir(const AnsiString& pad) {
         }
         if (i == p.size()) {
             if (backslashes == 3) return;  // "\\server\share"
-            throw EMRuntime(ZltFormat(_TAAL("Opgegeven pad ({1}) lijkt een netwerk share te zijn maar is niet "
-                                            "volledig verwachte syntax \\\\server\\sharenaam"))
-                                << pad,
-                            "CheckCreateDir");
+            throw EMRuntime(
+                ZltFormat(_TAAL("Opgegeven pad ({1}) lijkt een netwerk share te zijn maar is niet "
+                                "volledig verwachte syntax \\\\server\\sharenaam"))
+                    << pad,
+                "CheckCreateDir");
         }
         if (i + 1 == p.size()) return;  // "\\server\share\"
         root = p.substr(0, i);
@@ -156,17 +162,17 @@ void CheckCreateDir(const AnsiString& pad) {
         current += AnsiString(level);
         if (!level.empty()) {
             switch (KindOf(current)) {
-            case Kind::Folder:
-                break;
-            case Kind::Other:
-                throw EMRuntime(ZltFormat(_TAAL("Kan directory {1} niet maken")) << pad, "");
-            case Kind::Missing:
-                if (!CreateDir(current) && GetLastError() != ERROR_ALREADY_EXISTS) {
-                    throw EMRuntime(ZltFormat(_TAAL("Kan directory {1} niet maken. Error code: {2}"))
-                                        << pad << AnsiString(static_cast<int64_t>(GetLastError())),
-                                    "CheckCreateDir");
-                }
-                break;
+                case Kind::Folder:
+                    break;
+                case Kind::Other:
+                    throw EMRuntime(ZltFormat(_TAAL("Kan directory {1} niet maken")) << pad, "");
+                case Kind::Missing:
+                    if (!CreateDir(current) && GetLastError() != ERROR_ALREADY_EXISTS) {
+                        throw EMRuntime(ZltFormat(_TAAL("Kan directory {1} niet maken. Error code: {2}"))
+                                            << pad << AnsiString(static_cast<int64_t>(GetLastError())),
+                                        "CheckCreateDir");
+                    }
+                    break;
             }
         }
         if (end == std::string::npos) break;

@@ -90,9 +90,13 @@ std::unique_ptr<uint8_t[]> BlobFile::AllocBlok() const {
     return std::unique_ptr<uint8_t[]>(new uint8_t[static_cast<size_t>(m_BlokGrootte)]());
 }
 
-void BlobFile::ReadBlock(int32_t nr, uint8_t* block) { Get(nr, block); }
+void BlobFile::ReadBlock(int32_t nr, uint8_t* block) {
+    Get(nr, block);
+}
 
-void BlobFile::WriteBlock(int32_t nr, const uint8_t* block) { Put(nr, block); }
+void BlobFile::WriteBlock(int32_t nr, const uint8_t* block) {
+    Put(nr, block);
+}
 
 void BlobFile::Damaged(const char* operation) const {
     throw EMRCorrupt(ZltFormat(_TAAL("Keten in bestand {1} is beschadigd.")) << GetFileName(),
@@ -233,7 +237,8 @@ void BlobFile::Vervang(long nr, const void* data, int lengte) {
 void BlobFile::Vervang(long nr, TStream* stream) {
     ZT_PRECONDITION(stream != 0);
     const int64_t lengte = StreamLength(stream);
-    Write(static_cast<int32_t>(nr), lengte, [&](int, uint8_t* payload, int n) { stream->Read(payload, n); }, {});
+    Write(static_cast<int32_t>(nr), lengte, [&](int, uint8_t* payload, int n) { stream->Read(payload, n); },
+          {});
 }
 
 void BlobFile::Verwijder(long nr) {
@@ -295,15 +300,18 @@ long BlobFile::Import(long nr, const AnsiString& bestand, const TBlobVoortgang& 
     } closer{f};
     struct stat st;
     // The length field holds 32 bits; a folder has no bytes.
-    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > std::numeric_limits<int32_t>::max())
+    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size > std::numeric_limits<int32_t>::max())
         return 0;
     const int64_t lengte = st.st_size;
     int32_t b = static_cast<int32_t>(nr);
     if (b == 0) b = static_cast<int32_t>(GetFreeRecord());
-    Write(b, lengte, [&](int, uint8_t* payload, int n) { (void)std::fread(payload, 1, static_cast<size_t>(n), f); },
-          [&](int i, int count) {
-              if (voortgang) voortgang(i * 100 / count);
-          });
+    Write(
+        b, lengte,
+        [&](int, uint8_t* payload, int n) { (void)std::fread(payload, 1, static_cast<size_t>(n), f); },
+        [&](int i, int count) {
+            if (voortgang) voortgang(i * 100 / count);
+        });
     return b;
 }
 
@@ -344,7 +352,9 @@ BlobFileJaar::BlobFileJaar(const AnsiString& naam, int32_t blokGrootte) : m_Blok
     }
 }
 
-BlobFileJaar::~BlobFileJaar() { CloseAll(); }
+BlobFileJaar::~BlobFileJaar() {
+    CloseAll();
+}
 
 BlobFile* BlobFileJaar::GetBlobFile(int jaar) {
     auto it = m_Files.find(jaar);

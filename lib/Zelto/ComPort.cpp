@@ -45,12 +45,14 @@ int RestMs(int64_t deadlineNs) {
 
 speed_t Snelheid(uint32_t baud, bool& bekend) {
     static const std::pair<uint32_t, speed_t> tabel[] = {
-        {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
-        {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
-        {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-        {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
-        {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
-        {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
+        {50, B50},           {75, B75},           {110, B110},         {134, B134},
+        {150, B150},         {200, B200},         {300, B300},         {600, B600},
+        {1200, B1200},       {1800, B1800},       {2400, B2400},       {4800, B4800},
+        {9600, B9600},       {19200, B19200},     {38400, B38400},     {57600, B57600},
+        {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+        {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000},
+        {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
+        {3500000, B3500000}, {4000000, B4000000},
     };
     for (const auto& [b, s] : tabel)
         if (b == baud) {
@@ -76,7 +78,8 @@ int Nummer(const std::string& name, const std::string& prefix) {
 
 namespace ztlib::comport_detail {
 
-std::vector<std::pair<int, std::string>> SysfsPoorten(const std::string& ttyFolder, const std::string& devFolder) {
+std::vector<std::pair<int, std::string>> SysfsPoorten(const std::string& ttyFolder,
+                                                      const std::string& devFolder) {
     namespace fs = std::filesystem;
     std::vector<std::pair<int, std::string>> poorten;
     std::error_code ec;
@@ -121,9 +124,13 @@ std::string ApparaatPad(int nr) {
 
 ComPort::ComPort() : m_Handle(INVALID_HANDLE_VALUE) {}
 
-ComPort::~ComPort() { Close(); }
+ComPort::~ComPort() {
+    Close();
+}
 
-int ComPort::Fd() const { return sys::HandleToFd(m_Handle); }
+int ComPort::Fd() const {
+    return sys::HandleToFd(m_Handle);
+}
 
 bool ComPort::Open(int nr, int baud, int dataBits, t_Parity parity, t_Stop stop, t_FlowControl flow) {
     return Open(nr, baud, dataBits, parity, stop, flow, false);
@@ -188,17 +195,34 @@ bool ComPort::ZetLijn() {
     t.c_cflag |= CLOCAL | CREAD;
     t.c_cflag &= ~static_cast<tcflag_t>(HUPCL | CRTSCTS | CSIZE | CSTOPB | PARENB | PARODD | CMSPAR);
     switch (m_Dcb.ByteSize) {
-        case 5: t.c_cflag |= CS5; break;
-        case 6: t.c_cflag |= CS6; break;
-        case 7: t.c_cflag |= CS7; break;
-        default: t.c_cflag |= CS8; break;
+        case 5:
+            t.c_cflag |= CS5;
+            break;
+        case 6:
+            t.c_cflag |= CS6;
+            break;
+        case 7:
+            t.c_cflag |= CS7;
+            break;
+        default:
+            t.c_cflag |= CS8;
+            break;
     }
     switch (m_Dcb.Parity) {
-        case OddParity: t.c_cflag |= PARENB | PARODD; break;
-        case EvenParity: t.c_cflag |= PARENB; break;
-        case MarkParity: t.c_cflag |= PARENB | CMSPAR | PARODD; break;
-        case SpaceParity: t.c_cflag |= PARENB | CMSPAR; break;
-        default: break;
+        case OddParity:
+            t.c_cflag |= PARENB | PARODD;
+            break;
+        case EvenParity:
+            t.c_cflag |= PARENB;
+            break;
+        case MarkParity:
+            t.c_cflag |= PARENB | CMSPAR | PARODD;
+            break;
+        case SpaceParity:
+            t.c_cflag |= PARENB | CMSPAR;
+            break;
+        default:
+            break;
     }
     // One and a half stop bits exist only with five data bits, where the
     // line's two-stop-bit setting gives them.
@@ -241,9 +265,13 @@ void ComPort::Close() {
     m_Handle = INVALID_HANDLE_VALUE;
 }
 
-int ComPort::Write(char* buffer, int length) { return Write(static_cast<const char*>(buffer), length); }
+int ComPort::Write(char* buffer, int length) {
+    return Write(static_cast<const char*>(buffer), length);
+}
 
-int ComPort::Write(const std::string& data) { return Write(data.data(), static_cast<int>(data.size())); }
+int ComPort::Write(const std::string& data) {
+    return Write(data.data(), static_cast<int>(data.size()));
+}
 
 bool ComPort::WachtOpDsr(int64_t deadlineNs) {
     const int fd = Fd();
@@ -294,8 +322,8 @@ int ComPort::Read(char* buffer, int length) {
     // constant for the first byte; otherwise the totals bound the whole read
     // and the interval the pause between two bytes.
     const bool direct = m_ReadInterval == MAXDWORD_ && m_ReadMultiplier == 0 && m_ReadConstant == 0;
-    const bool eersteByte = m_ReadInterval == MAXDWORD_ && m_ReadMultiplier == MAXDWORD_ && m_ReadConstant != 0 &&
-                            m_ReadConstant != MAXDWORD_;
+    const bool eersteByte = m_ReadInterval == MAXDWORD_ && m_ReadMultiplier == MAXDWORD_ &&
+                            m_ReadConstant != 0 && m_ReadConstant != MAXDWORD_;
     int64_t deadline = -1;
     if (eersteByte)
         deadline = NuNs() + static_cast<int64_t>(m_ReadConstant) * 1000000;
@@ -324,7 +352,8 @@ int ComPort::Read(char* buffer, int length) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return -1;
         if (n == 0) break;
-        if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN)) return gelezen > 0 ? gelezen : -1;
+        if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN))
+            return gelezen > 0 ? gelezen : -1;
     }
     return gelezen;
 }

@@ -37,7 +37,8 @@ public:
     // byte asked, writes 1000 ms + 100 ms per byte. False when the device
     // cannot be opened (the port is closed then) or the time-outs are refused
     // (the port stays open; the caller closes it).
-    bool Open(int nr, int baud, int dataBits, t_Parity parity, t_Stop stop, t_FlowControl flow, bool overlapped);
+    bool Open(int nr, int baud, int dataBits, t_Parity parity, t_Stop stop, t_FlowControl flow,
+              bool overlapped);
     bool Open(int nr, int baud, int dataBits, t_Parity parity, t_Stop stop, t_FlowControl flow);
     // The system's communication time-outs in ms: between two received bytes,
     // per byte and constant part of a read, per byte and constant part of a
@@ -104,7 +105,8 @@ namespace comport_detail {
 // The serial ports under a sysfs tty folder, as (COM number, device path),
 // by number: ttyS<k> with a UART as COM<k+1>, ttyUSB<k> as COM<100+k>,
 // ttyACM<k> as COM<200+k>.
-std::vector<std::pair<int, std::string>> SysfsPoorten(const std::string& ttyFolder, const std::string& devFolder);
+std::vector<std::pair<int, std::string>> SysfsPoorten(const std::string& ttyFolder,
+                                                      const std::string& devFolder);
 // The device path of port nr (see above).
 std::string ApparaatPad(int nr);
 }  // namespace comport_detail

@@ -19,13 +19,27 @@ AnsiString MachineValue(const char* name) {
 
 }  // namespace
 
-AnsiString InstallPath() { return MachineValue("InstallPath"); }
-AnsiString GvlPath() { return MachineValue("GvlPath"); }
+AnsiString InstallPath() {
+    return MachineValue("InstallPath");
+}
+AnsiString GvlPath() {
+    return MachineValue("GvlPath");
+}
 
-bool IsZeltoApp() { return g_ProductName == "Zelto"; }
-bool IsOrvApp() { return g_ProductName == "Orvane"; }
-bool IsPvZadirApp() { return g_ProductName == "PvZadir"; }
-bool IsZeltoQApp() { return g_ProductName == "ZeltoQ"; }
-bool IsZeltoQService() { return g_ProductName == "ZeltoQservice"; }
+bool IsZeltoApp() {
+    return g_ProductName == "Zelto";
+}
+bool IsOrvApp() {
+    return g_ProductName == "Orvane";
+}
+bool IsPvZadirApp() {
+    return g_ProductName == "PvZadir";
+}
+bool IsZeltoQApp() {
+    return g_ProductName == "ZeltoQ";
+}
+bool IsZeltoQService() {
+    return g_ProductName == "ZeltoQservice";
+}
 
 }  // namespace ztlib

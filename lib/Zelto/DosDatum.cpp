@@ -6,7 +6,9 @@ namespace ztlib {
 
 namespace {
 
-bool InWord(int v) { return v >= 0 && v <= 0xFFFF; }
+bool InWord(int v) {
+    return v >= 0 && v <= 0xFFFF;
+}
 
 // The date of three parts, or 0 when all are 0 or they form no real date.
 TDateTime DagOf(int dag, int maand, int jaar) {
@@ -20,9 +22,13 @@ TDateTime DagOf(int dag, int maand, int jaar) {
 
 }  // namespace
 
-TDateTime DatumToDate(const DOS_datum_type& datum) { return DagOf(datum.dag, datum.maand, datum.jaar); }
+TDateTime DatumToDate(const DOS_datum_type& datum) {
+    return DagOf(datum.dag, datum.maand, datum.jaar);
+}
 
-TDateTime DatumToDate(int dag, int maand, int jaar) { return DagOf(dag, maand, jaar); }
+TDateTime DatumToDate(int dag, int maand, int jaar) {
+    return DagOf(dag, maand, jaar);
+}
 
 DOS_datum_type DateToDatum(const TDateTime& datum) {
     DOS_datum_type result;
@@ -61,7 +67,9 @@ DOS_datumtijd_type DateToDatumTijd(const TDateTime& datumTijd) {
     return result;
 }
 
-TDateTime TijdToTime(const DOS_tijd_type& tijd) { return EncodeTime(tijd.uur, tijd.minuut, tijd.seconde, 0); }
+TDateTime TijdToTime(const DOS_tijd_type& tijd) {
+    return EncodeTime(tijd.uur, tijd.minuut, tijd.seconde, 0);
+}
 
 DOS_tijd_type TimeToTijd(const TDateTime& tijd) {
     DOS_tijd_type result;
@@ -81,6 +89,8 @@ stDatumDisk& stDatumDisk::operator=(const TDateTime& datum) {
     return *this;
 }
 
-stDatumDisk::operator TDateTime() const { return DagOf(dag, maand, jaar); }
+stDatumDisk::operator TDateTime() const {
+    return DagOf(dag, maand, jaar);
+}
 
 }  // namespace ztlib

@@ -162,7 +162,9 @@ AnsiString FormatDouble(double value, int minDecimals, int maxDecimals, bool tho
     return AnsiString(text);
 }
 
-AnsiString BedragToStr(double amount) { return Trim(Dbl2Str(amount, 20, 2, true)); }
+AnsiString BedragToStr(double amount) {
+    return Trim(Dbl2Str(amount, 20, 2, true));
+}
 
 bool StrToDbl(const AnsiString& text, double& value) {
     AnsiString trimmed = Trim(text);
@@ -222,8 +224,12 @@ AnsiString UnsignedToStr(unsigned long long value, int width, char fill, bool le
 
 }  // namespace
 
-AnsiString Int2Str(int value, int width, char fill, bool left) { return SignedToStr(value, width, fill, left); }
-AnsiString Int2Str(long value, int width, char fill, bool left) { return SignedToStr(value, width, fill, left); }
+AnsiString Int2Str(int value, int width, char fill, bool left) {
+    return SignedToStr(value, width, fill, left);
+}
+AnsiString Int2Str(long value, int width, char fill, bool left) {
+    return SignedToStr(value, width, fill, left);
+}
 AnsiString Int2Str(long long value, int width, char fill, bool left) {
     return SignedToStr(value, width, fill, left);
 }

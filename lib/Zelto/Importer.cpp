@@ -8,7 +8,9 @@
 
 namespace ztlib {
 
-Importer::~Importer() { Close(); }
+Importer::~Importer() {
+    Close();
+}
 
 void Importer::Close() {
     if (m_File) std::fclose(m_File);

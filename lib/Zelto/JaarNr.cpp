@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "rtl/SysUtils.h"
 #include "Zelto/Bestanden.h"
+#include "rtl/SysUtils.h"
 
 namespace ztlib {
 
@@ -39,8 +39,8 @@ JaarNr::JaarNr(const AnsiString& text)
 AnsiString JaarNr::String(int yearWidth, int numberWidth) const {
     // The key texts were built in a 40-byte buffer: at most 39 characters.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%0*" PRId64 ".%0*d", yearWidth, YearDigits(jaar, yearWidth), numberWidth,
-                  nr);
+    std::snprintf(buffer, sizeof buffer, "%0*" PRId64 ".%0*d", yearWidth, YearDigits(jaar, yearWidth),
+                  numberWidth, nr);
     return AnsiString(buffer);
 }
 

@@ -20,7 +20,9 @@ TDateTime Encode(int jaar, int maand, int dag) {
 }
 
 // The weekday counted Monday = 0 to Sunday = 6.
-int MaandagNul(const TDateTime& datum) { return (DayOfWeek(datum) + 5) % 7; }
+int MaandagNul(const TDateTime& datum) {
+    return (DayOfWeek(datum) + 5) % 7;
+}
 
 }  // namespace
 
@@ -30,7 +32,9 @@ int Jaar(const TDateTime& datum) {
     return jaar;
 }
 
-void GetDMJ(const TDateTime& datum, int& dag, int& maand, int& jaar) { DecodeDate(datum, jaar, maand, dag); }
+void GetDMJ(const TDateTime& datum, int& dag, int& maand, int& jaar) {
+    DecodeDate(datum, jaar, maand, dag);
+}
 
 int DagNr(const TDateTime& datum) {
     int dag, maand, jaar;
@@ -45,7 +49,9 @@ int DagenVanMaand(int jaar, int maand) {
     return DaysInAMonth(static_cast<Word>(jaar), static_cast<Word>(maand));
 }
 
-TDateTime JaarDagNrNaarDatum(int jaar, int dagNr) { return TDateTime(Encode(jaar, 1, 1).Val + dagNr - 1); }
+TDateTime JaarDagNrNaarDatum(int jaar, int dagNr) {
+    return TDateTime(Encode(jaar, 1, 1).Val + dagNr - 1);
+}
 
 int WeekNr(const TDateTime& datum) {
     int off = MaandagNul(Encode(Jaar(datum), 1, 1));

@@ -66,7 +66,9 @@ t_Lock* Find(const AnsiString& name) {
 
 std::atomic<bool> g_StopWaits{false};
 
-bool WaitsStopped() { return g_StopWaits.load() || (Application && Application->Terminated()); }
+bool WaitsStopped() {
+    return g_StopWaits.load() || (Application && Application->Terminated());
+}
 
 // ---------------------------------------------------------------- the switch
 
@@ -174,7 +176,9 @@ bool LockingDisabled() {
 
 // ---------------------------------------------------------------- lock file
 
-AnsiString LockFileName(const AnsiString& name) { return Administratie::Object()->Pad() + "\\" + name + ".lck"; }
+AnsiString LockFileName(const AnsiString& name) {
+    return Administratie::Object()->Pad() + "\\" + name + ".lck";
+}
 
 AnsiString AdminLockName(int adminNr, const AnsiString& name) {
     if (adminNr == 0) return name;
@@ -182,8 +186,8 @@ AnsiString AdminLockName(int adminNr, const AnsiString& name) {
 }
 
 [[noreturn]] void ThrowSetError(const AnsiString& name, int code) {
-    throw LockException(_TAAL("Fout bij zetten van lock") + AnsiString(ZltFormat(_TAAL(" Lock: {1}")) << name),
-                        code);
+    throw LockException(
+        _TAAL("Fout bij zetten van lock") + AnsiString(ZltFormat(_TAAL(" Lock: {1}")) << name), code);
 }
 
 // Claims the lock file, polling every 10 ms while a holder keeps it.
@@ -209,8 +213,8 @@ bool FileLock(const AnsiString& name, int werkplek, int timeout, int& holder, bo
 void FileUnlock(const AnsiString& name, int werkplek) {
     int32_t holder = 0;
     if (ZtUnlockFile(LockFileName(name), werkplek, holder) != 0)
-        throw UnlockException(_TAAL("Lock was niet in bezit.") + AnsiString(ZltFormat(_TAAL(" Unlock: {1}")) << name),
-                              -4);
+        throw UnlockException(
+            _TAAL("Lock was niet in bezit.") + AnsiString(ZltFormat(_TAAL(" Unlock: {1}")) << name), -4);
 }
 
 // ---------------------------------------------------------------- in process
@@ -362,7 +366,9 @@ void UnlockFileNoGui(const AnsiString& name, int werkplek) {
     MemoryUnlock(name, werkplek);
 }
 
-void UnlockFileNoGui(const AnsiString& name) { UnlockFileNoGui(name, GetTtyNr()); }
+void UnlockFileNoGui(const AnsiString& name) {
+    UnlockFileNoGui(name, GetTtyNr());
+}
 
 bool MultiLockFileNoGui(const std::vector<AnsiString>& names, int werkplek, int holder) {
     return MultiAttempt(names, werkplek, holder, false);
@@ -379,7 +385,9 @@ void MultiUnlockFileNoGui(const std::vector<AnsiString>& names, int werkplek) {
     for (size_t i = names.size(); i > 0; --i) UnlockFileNoGui(names[i - 1], werkplek);
 }
 
-void MultiUnlockFileNoGui(const std::vector<AnsiString>& names) { MultiUnlockFileNoGui(names, GetTtyNr()); }
+void MultiUnlockFileNoGui(const std::vector<AnsiString>& names) {
+    MultiUnlockFileNoGui(names, GetTtyNr());
+}
 
 void VerwijderMemoryLock(const AnsiString& name) {
     TableLock guard;
@@ -398,9 +406,13 @@ void VerwijderMemoryLock(const AnsiString& name) {
     for (int i = 0; i < holds; ++i) ReleaseMutex(lock.mutex);
 }
 
-void StopLockWaits(bool stop) { g_StopWaits = stop; }
+void StopLockWaits(bool stop) {
+    g_StopWaits = stop;
+}
 
-void LocksInit() { Table(); }
+void LocksInit() {
+    Table();
+}
 
 // ---------------------------------------------------------------- window forms
 
@@ -423,7 +435,9 @@ bool LockFile(const AnsiString& name) {
     return false;
 }
 
-bool LockFile(int adminNr, const AnsiString& name) { return LockFile(AdminLockName(adminNr, name)); }
+bool LockFile(int adminNr, const AnsiString& name) {
+    return LockFile(AdminLockName(adminNr, name));
+}
 
 bool UnlockFile(const AnsiString& name) {
     try {
@@ -435,7 +449,9 @@ bool UnlockFile(const AnsiString& name) {
     return true;
 }
 
-bool UnlockFile(int adminNr, const AnsiString& name) { return UnlockFile(AdminLockName(adminNr, name)); }
+bool UnlockFile(int adminNr, const AnsiString& name) {
+    return UnlockFile(AdminLockName(adminNr, name));
+}
 
 bool MultiLockFile(const std::vector<AnsiString>& names) {
     for (size_t i = 0; i < names.size(); ++i) {

@@ -41,8 +41,9 @@ int InfoMsg(const AnsiString& tekst, const AnsiString& titel, int flags) {
 AnsiString FormatWin32Message(uint32_t code, bool metCode) {
     char* buffer = nullptr;
     AnsiString tekst;
-    DWORD n = ::FormatMessage(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                              nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+    DWORD n = ::FormatMessage(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
     if (n > 0 && buffer) tekst = AnsiString(buffer, static_cast<int>(n));
     if (buffer) LocalFree(buffer);
     if (metCode) tekst += "\n" + _TAAL("Foutcode") + ": " + IntToStr(static_cast<int64_t>(code));

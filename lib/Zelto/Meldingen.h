@@ -29,8 +29,8 @@ AnsiString FormatWin32Message(uint32_t code, bool metCode = false);
 // The scrolling message dialog (ScrollMessage.h), shown modally on the
 // window thread with the main form as owner; the button set comes from the
 // low three bits of flags (0 OK, 1 OK/Cancel, 3 Yes/No/Cancel, 4 Yes/No).
-int CustomScrollMessage(const AnsiString& tekst, const AnsiString& caption, unsigned flags, bool geenDefaultKey,
-                        const AnsiString& geluid);
+int CustomScrollMessage(const AnsiString& tekst, const AnsiString& caption, unsigned flags,
+                        bool geenDefaultKey, const AnsiString& geluid);
 int CustomScrollError(const AnsiString& tekst, const AnsiString& caption, int flags = 0);
 // The text, then a line "Uitzondering: " with the exception's class name,
 // then a line with its message.

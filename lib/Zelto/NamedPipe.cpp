@@ -20,8 +20,8 @@ namespace {
 constexpr int StukGrootte = 255;
 
 AnsiString Fout(const char* actie, const AnsiString& naam, int err) {
-    return AnsiString(actie) + " op namedpipe \"" + naam + "\" mislukt, error code: " +
-           IntToStr(static_cast<int64_t>(sys::ErrnoToWin32(err)));
+    return AnsiString(actie) + " op namedpipe \"" + naam +
+           "\" mislukt, error code: " + IntToStr(static_cast<int64_t>(sys::ErrnoToWin32(err)));
 }
 
 int Verbind(const std::string& pad, int type) {
@@ -45,11 +45,13 @@ std::string SocketPad(const AnsiString& naam) {
     const std::string n = naam.str();
     if (!n.empty() && n[0] == '/') return n;
     static const std::string prefix = "\\\\.\\pipe\\";
-    if (n.size() <= prefix.size() || AnsiString(n.substr(0, prefix.size())).AnsiCompareIC(prefix.c_str()) != 0)
+    if (n.size() <= prefix.size() ||
+        AnsiString(n.substr(0, prefix.size())).AnsiCompareIC(prefix.c_str()) != 0)
         return "";
     std::string rest = n.substr(prefix.size());
     // A pipe name is one name, not a path into other folders.
-    if (rest.find('/') != std::string::npos || rest.find('\\') != std::string::npos || rest == "." || rest == "..")
+    if (rest.find('/') != std::string::npos || rest.find('\\') != std::string::npos || rest == "." ||
+        rest == "..")
         return "";
     const char* map = std::getenv("XDG_RUNTIME_DIR");
     return std::string(map && *map ? map : "/tmp") + "/" + rest;
@@ -57,7 +59,9 @@ std::string SocketPad(const AnsiString& naam) {
 
 }  // namespace namedpipe_detail
 
-NamedPipe::~NamedPipe() { Close(); }
+NamedPipe::~NamedPipe() {
+    Close();
+}
 
 bool NamedPipe::Open(const AnsiString& naam) {
     const std::string pad = namedpipe_detail::SocketPad(naam);
@@ -73,7 +77,8 @@ bool NamedPipe::Open(const AnsiString& naam) {
     // this user or of the system.
     ucred peer{};
     socklen_t len = sizeof peer;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &len) != 0 || (peer.uid != getuid() && peer.uid != 0)) {
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &len) != 0 ||
+        (peer.uid != getuid() && peer.uid != 0)) {
         close(fd);
         return false;
     }
@@ -119,7 +124,8 @@ AnsiString NamedPipe::Read() {
         // An empty read with the peer gone is the end of the pipe.
         if (n == 0) {
             char c;
-            if (recv(m_Fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0) throw Exception(Fout("ReadFile", m_Naam, EPIPE));
+            if (recv(m_Fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+                throw Exception(Fout("ReadFile", m_Naam, EPIPE));
         }
         return AnsiString(bericht.data(), static_cast<int>(n));
     }

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "Zelto/ZltDatum.h"
 #include "Zelto/Locks.h"
+#include "Zelto/ZltDatum.h"
 #include "Zelto/ZtwLog.h"
 #include "forms/Dialogs.h"
 
@@ -15,7 +15,9 @@ bool g_Started = false;
 
 // The list of open record files makes its own lock on first use, so there is
 // nothing left that can fail here.
-bool RecordFileInit() { return true; }
+bool RecordFileInit() {
+    return true;
+}
 
 bool LogStart() {
     try {
@@ -35,7 +37,9 @@ bool LockStart() {
     }
 }
 
-void InitFailed(const char* text) { ::MessageBox(nullptr, text, "Init", MB_ICONERROR); }
+void InitFailed(const char* text) {
+    ::MessageBox(nullptr, text, "Init", MB_ICONERROR);
+}
 
 }  // namespace
 
@@ -53,9 +57,13 @@ bool RunPackageStart(bool (*recordFileInit)(), bool (*logInit)(), bool (*lockIni
 
 }  // namespace detail
 
-bool PackageStarted() { return g_Started; }
+bool PackageStarted() {
+    return g_Started;
+}
 
-bool PackageStart() { return detail::RunPackageStart(&RecordFileInit, &LogStart, &LockStart); }
+bool PackageStart() {
+    return detail::RunPackageStart(&RecordFileInit, &LogStart, &LockStart);
+}
 
 void PackageStop() {
     // The locks of the named-lock table, the log and the record files live
@@ -69,14 +77,20 @@ void PackageStop() {
 
 namespace {
 
-__attribute__((constructor)) void ZeltoLoaded() { ztlib::PackageStart(); }
-__attribute__((destructor)) void ZeltoUnloaded() { ztlib::PackageStop(); }
+__attribute__((constructor)) void ZeltoLoaded() {
+    ztlib::PackageStart();
+}
+__attribute__((destructor)) void ZeltoUnloaded() {
+    ztlib::PackageStop();
+}
 
 }  // namespace
 
 extern "C" {
 
-int ZtPackageStarted() { return ztlib::PackageStarted() ? 1 : 0; }
+int ZtPackageStarted() {
+    return ztlib::PackageStarted() ? 1 : 0;
+}
 
 bool _ExtractStringEntry_zelto(t_TaalExtractFunc callback) {
     std::unique_ptr<ztlib::TLockForm, TObjectFree> form(new ztlib::TLockForm(nullptr));

@@ -10,7 +10,9 @@ namespace ztlib {
 
 namespace {
 
-AnsiString AdminPrefix(int adminnr) { return "..\\admin" + Int2Str(adminnr, 3, '0', true) + "\\"; }
+AnsiString AdminPrefix(int adminnr) {
+    return "..\\admin" + Int2Str(adminnr, 3, '0', true) + "\\";
+}
 
 }  // namespace
 
@@ -71,8 +73,8 @@ void RecordCacheImpl::SetFileName(int adminnr, int32_t rsize, const AnsiString& 
 void RecordCacheImpl::SetFileNameOpt(int32_t rsize, const AnsiString& name, t_Format format, bool readOnly,
                                      bool autoFlush) {
     ZT_PRECONDITION(rsize > 0);
-    if (rsize != m_RSize || name != m_BaseName + m_Extension || format != m_Format || readOnly != m_ReadOnly ||
-        autoFlush != m_AutoFlush)
+    if (rsize != m_RSize || name != m_BaseName + m_Extension || format != m_Format ||
+        readOnly != m_ReadOnly || autoFlush != m_AutoFlush)
         CloseAll();
     if (rsize != m_RSize || !m_CurRec) {
         m_CurRec.reset(new uint8_t[rsize]());
@@ -86,7 +88,10 @@ void RecordCacheImpl::SetFileNameOpt(int32_t rsize, const AnsiString& name, t_Fo
 
 void RecordCacheImpl::SetFileNameOpt(int adminnr, int32_t rsize, const AnsiString& name, t_Format format,
                                      bool readOnly, bool autoFlush) {
+    // The condition's text is the message a caller sees.
+    // clang-format off
     ZT_PRECONDITION(adminnr > 0 && adminnr <1000);
+    // clang-format on
     ZT_PRECONDITION(rsize > 0);
     const AnsiString prefix = AdminPrefix(adminnr);
     if (rsize == m_RSize) {
@@ -127,8 +132,8 @@ void RecordCacheImpl::Open(int year) const {
         std::snprintf(number, sizeof(number), "%04d", year);
     else
         std::snprintf(number, sizeof(number), "%02d", year % 100);
-    auto file = std::make_unique<RecordFileImpl>(static_cast<uint32_t>(m_RSize), m_BaseName + number + m_Extension,
-                                                 m_ReadOnly, m_AutoFlush);
+    auto file = std::make_unique<RecordFileImpl>(static_cast<uint32_t>(m_RSize),
+                                                 m_BaseName + number + m_Extension, m_ReadOnly, m_AutoFlush);
     m_Files.emplace(year, std::move(file));
 }
 
@@ -245,7 +250,9 @@ void RecordCacheImpl::FlushAll() {
     for (auto& f : m_Files) f.second->Flush();
 }
 
-void RecordCacheImpl::CloseAll() { m_Files.clear(); }
+void RecordCacheImpl::CloseAll() {
+    m_Files.clear();
+}
 
 void RecordCacheImpl::BepaalJaren(std::vector<int>& jaren) const {
     if (m_Format == NONE) return;

@@ -48,7 +48,8 @@ public:
     void SetFileName(int adminnr, int32_t rsize, const AnsiString& name, t_Format format, bool readOnly,
                      bool autoFlush);
     // Takes the settings; the open files stay open when nothing changes.
-    void SetFileNameOpt(int32_t rsize, const AnsiString& name, t_Format format, bool readOnly, bool autoFlush);
+    void SetFileNameOpt(int32_t rsize, const AnsiString& name, t_Format format, bool readOnly,
+                        bool autoFlush);
     void SetFileNameOpt(int adminnr, int32_t rsize, const AnsiString& name, t_Format format, bool readOnly,
                         bool autoFlush);
 
@@ -166,11 +167,15 @@ public:
     int32_t Storen(int year, int32_t nr, int32_t count, const tp_Rec* recs) {
         return RecordCacheImpl::Storen(year, nr, count, recs);
     }
-    int32_t Storen(int32_t nr, int32_t count, const tp_Rec* recs) { return RecordCacheImpl::Storen(nr, count, recs); }
+    int32_t Storen(int32_t nr, int32_t count, const tp_Rec* recs) {
+        return RecordCacheImpl::Storen(nr, count, recs);
+    }
     int32_t Records(int year, int32_t nr, int32_t count, tp_Rec* recs) {
         return RecordCacheImpl::Records(year, nr, count, recs);
     }
-    int32_t Records(int32_t nr, int32_t count, tp_Rec* recs) { return RecordCacheImpl::Records(nr, count, recs); }
+    int32_t Records(int32_t nr, int32_t count, tp_Rec* recs) {
+        return RecordCacheImpl::Records(nr, count, recs);
+    }
 
     // ---- free records ----
     int32_t GetFreeRecord(int year) { return GetFree(Year(year)); }
@@ -207,7 +212,9 @@ public:
     void VerwijderKetting(int year, int keten, int32_t& eerste, int32_t& laatste) {
         Verwijder(Year(year), keten, eerste, laatste);
     }
-    void VerwijderKetting(int keten, int32_t& eerste, int32_t& laatste) { Verwijder(Plain(), keten, eerste, laatste); }
+    void VerwijderKetting(int keten, int32_t& eerste, int32_t& laatste) {
+        Verwijder(Plain(), keten, eerste, laatste);
+    }
 
     int32_t NextRecord(int year, int keten, tp_Rec& rec) { return Follow(Year(year), rec.GetAn(keten), rec); }
     int32_t NextRecord(int keten, tp_Rec& rec) { return Follow(Plain(), rec.GetAn(keten), rec); }
@@ -245,16 +252,19 @@ public:
 
     // ---- chains with the ends in a head record ----
     template <class T2>
-    void VoegVoorKetting(int year, int32_t nr, int keten, RecordCache<T2>& heads, int32_t headnr, int headketen) {
+    void VoegVoorKetting(int year, int32_t nr, int keten, RecordCache<T2>& heads, int32_t headnr,
+                         int headketen) {
         ViaHead(Year(year), heads, headnr, headketen,
                 [&](int32_t& e, int32_t& l) { Voor(Year(year), nr, keten, e, l); });
     }
     template <class T2>
     void VoegVoorKetting(int32_t nr, int keten, RecordCache<T2>& heads, int32_t headnr, int headketen) {
-        ViaHead(Plain(), heads, headnr, headketen, [&](int32_t& e, int32_t& l) { Voor(Plain(), nr, keten, e, l); });
+        ViaHead(Plain(), heads, headnr, headketen,
+                [&](int32_t& e, int32_t& l) { Voor(Plain(), nr, keten, e, l); });
     }
     template <class T2>
-    void VoegAchterKetting(int year, int32_t nr, int keten, RecordCache<T2>& heads, int32_t headnr, int headketen) {
+    void VoegAchterKetting(int year, int32_t nr, int keten, RecordCache<T2>& heads, int32_t headnr,
+                           int headketen) {
         ViaHead(Year(year), heads, headnr, headketen,
                 [&](int32_t& e, int32_t& l) { Achter(Year(year), nr, keten, e, l); });
     }
@@ -264,7 +274,8 @@ public:
                 [&](int32_t& e, int32_t& l) { Achter(Plain(), nr, keten, e, l); });
     }
     template <class T2>
-    void VoegTussenKetting(int year, int32_t nr, int keten, RecordCache<T2>& heads, int32_t headnr, int headketen) {
+    void VoegTussenKetting(int year, int32_t nr, int keten, RecordCache<T2>& heads, int32_t headnr,
+                           int headketen) {
         ViaHead(Year(year), heads, headnr, headketen,
                 [&](int32_t& e, int32_t& l) { Tussen(Year(year), nr, keten, e, l); });
     }
@@ -274,7 +285,8 @@ public:
                 [&](int32_t& e, int32_t& l) { Tussen(Plain(), nr, keten, e, l); });
     }
     template <class T2>
-    void NeemUitKetting(int year, int32_t nr, int keten, RecordCache<T2>& heads, int32_t headnr, int headketen) {
+    void NeemUitKetting(int year, int32_t nr, int keten, RecordCache<T2>& heads, int32_t headnr,
+                        int headketen) {
         ViaHead(Year(year), heads, headnr, headketen,
                 [&](int32_t& e, int32_t& l) { NeemUit(Year(year), nr, keten, e, l); });
     }
@@ -290,7 +302,8 @@ public:
     }
     template <class T2>
     void VerwijderKetting(int keten, RecordCache<T2>& heads, int32_t headnr, int headketen) {
-        ViaHead(Plain(), heads, headnr, headketen, [&](int32_t& e, int32_t& l) { Verwijder(Plain(), keten, e, l); });
+        ViaHead(Plain(), heads, headnr, headketen,
+                [&](int32_t& e, int32_t& l) { Verwijder(Plain(), keten, e, l); });
     }
     template <class T2>
     int32_t EersteRecord(int year, tp_Rec& rec, RecordCache<T2>& heads, int32_t headnr, int headketen) {
@@ -484,7 +497,8 @@ private:
             if (vrij != 0) {
                 // Handing out a reserved record would wipe the header.
                 if (vrij <= reserved)
-                    throw EMRCorrupt(ZltFormat(_TAAL("Vrije lijst in bestand {1} is beschadigd.")) << GetFileName(),
+                    throw EMRCorrupt(ZltFormat(_TAAL("Vrije lijst in bestand {1} is beschadigd."))
+                                         << GetFileName(),
                                      ZT_OPERATION_LOCATION("RecordCache<tp_Rec>::GetFreeRecord"));
                 head.SetVrijeLijst(f.Read(vrij).GetVrijeLijst());
                 f.Write(1, head);
@@ -729,7 +743,8 @@ private:
         const int32_t count = f.Count();
         for (int32_t nr = start; nr <= count;) {
             const int32_t want = std::min(block, count - nr + 1);
-            const int32_t got = f.plain ? Records(nr, want, buffer.get()) : Records(f.year, nr, want, buffer.get());
+            const int32_t got =
+                f.plain ? Records(nr, want, buffer.get()) : Records(f.year, nr, want, buffer.get());
             if (got <= 0) return;  // the file shrank meanwhile
             for (int32_t i = 0; i < got; ++i)
                 if (!call(nr + i, buffer[i])) return;

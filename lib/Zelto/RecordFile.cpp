@@ -89,7 +89,8 @@ bool AskRetry(const AnsiString& message, const AnsiString& title) {
 ssize_t ReadFull(int fd, void* buffer, size_t len, int64_t offset) {
     size_t done = 0;
     while (done < len) {
-        ssize_t n = ::pread(fd, static_cast<char*>(buffer) + done, len - done, offset + static_cast<int64_t>(done));
+        ssize_t n =
+            ::pread(fd, static_cast<char*>(buffer) + done, len - done, offset + static_cast<int64_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return -1;
@@ -104,8 +105,8 @@ ssize_t ReadFull(int fd, void* buffer, size_t len, int64_t offset) {
 bool WriteFull(int fd, const void* buffer, size_t len, int64_t offset) {
     size_t done = 0;
     while (done < len) {
-        ssize_t n =
-            ::pwrite(fd, static_cast<const char*>(buffer) + done, len - done, offset + static_cast<int64_t>(done));
+        ssize_t n = ::pwrite(fd, static_cast<const char*>(buffer) + done, len - done,
+                             offset + static_cast<int64_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -116,11 +117,14 @@ bool WriteFull(int fd, const void* buffer, size_t len, int64_t offset) {
     return true;
 }
 
-AnsiString Closed() { return _TAAL("Bestand is gesloten"); }
+AnsiString Closed() {
+    return _TAAL("Bestand is gesloten");
+}
 
 }  // namespace
 
-RecordFileImpl::RecordFileImpl(uint32_t recordSize, const AnsiString& fileName, bool readOnly, bool autoFlush) {
+RecordFileImpl::RecordFileImpl(uint32_t recordSize, const AnsiString& fileName, bool readOnly,
+                               bool autoFlush) {
     Open(recordSize, fileName, readOnly, autoFlush);
 }
 
@@ -136,7 +140,9 @@ AnsiString RecordFileImpl::ResolveName(const AnsiString& fileName) {
     return Administratie::Object()->Pad() + "\\" + fileName;
 }
 
-AnsiString RecordFileImpl::FullPath() const { return ResolveName(m_FileName); }
+AnsiString RecordFileImpl::FullPath() const {
+    return ResolveName(m_FileName);
+}
 
 void RecordFileImpl::Open(uint32_t recordSize, const AnsiString& fileName, bool readOnly, bool autoFlush) {
     // A size of 0 would make every record number address byte 0.
@@ -301,7 +307,8 @@ int32_t RecordFileImpl::Get(int32_t nr, void* rec) {
     }
     ssize_t n = ReadFull(m_Handle, rec, m_RecordSize, static_cast<int64_t>(nr - 1) * m_RecordSize);
     if (n < 0)
-        throw EMRFile(_TAAL("Fout tijdens het lezen van bestand."), ZT_OPERATION_LOCATION("RecordFileImpl::Get"));
+        throw EMRFile(_TAAL("Fout tijdens het lezen van bestand."),
+                      ZT_OPERATION_LOCATION("RecordFileImpl::Get"));
     // Cut short by another workstation meanwhile: the rest reads as zeros,
     // never as what the buffer held before.
     std::memset(static_cast<char*>(rec) + n, 0, m_RecordSize - static_cast<size_t>(n));
@@ -317,7 +324,8 @@ bool RecordFileImpl::Read(int32_t nr, void* rec) {
                     ? 0
                     : ReadFull(m_Handle, rec, m_RecordSize, static_cast<int64_t>(nr - 1) * m_RecordSize);
     if (n < 0)
-        throw EMRFile(_TAAL("Fout tijdens het lezen van bestand."), ZT_OPERATION_LOCATION("RecordFileImpl::Get"));
+        throw EMRFile(_TAAL("Fout tijdens het lezen van bestand."),
+                      ZT_OPERATION_LOCATION("RecordFileImpl::Get"));
     // A record not there whole lies beyond the last whole record.
     if (static_cast<size_t>(n) < m_RecordSize) {
         std::memset(rec, 0, m_RecordSize);
@@ -404,7 +412,8 @@ int32_t RecordFileImpl::Put(int32_t nr, int32_t count, const void* rec) {
     if (!WriteFull(m_Handle, rec, static_cast<size_t>(count) * m_RecordSize,
                    static_cast<int64_t>(nr - 1) * m_RecordSize)) {
         if (nr - 1 + count > records) (void)::ftruncate(m_Handle, oldSize);
-        throw EMRFile(_TAAL("Fout tijdens schrijven van bestand."), ZT_OPERATION_LOCATION("RecordFileImpl::Put"));
+        throw EMRFile(_TAAL("Fout tijdens schrijven van bestand."),
+                      ZT_OPERATION_LOCATION("RecordFileImpl::Put"));
     }
     if (m_AutoFlush) Flush();
     return count;
@@ -418,7 +427,9 @@ int32_t RecordFileImpl::GetAantal() const {
     return static_cast<int32_t>(SizeOf() / m_RecordSize);
 }
 
-void RecordFileImpl::Clear() { Truncate(1); }
+void RecordFileImpl::Clear() {
+    Truncate(1);
+}
 
 void RecordFileImpl::Truncate(int32_t nr) {
     // A read-only or closed file would refuse silently; the caller must know.
@@ -433,7 +444,8 @@ void RecordFileImpl::Truncate(int32_t nr) {
 }
 
 int64_t RecordFileImpl::GetFileSize() const {
-    if (m_State == STATE_CLOSED) throw EMLogic(Closed(), ZT_OPERATION_LOCATION("RecordFileImpl::GetFileSize"));
+    if (m_State == STATE_CLOSED)
+        throw EMLogic(Closed(), ZT_OPERATION_LOCATION("RecordFileImpl::GetFileSize"));
     return SizeOf();
 }
 

@@ -27,7 +27,7 @@ public:
 
     // The entry the process-wide list of open files holds.
     struct GeopendBestand {
-        AnsiString pad;                   // full path of the open file
+        AnsiString pad;                  // full path of the open file
         RecordFileImpl* file = nullptr;  // the object that holds it open
     };
 

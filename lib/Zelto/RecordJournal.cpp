@@ -28,7 +28,9 @@ uint32_t Fnv(const std::string& bytes) {
     return h;
 }
 
-void Append32(std::string& s, uint32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); }
+void Append32(std::string& s, uint32_t v) {
+    s.append(reinterpret_cast<const char*>(&v), 4);
+}
 
 bool Take32(const std::string& s, size_t& pos, uint32_t& v) {
     if (pos + 4 > s.size()) return false;
@@ -38,7 +40,8 @@ bool Take32(const std::string& s, size_t& pos, uint32_t& v) {
 }
 
 void SyncFolderOf(const std::string& native) {
-    std::string dir = native.substr(0, native.find_last_of('/') == std::string::npos ? 0 : native.find_last_of('/'));
+    std::string dir =
+        native.substr(0, native.find_last_of('/') == std::string::npos ? 0 : native.find_last_of('/'));
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -119,7 +122,8 @@ void RecordJournal::Before(RecordFileImpl& file, int32_t nr, int32_t count) {
 
     bool created = false;
     if (m_Fd < 0) {
-        m_Fd = m_Native.empty() ? -1 : ::open(m_Native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        m_Fd =
+            m_Native.empty() ? -1 : ::open(m_Native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         created = true;
     }
     struct stat st;
@@ -170,7 +174,8 @@ void RecordJournal::RollBack() {
     for (size_t pos = 0;;) {
         const size_t start = pos;
         uint32_t magic, len, size, nr, old, stored, sum;
-        if (!Take32(data, pos, magic) || magic != kMagic || !Take32(data, pos, len) || pos + len > data.size())
+        if (!Take32(data, pos, magic) || magic != kMagic || !Take32(data, pos, len) ||
+            pos + len > data.size())
             break;
         Entry e;
         e.pad = data.substr(pos, len);
@@ -193,16 +198,19 @@ void RecordJournal::RollBack() {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         auto f = fds.find(it->pad);
         if (f == fds.end())
-            f = fds.emplace(it->pad, ::open(sys::NativePath(AnsiString(it->pad)).c_str(), O_RDWR | O_CLOEXEC)).first;
+            f = fds.emplace(it->pad, ::open(sys::NativePath(AnsiString(it->pad)).c_str(), O_RDWR | O_CLOEXEC))
+                    .first;
         if (f->second < 0) continue;  // never created: nothing to give back
         bool ok = ::ftruncate(f->second, static_cast<off_t>(it->oldCount) * it->size) == 0;
         if (ok && !it->bytes.empty())
-            ok = WriteAll(f->second, it->bytes.data(), it->bytes.size(), static_cast<off_t>(it->nr - 1) * it->size);
+            ok = WriteAll(f->second, it->bytes.data(), it->bytes.size(),
+                          static_cast<off_t>(it->nr - 1) * it->size);
         if (!ok) {
             for (auto& p : fds)
                 if (p.second >= 0) ::close(p.second);
             // The journal stays, so the next opener tries again.
-            throw EMRFile(ZltFormat(_TAAL("Fout tijdens het schrijven van bestand: {1}")) << AnsiString(it->pad),
+            throw EMRFile(ZltFormat(_TAAL("Fout tijdens het schrijven van bestand: {1}"))
+                              << AnsiString(it->pad),
                           ZT_OPERATION_LOCATION("RecordJournal::RollBack"));
         }
     }

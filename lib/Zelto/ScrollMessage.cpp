@@ -12,7 +12,8 @@ namespace ztlib {
 
 TdlgScrollMessage::TdlgScrollMessage(TComponent* AOwner, const AnsiString& tekst, const AnsiString& caption,
                                      unsigned flags, bool geenDefaultKey, const AnsiString& geluid,
-                                     const AnsiString& knop1, const AnsiString& knop2, const AnsiString& knop3)
+                                     const AnsiString& knop1, const AnsiString& knop2,
+                                     const AnsiString& knop3)
     : TForm(AOwner),
       m_Tekst(tekst),
       m_Caption(caption),
@@ -167,7 +168,8 @@ void TdlgScrollMessage::pbIconPaint(TObject*) {
     canvas->Brush()->Color = kleur;
     canvas->Pen()->Color = kleur;
     canvas->Rectangle(16, boven, 16 + 32, boven + 32);
-    canvas->TextOut(16 + (32 - canvas->TextWidth(teken)) / 2, boven + (32 - canvas->TextHeight(teken)) / 2, teken);
+    canvas->TextOut(16 + (32 - canvas->TextWidth(teken)) / 2, boven + (32 - canvas->TextHeight(teken)) / 2,
+                    teken);
 }
 
 namespace {
@@ -185,8 +187,8 @@ int ToonDialoog(const AnsiString& tekst, const AnsiString& caption, unsigned fla
 
 }  // namespace
 
-int CustomScrollMessage(const AnsiString& tekst, const AnsiString& caption, unsigned flags, bool geenDefaultKey,
-                        const AnsiString& geluid) {
+int CustomScrollMessage(const AnsiString& tekst, const AnsiString& caption, unsigned flags,
+                        bool geenDefaultKey, const AnsiString& geluid) {
     return ToonDialoog(tekst, caption, flags, geenDefaultKey, geluid, "", "");
 }
 

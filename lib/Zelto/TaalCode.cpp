@@ -13,7 +13,9 @@ namespace {
 const char* const kTaalCodes = "aanmtext\\taalcode";
 const char* const kTaalLand = "taalland.dat";
 
-AnsiString ValNaam(const AnsiString& taal) { return "aanmtext\\val_" + taal; }
+AnsiString ValNaam(const AnsiString& taal) {
+    return "aanmtext\\val_" + taal;
+}
 
 template <size_t N>
 AnsiString Veld(const char (&veld)[N]) {
@@ -35,7 +37,9 @@ T Nul() {
 
 }  // namespace
 
-bool ValTaal::operator==(const AnsiString& tekst) const { return AnsiLowerCase(Tekst) == AnsiLowerCase(tekst); }
+bool ValTaal::operator==(const AnsiString& tekst) const {
+    return AnsiLowerCase(Tekst) == AnsiLowerCase(tekst);
+}
 
 void LeesTaalCodes(std::vector<TaalCode>& codes, bool nederlands) {
     codes.clear();
@@ -105,7 +109,9 @@ AnsiString GetTaalLandCode(int nr) {
     return land == nr ? Veld(r.code) : AnsiString();
 }
 
-void ValTaalAccess::SetTaal(const AnsiString& taal) { LeesValVertalingen(taal, m_Lijst); }
+void ValTaalAccess::SetTaal(const AnsiString& taal) {
+    LeesValVertalingen(taal, m_Lijst);
+}
 
 bool ValTaalAccess::Vertaling(AnsiString& tekst) const {
     auto it = std::find(m_Lijst.begin(), m_Lijst.end(), tekst);

@@ -28,7 +28,8 @@ uint8_t Code(TTextAttributes* a) {
         // Underlined text keeps only its bold.
         code = 8 + (style.Contains(fsBold) ? 10 : 0);
     } else {
-        code = (style.Contains(fsBold) ? 10 : 0) + (a->Color() == clBlue ? 4 : 0) + (style.Contains(fsItalic) ? 2 : 0);
+        code = (style.Contains(fsBold) ? 10 : 0) + (a->Color() == clBlue ? 4 : 0) +
+               (style.Contains(fsItalic) ? 2 : 0);
     }
     return static_cast<uint8_t>(code == 0 ? 7 : code);
 }
@@ -143,7 +144,9 @@ std::vector<int32_t> Keten(const Bestand& f, int32_t start, const char* operatio
 
 // A start that is no record of the file (a stale number after the file was
 // made anew) holds no text.
-bool GeenTekst(const Bestand& f, long start) { return start < 2 || start > f.Count(); }
+bool GeenTekst(const Bestand& f, long start) {
+    return start < 2 || start > f.Count();
+}
 
 void Leeg(const Bestand& f, long start) {
     if (GeenTekst(f, start)) return;
@@ -307,8 +310,12 @@ int32_t NaarHtml(const Gelezen& g, std::vector<AnsiString>& regels) {
     return g.eigenaar;
 }
 
-Bestand Plain(t_TekstCache& c) { return Bestand{c, 0, true}; }
-Bestand Jaar(t_TekstCache& c, const JaarNr& key) { return Bestand{c, key.jaar, false}; }
+Bestand Plain(t_TekstCache& c) {
+    return Bestand{c, 0, true};
+}
+Bestand Jaar(t_TekstCache& c, const JaarNr& key) {
+    return Bestand{c, key.jaar, false};
+}
 
 // A plain text-list file opened for one call.
 struct Lezer {
@@ -384,7 +391,8 @@ long SchrijfTekstLijst(const AnsiString& fileName, long start, TCustomRichEdit* 
     Schrijver s(fileName);
     return s.Klaar(Schrijf(Plain(s.c), start, tekst, eigenaar));
 }
-long SchrijfTekstLijst(int adminnr, const AnsiString& fileName, long start, TCustomRichEdit* edit, long eigenaar) {
+long SchrijfTekstLijst(int adminnr, const AnsiString& fileName, long start, TCustomRichEdit* edit,
+                       long eigenaar) {
     const std::string tekst = TekstVan(edit);
     Schrijver s(adminnr, fileName);
     return s.Klaar(Schrijf(Plain(s.c), start, tekst, eigenaar));
@@ -401,7 +409,8 @@ long SchrijfTekstLijstFile(t_TekstCache& cache, long start, TStrings* regels, lo
 long SchrijfTekstLijstFile(t_TekstCache& cache, long start, TCustomRichEdit* edit, long eigenaar) {
     return Schrijf(Plain(cache), start, TekstVan(edit), eigenaar);
 }
-long SchrijfTekstLijstFile(t_TekstCache& cache, long start, const std::vector<AnsiString>& regels, long eigenaar) {
+long SchrijfTekstLijstFile(t_TekstCache& cache, long start, const std::vector<AnsiString>& regels,
+                           long eigenaar) {
     return Schrijf(Plain(cache), start, TekstVan(regels), eigenaar);
 }
 long SchrijfTekstLijstFile(t_TekstCache& cache, const JaarNr& key, TStrings* regels, long eigenaar) {
@@ -427,7 +436,11 @@ void LeegTekstLijst(int adminnr, const AnsiString& fileName, long start) {
     Leeg(Plain(s.c), start);
     s.c.FlushAll();
 }
-void LeegTekstLijstFile(t_TekstCache& cache, long start) { Leeg(Plain(cache), start); }
-void LeegTekstLijstFile(t_TekstCache& cache, const JaarNr& key) { Leeg(Jaar(cache, key), key.nr); }
+void LeegTekstLijstFile(t_TekstCache& cache, long start) {
+    Leeg(Plain(cache), start);
+}
+void LeegTekstLijstFile(t_TekstCache& cache, const JaarNr& key) {
+    Leeg(Jaar(cache, key), key.nr);
+}
 
 }  // namespace ztlib

@@ -67,12 +67,14 @@ int32_t LeesTekstLijstHtml(const std::string& fileName, long start, std::vector<
 // returns its start; an empty text with a start frees it and gives 0.
 long SchrijfTekstLijst(const AnsiString& fileName, long start, TStrings* regels, long eigenaar);
 long SchrijfTekstLijst(const AnsiString& fileName, long start, TCustomRichEdit* edit, long eigenaar);
-long SchrijfTekstLijst(int adminnr, const AnsiString& fileName, long start, TCustomRichEdit* edit, long eigenaar);
+long SchrijfTekstLijst(int adminnr, const AnsiString& fileName, long start, TCustomRichEdit* edit,
+                       long eigenaar);
 long SchrijfTekstLijst(const AnsiString& fileName, long start, const std::vector<AnsiString>& regels,
                        long eigenaar);
 long SchrijfTekstLijstFile(t_TekstCache& cache, long start, TStrings* regels, long eigenaar);
 long SchrijfTekstLijstFile(t_TekstCache& cache, long start, TCustomRichEdit* edit, long eigenaar);
-long SchrijfTekstLijstFile(t_TekstCache& cache, long start, const std::vector<AnsiString>& regels, long eigenaar);
+long SchrijfTekstLijstFile(t_TekstCache& cache, long start, const std::vector<AnsiString>& regels,
+                           long eigenaar);
 long SchrijfTekstLijstFile(t_TekstCache& cache, const JaarNr& key, TStrings* regels, long eigenaar);
 long SchrijfTekstLijstFile(t_TekstCache& cache, const JaarNr& key, TCustomRichEdit* edit, long eigenaar);
 long SchrijfTekstLijstFile(t_TekstCache& cache, const JaarNr& key, const std::vector<AnsiString>& regels,

@@ -17,7 +17,9 @@
 namespace LibXMLWrapper {
 namespace {
 
-[[noreturn]] void Raise(const char* dutch) { throw XMLException(_TAAL(dutch)); }
+[[noreturn]] void Raise(const char* dutch) {
+    throw XMLException(_TAAL(dutch));
+}
 
 // The program's single-byte texts are Windows-1252; callers name them
 // "ISO-8859-1", which would turn 0x80..0x9F (the euro sign among them) into
@@ -35,7 +37,9 @@ std::string Native(const char* fileName) {
     return sys::MapPath(AnsiString(fileName), native) ? native : std::string(fileName);
 }
 
-xmlChar* Dup(const xmlChar* s) { return s ? xmlStrdup(s) : nullptr; }
+xmlChar* Dup(const xmlChar* s) {
+    return s ? xmlStrdup(s) : nullptr;
+}
 
 XMLString Take(xmlChar* owned) {
     XMLString s(owned);
@@ -69,7 +73,9 @@ XMLString::XMLString(const std::string& text, const AnsiString& encoding) {
 
 XMLString::XMLString(const XMLString& other) : text_(Dup(other.text_)) {}
 
-XMLString::~XMLString() { Free(); }
+XMLString::~XMLString() {
+    Free();
+}
 
 XMLString& XMLString::operator=(const XMLString& other) {
     if (this == &other) return *this;
@@ -125,9 +131,13 @@ void XMLString::Convert(const char* text, size_t length, const AnsiString& encod
     text_ = out;
 }
 
-int XMLString::Size() const { return text_ ? xmlStrlen(text_) : 0; }
+int XMLString::Size() const {
+    return text_ ? xmlStrlen(text_) : 0;
+}
 
-int XMLString::Length() const { return text_ ? xmlUTF8Strlen(text_) : 0; }
+int XMLString::Length() const {
+    return text_ ? xmlUTF8Strlen(text_) : 0;
+}
 
 bool XMLString::operator==(const XMLString& other) const {
     if (!text_ || !other.text_) return !text_ && !other.text_;
@@ -151,9 +161,13 @@ void XMLString::Free() {
     text_ = nullptr;
 }
 
-AnsiString XMLString::a_str() { return text_ ? AnsiString(reinterpret_cast<const char*>(text_)) : AnsiString(); }
+AnsiString XMLString::a_str() {
+    return text_ ? AnsiString(reinterpret_cast<const char*>(text_)) : AnsiString();
+}
 
-std::string XMLString::str() { return text_ ? std::string(reinterpret_cast<const char*>(text_)) : std::string(); }
+std::string XMLString::str() {
+    return text_ ? std::string(reinterpret_cast<const char*>(text_)) : std::string();
+}
 
 // --- XMLBuffer -------------------------------------------------------------
 
@@ -161,9 +175,13 @@ XMLBuffer::XMLBuffer() : buffer_(xmlBufferCreate()) {
     if (!buffer_) Raise("Kan XMLBuffer niet alloceren. Onvoldoende geheugen?");
 }
 
-XMLBuffer::~XMLBuffer() { Free(); }
+XMLBuffer::~XMLBuffer() {
+    Free();
+}
 
-XMLString XMLBuffer::getContent() const { return XMLString(buffer_ ? xmlBufferContent(buffer_) : nullptr); }
+XMLString XMLBuffer::getContent() const {
+    return XMLString(buffer_ ? xmlBufferContent(buffer_) : nullptr);
+}
 
 void XMLBuffer::Free() {
     if (buffer_) xmlBufferFree(buffer_);
@@ -184,7 +202,9 @@ bool XMLAttr::GetNextSibling(XMLAttr& next) {
     return true;
 }
 
-XMLString XMLAttr::GetName() { return XMLString(Checked()->name); }
+XMLString XMLAttr::GetName() {
+    return XMLString(Checked()->name);
+}
 
 XMLString XMLAttr::GetValue() {
     xmlAttrPtr a = Checked();
@@ -275,7 +295,9 @@ XMLString XMLNode::GetValueFromAttrOrSubNodeByName(const XMLString& name) {
     return GetContentOfSubNodeByName(name);
 }
 
-XMLString XMLNode::GetName() { return XMLString(Checked()->name); }
+XMLString XMLNode::GetName() {
+    return XMLString(Checked()->name);
+}
 
 XMLString XMLNode::GetContent() {
     xmlNodePtr n = Checked();
@@ -290,13 +312,16 @@ XMLString XMLNode::GetTextContent() {
     return out;
 }
 
-short XMLNode::GetElementType() { return static_cast<short>(Checked()->type); }
+short XMLNode::GetElementType() {
+    return static_cast<short>(Checked()->type);
+}
 
 // --- XMLXPathResult --------------------------------------------------------
 
-XMLXPathResult::XMLXPathResult(_xmlXPathObject* result) : result_(result, [](xmlXPathObjectPtr p) {
-    if (p) xmlXPathFreeObject(p);
-}) {}
+XMLXPathResult::XMLXPathResult(_xmlXPathObject* result)
+    : result_(result, [](xmlXPathObjectPtr p) {
+          if (p) xmlXPathFreeObject(p);
+      }) {}
 
 int XMLXPathResult::GetNodeSetCount() const {
     if (!result_ || !result_->nodesetval) return 0;
@@ -316,9 +341,12 @@ XMLDoc::XMLDoc(const char* buffer, int size, const AnsiString& url, const char* 
                : nullptr) {}
 
 XMLDoc::XMLDoc(const char* fileName, const char* encoding, int options)
-    : doc_(fileName ? xmlReadFile(Native(fileName).c_str(), EffectiveEncoding(encoding), options) : nullptr) {}
+    : doc_(fileName ? xmlReadFile(Native(fileName).c_str(), EffectiveEncoding(encoding), options) : nullptr) {
+}
 
-XMLDoc::~XMLDoc() { Free(); }
+XMLDoc::~XMLDoc() {
+    Free();
+}
 
 void XMLDoc::Free() {
     if (doc_) xmlFreeDoc(doc_);
@@ -363,7 +391,9 @@ XMLXPathResult XMLDoc::GetNodesByXPath(const XMLString& expression) {
 
 // --- XMLWriter -------------------------------------------------------------
 
-XMLWriter::~XMLWriter() { Free(); }
+XMLWriter::~XMLWriter() {
+    Free();
+}
 
 void XMLWriter::Free() {
     if (writer_) xmlFreeTextWriter(writer_);
@@ -375,9 +405,9 @@ _xmlTextWriter* XMLWriter::Checked(const char* message) const {
     return writer_;
 }
 
-#define ZT_XML_WRITE(call, message)           \
-    do {                                      \
-        if ((call) < 0) Raise(message);       \
+#define ZT_XML_WRITE(call, message)     \
+    do {                                \
+        if ((call) < 0) Raise(message); \
     } while (0)
 
 void XMLWriter::StartDocument(const char* version, const char* encoding, const char* standalone) {
@@ -443,7 +473,8 @@ void XMLWriter::SetIndent(int width) {
     ZT_XML_WRITE(xmlTextWriterSetIndent(Checked(m), width), m);
     if (width >= 1) {
         std::string spaces(static_cast<size_t>(width), ' ');
-        ZT_XML_WRITE(xmlTextWriterSetIndentString(writer_, reinterpret_cast<const xmlChar*>(spaces.c_str())), m);
+        ZT_XML_WRITE(xmlTextWriterSetIndentString(writer_, reinterpret_cast<const xmlChar*>(spaces.c_str())),
+                     m);
     }
 }
 
@@ -464,7 +495,9 @@ XMLWriterFilename::XMLWriterFilename(const std::string& fileName, int compressio
 
 // --- XMLReader -------------------------------------------------------------
 
-XMLReader::~XMLReader() { Free(); }
+XMLReader::~XMLReader() {
+    Free();
+}
 
 void XMLReader::Free() {
     if (reader_) xmlFreeTextReader(reader_);
@@ -477,9 +510,13 @@ bool XMLReader::Read() {
     return rc == 1;
 }
 
-XMLString XMLReader::ConstName() { return XMLString(reader_ ? xmlTextReaderConstName(reader_) : nullptr); }
+XMLString XMLReader::ConstName() {
+    return XMLString(reader_ ? xmlTextReaderConstName(reader_) : nullptr);
+}
 
-XMLString XMLReader::ConstValue() { return XMLString(reader_ ? xmlTextReaderConstValue(reader_) : nullptr); }
+XMLString XMLReader::ConstValue() {
+    return XMLString(reader_ ? xmlTextReaderConstValue(reader_) : nullptr);
+}
 
 XMLString XMLReader::GetAttribute(const XMLString& name) {
     if (!reader_ || !name.get()) return XMLString();
@@ -512,8 +549,7 @@ int XMLReader::Depth() {
 
 XMLReaderMemory::XMLReaderMemory(const char* buffer, int size, const AnsiString& url, const char* encoding,
                                  int options) {
-    reader_ = buffer ? xmlReaderForMemory(buffer, size, url.c_str(), EffectiveEncoding(encoding),
-                                          options)
+    reader_ = buffer ? xmlReaderForMemory(buffer, size, url.c_str(), EffectiveEncoding(encoding), options)
                      : nullptr;
 }
 

@@ -154,7 +154,8 @@ public:
     void WriteElement(const XMLString& name, const XMLString& content);
     void FormatElement(const XMLString& name, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void WriteAttribute(const XMLString& name, const XMLString& value);
-    void FormatAttribute(const XMLString& name, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void FormatAttribute(const XMLString& name, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
     void WriteString(const XMLString& text);
     void SetIndent(int width);
     void Free();

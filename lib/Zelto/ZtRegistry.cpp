@@ -6,7 +6,9 @@
 
 namespace ztlib {
 
-ZtRegistry::~ZtRegistry() { CloseKey(); }
+ZtRegistry::~ZtRegistry() {
+    CloseKey();
+}
 
 bool ZtRegistry::OpenKey(HKEY root, const AnsiString& path, REGSAM access) {
     CloseKey();
@@ -66,10 +68,12 @@ bool ZtRegistry::ReadString(const AnsiString& name, AnsiString& text) {
     if (!open_) return false;
     std::string buffer(256, '\0');
     DWORD type = 0, size = static_cast<DWORD>(buffer.size());
-    LONG rc = RegQueryValueExA(key_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
+    LONG rc =
+        RegQueryValueExA(key_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
     if (rc == ERROR_MORE_DATA) {
         buffer.assign(size, '\0');
-        rc = RegQueryValueExA(key_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
+        rc = RegQueryValueExA(key_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
+                              &size);
     }
     if (rc != ERROR_SUCCESS || type != REG_SZ) return false;
     buffer.resize(std::min<size_t>(size, buffer.size()));
@@ -134,7 +138,9 @@ bool ZtRegistry::WriteInteger(const AnsiString& name, int value) {
            ERROR_SUCCESS;
 }
 
-bool ZtRegistry::WriteBool(const AnsiString& name, bool flag) { return WriteInteger(name, flag ? 1 : 0); }
+bool ZtRegistry::WriteBool(const AnsiString& name, bool flag) {
+    return WriteInteger(name, flag ? 1 : 0);
+}
 
 bool ZtRegistry::WriteDouble(const AnsiString& name, double value) {
     if (!open_) return false;
@@ -168,6 +174,8 @@ void ZtRegistry::GetValues(std::vector<AnsiString>& list) {
     }
 }
 
-AnsiString ProductRegistryKey() { return ZtRegistry::GetProductSoftwareRegKey(g_ProductName); }
+AnsiString ProductRegistryKey() {
+    return ZtRegistry::GetProductSoftwareRegKey(g_ProductName);
+}
 
 }  // namespace ztlib

@@ -57,9 +57,13 @@ bool AppendTo(const std::string& native, const std::string& line) {
 
 }  // namespace
 
-void LogInit() { LogLock(); }
+void LogInit() {
+    LogLock();
+}
 
-void WriteLog(t_LogLevel level, const AnsiString& text) { WriteLog(static_cast<int>(level), text); }
+void WriteLog(t_LogLevel level, const AnsiString& text) {
+    WriteLog(static_cast<int>(level), text);
+}
 
 void WriteLog(int level, const AnsiString& text) {
     LogGuard guard;
@@ -89,7 +93,8 @@ std::ofstream*& Trace() {
 void ZtTraceImpl(int level, const AnsiString& text) {
     std::ofstream*& trace = Trace();
     if (!trace) {
-        auto* stream = new std::ofstream(sys::NativePath("c:\\exectrace.dat"), std::ios::binary | std::ios::trunc);
+        auto* stream =
+            new std::ofstream(sys::NativePath("c:\\exectrace.dat"), std::ios::binary | std::ios::trunc);
         if (!stream->is_open()) {
             delete stream;
             return;

@@ -74,7 +74,8 @@ boost::shared_ptr<PgResult> PgConnection::QueryParam(const AnsiString& sql, cons
 
 boost::shared_ptr<PgResult> PgConnection::QueryParam(const char* sql, const PgParams& params,
                                                      const t_AbortCallback& abort) {
-    ZeltoUtility::ZtEvent event(ZeltoUtility::ZtEvent::ManualResetOn, ZeltoUtility::ZtEvent::InitialStateClear);
+    ZeltoUtility::ZtEvent event(ZeltoUtility::ZtEvent::ManualResetOn,
+                                ZeltoUtility::ZtEvent::InitialStateClear);
     bool cancelled = false;
     CheckStatusAndThrow();
     TraceStatement(m_conn, AnsiString(sql) + "\n" + params.ToString());

@@ -217,7 +217,8 @@ boost::shared_ptr<PgResult> PgConnection::QueryParam(const char* sql, const PgPa
     return CheckResult(result, ResultCheck::QueryParam, AnsiString(sql), listing);
 }
 
-void PgConnection::Prepare(const std::string& name, const std::string& sql, const std::vector<unsigned int>& types) {
+void PgConnection::Prepare(const std::string& name, const std::string& sql,
+                           const std::vector<unsigned int>& types) {
     Prepare(name.c_str(), sql.c_str(), types);
 }
 

@@ -72,7 +72,8 @@ public:
     // A parameterised query that can be abandoned while it runs: the abort
     // callback is asked at least every 50 ms; when it says true the server is
     // asked once to cancel, and a cancelled query gives an empty pointer.
-    boost::shared_ptr<PgResult> QueryParam(const char* sql, const PgParams& params, const t_AbortCallback& abort);
+    boost::shared_ptr<PgResult> QueryParam(const char* sql, const PgParams& params,
+                                           const t_AbortCallback& abort);
     boost::shared_ptr<PgResult> QueryParam(const AnsiString& sql, const PgParams& params,
                                            const t_AbortCallback& abort);
 

@@ -61,9 +61,9 @@ std::string BuildValuesList(PgConnArg conn, const PgParams& constants, const t_P
     return text;
 }
 
-boost::shared_ptr<PgResult> PerformInsert(PgConnArg conn, const std::string& table, const t_StdStringLst& columns,
-                                          const PgParams& constants, const t_PgParamsLst& rows,
-                                          const t_StdStringLst& returning) {
+boost::shared_ptr<PgResult> PerformInsert(PgConnArg conn, const std::string& table,
+                                          const t_StdStringLst& columns, const PgParams& constants,
+                                          const t_PgParamsLst& rows, const t_StdStringLst& returning) {
     if (rows.empty()) return boost::shared_ptr<PgResult>();
     std::string sql = "INSERT INTO " + table + "(" + Join(columns) + ")\n";
     sql += BuildValuesList(conn, constants, rows);
@@ -72,17 +72,20 @@ boost::shared_ptr<PgResult> PerformInsert(PgConnArg conn, const std::string& tab
     return conn->QueryUTF8(sql);
 }
 
-boost::shared_ptr<PgResult> PerformUpsert(PgConnArg conn, const std::string& table, const t_StdStringLst& columns,
-                                          int keyCount, const t_PgParamsLst& rows) {
+boost::shared_ptr<PgResult> PerformUpsert(PgConnArg conn, const std::string& table,
+                                          const t_StdStringLst& columns, int keyCount,
+                                          const t_PgParamsLst& rows) {
     if (rows.empty()) return boost::shared_ptr<PgResult>();
     if (static_cast<size_t>(rows[0].Count()) != columns.size())
         throw Exception(
-            "[ZeltoPostgres::PerformUpsert] Logische fout aantal kolommen moet gelijkt zijn aan aantal waardes.");
+            "[ZeltoPostgres::PerformUpsert] Logische fout aantal kolommen moet gelijkt zijn aan aantal "
+            "waardes.");
     return PerformUpsert(conn, table, columns, keyCount, BuildValuesList(conn, PgParams(), rows), false);
 }
 
-boost::shared_ptr<PgResult> PerformUpsert(PgConnArg conn, const std::string& table, const t_StdStringLst& columns,
-                                          int keyCount, const std::string& valuesList, bool deleteMissing) {
+boost::shared_ptr<PgResult> PerformUpsert(PgConnArg conn, const std::string& table,
+                                          const t_StdStringLst& columns, int keyCount,
+                                          const std::string& valuesList, bool deleteMissing) {
     const int n = static_cast<int>(columns.size());
     const int k = keyCount;
     if (k <= 0) throw Exception("[ZeltoPostgres::PerformUpsert] Logische fout comp_kols > 0");
@@ -103,8 +106,8 @@ boost::shared_ptr<PgResult> PerformUpsert(PgConnArg conn, const std::string& tab
     sql += "    FROM data__ \n      WHERE (" + D + ") = (" + K + ")\n";
     sql += "    RETURNING " + K + "\n";
     if (deleteMissing)
-        sql += "  ), deleted__ AS ( \n    DELETE FROM " + table + " \n      WHERE (" + K + ") NOT IN (SELECT " + D +
-               " FROM data__) \n";
+        sql += "  ), deleted__ AS ( \n    DELETE FROM " + table + " \n      WHERE (" + K +
+               ") NOT IN (SELECT " + D + " FROM data__) \n";
     sql += "  ) \n";
     sql += "INSERT INTO " + table + "(" + K + "," + V + ")\n  SELECT " + D + "," + E + "\n";
     sql += "    FROM data__ LEFT JOIN updated__ ON ((" + D + ") = (" + K + ")) \n  WHERE " + columns[0] +
@@ -112,9 +115,9 @@ boost::shared_ptr<PgResult> PerformUpsert(PgConnArg conn, const std::string& tab
     return conn->QueryUTF8(sql);
 }
 
-boost::shared_ptr<PgResult> PerformDelete(PgConnArg conn, const std::string& table, const t_StdStringLst& keyColumns,
-                                          const PgParams& constants, const t_PgParamsLst& rows,
-                                          const t_StdStringLst& returning) {
+boost::shared_ptr<PgResult> PerformDelete(PgConnArg conn, const std::string& table,
+                                          const t_StdStringLst& keyColumns, const PgParams& constants,
+                                          const t_PgParamsLst& rows, const t_StdStringLst& returning) {
     if (rows.empty()) return boost::shared_ptr<PgResult>();
     std::string sql = "DELETE FROM " + table + " \nWHERE (" + Join(keyColumns) + ") IN (\n";
     sql += BuildValuesList(conn, constants, rows) + ")\n";

@@ -24,22 +24,24 @@ typedef std::vector<PgParams> t_PgParamsLst;
 std::string BuildValuesList(PgConnArg conn, const PgParams& constants, const t_PgParamsLst& rows);
 
 // Empty pointer, and nothing sent, when there are no rows.
-boost::shared_ptr<PgResult> PerformInsert(PgConnArg conn, const std::string& table, const t_StdStringLst& columns,
-                                          const PgParams& constants, const t_PgParamsLst& rows,
-                                          const t_StdStringLst& returning);
+boost::shared_ptr<PgResult> PerformInsert(PgConnArg conn, const std::string& table,
+                                          const t_StdStringLst& columns, const PgParams& constants,
+                                          const t_PgParamsLst& rows, const t_StdStringLst& returning);
 
 // Rows whose first keyCount values match an existing row update it; the
 // others are inserted; all in one statement.
-boost::shared_ptr<PgResult> PerformUpsert(PgConnArg conn, const std::string& table, const t_StdStringLst& columns,
-                                          int keyCount, const t_PgParamsLst& rows);
+boost::shared_ptr<PgResult> PerformUpsert(PgConnArg conn, const std::string& table,
+                                          const t_StdStringLst& columns, int keyCount,
+                                          const t_PgParamsLst& rows);
 // The same from a VALUES text; with deleteMissing, table rows whose key is
 // not among the data are deleted as well.
-boost::shared_ptr<PgResult> PerformUpsert(PgConnArg conn, const std::string& table, const t_StdStringLst& columns,
-                                          int keyCount, const std::string& valuesList, bool deleteMissing);
+boost::shared_ptr<PgResult> PerformUpsert(PgConnArg conn, const std::string& table,
+                                          const t_StdStringLst& columns, int keyCount,
+                                          const std::string& valuesList, bool deleteMissing);
 
-boost::shared_ptr<PgResult> PerformDelete(PgConnArg conn, const std::string& table, const t_StdStringLst& keyColumns,
-                                          const PgParams& constants, const t_PgParamsLst& rows,
-                                          const t_StdStringLst& returning);
+boost::shared_ptr<PgResult> PerformDelete(PgConnArg conn, const std::string& table,
+                                          const t_StdStringLst& keyColumns, const PgParams& constants,
+                                          const t_PgParamsLst& rows, const t_StdStringLst& returning);
 
 // Whether schema public has the column; false on any database failure.
 bool IsKolomAanwezig(PgConnArg conn, const AnsiString& table, const AnsiString& column);

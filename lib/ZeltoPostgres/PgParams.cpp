@@ -105,30 +105,52 @@ std::string Escape(PgConnection& conn, const std::string& utf8) {
 
 const char* PgCastText(unsigned int oid) {
     switch (oid) {
-        case 16: return "::boolean";
-        case 17: return "::bytea";
-        case 18: return "::char";
-        case 20: return "::bigint";
-        case 21: return "::smallint";
-        case 23: return "::integer";
-        case 25: return "::text";
-        case 142: return "::xml";
-        case 701: return "::double precision";
-        case 1007: return "::integer[]";
-        case 1015: return "::varchar[]";
-        case 1016: return "::bigint[]";
-        case 1042: return "::text";
-        case 1043: return "::varchar";
-        case 1082: return "::date";
+        case 16:
+            return "::boolean";
+        case 17:
+            return "::bytea";
+        case 18:
+            return "::char";
+        case 20:
+            return "::bigint";
+        case 21:
+            return "::smallint";
+        case 23:
+            return "::integer";
+        case 25:
+            return "::text";
+        case 142:
+            return "::xml";
+        case 701:
+            return "::double precision";
+        case 1007:
+            return "::integer[]";
+        case 1015:
+            return "::varchar[]";
+        case 1016:
+            return "::bigint[]";
+        case 1042:
+            return "::text";
+        case 1043:
+            return "::varchar";
+        case 1082:
+            return "::date";
         // The time and timestamp casts carry the zone, as stored statements
         // have always rendered them.
-        case 1083: return "::timetz";
-        case 1114: return "::timestamptz";
-        case 1184: return "::timestamptz";
-        case 1700: return "::numeric";
-        case 2950: return "::uuid";
-        case 2951: return "::uuid[]";
-        default: return "";
+        case 1083:
+            return "::timetz";
+        case 1114:
+            return "::timestamptz";
+        case 1184:
+            return "::timestamptz";
+        case 1700:
+            return "::numeric";
+        case 2950:
+            return "::uuid";
+        case 2951:
+            return "::uuid[]";
+        default:
+            return "";
     }
 }
 
@@ -261,12 +283,12 @@ void PgParams::AddNull(unsigned int oid) {
     Append(true, std::string(), oid);
 }
 
-#define ZELTOPOSTGRES_OPTIONAL_ADD(Name, Type)                              \
+#define ZELTOPOSTGRES_OPTIONAL_ADD(Name, Type)                                  \
     void PgParams::Name(const boost::optional<Type>& value, unsigned int oid) { \
-        if (value)                                                          \
-            Name(*value, oid);                                              \
-        else                                                                \
-            AddNull(oid);                                                   \
+        if (value)                                                              \
+            Name(*value, oid);                                                  \
+        else                                                                    \
+            AddNull(oid);                                                       \
     }
 
 ZELTOPOSTGRES_OPTIONAL_ADD(Add, std::string)
@@ -286,12 +308,12 @@ ZELTOPOSTGRES_OPTIONAL_ADD(AddTime, TDateTime)
 
 #undef ZELTOPOSTGRES_OPTIONAL_ADD
 
-#define ZELTOPOSTGRES_NULL_VALUE_ADD(Name, Plain, Type, Equal)                     \
-    void PgParams::Name(Type value, Type nullValue, unsigned int oid) {            \
-        if (Equal)                                                                 \
-            AddNull(oid);                                                          \
-        else                                                                       \
-            Plain(value, oid);                                                     \
+#define ZELTOPOSTGRES_NULL_VALUE_ADD(Name, Plain, Type, Equal)          \
+    void PgParams::Name(Type value, Type nullValue, unsigned int oid) { \
+        if (Equal)                                                      \
+            AddNull(oid);                                               \
+        else                                                            \
+            Plain(value, oid);                                          \
     }
 
 ZELTOPOSTGRES_NULL_VALUE_ADD(AddN, Add, const std::string&, value == nullValue)
@@ -350,7 +372,8 @@ void PgParams::Add(PgConnection&, std::vector<AnsiString>::const_iterator first,
                  OidVarcharArray);
 }
 
-void PgParams::Add(PgConnection&, std::vector<int>::const_iterator first, std::vector<int>::const_iterator last) {
+void PgParams::Add(PgConnection&, std::vector<int>::const_iterator first,
+                   std::vector<int>::const_iterator last) {
     AddArrayText(ArrayText(first, last, [](int v) { return Printf("%d", v); }), OidInt4Array);
 }
 
@@ -368,7 +391,8 @@ void PgParams::Add(PgConnection&, std::set<long long>::const_iterator first,
     AddArrayText(ArrayText(first, last, [](long long v) { return Printf("%lld", v); }), OidInt8Array);
 }
 
-void PgParams::Add(PgConnection&, std::vector<long>::const_iterator first, std::vector<long>::const_iterator last) {
+void PgParams::Add(PgConnection&, std::vector<long>::const_iterator first,
+                   std::vector<long>::const_iterator last) {
     AddArrayText(ArrayText(first, last, [](long v) { return Printf("%ld", v); }), OidInt8Array);
 }
 

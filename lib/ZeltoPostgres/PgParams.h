@@ -156,13 +156,15 @@ public:
     void Add(PgConnection& conn, const std::set<ZeltoUtility::Uuid>& values);
     void Add(PgConnection& conn, std::vector<AnsiString>::const_iterator first,
              std::vector<AnsiString>::const_iterator last);
-    void Add(PgConnection& conn, std::vector<int>::const_iterator first, std::vector<int>::const_iterator last);
+    void Add(PgConnection& conn, std::vector<int>::const_iterator first,
+             std::vector<int>::const_iterator last);
     void Add(PgConnection& conn, std::set<int>::const_iterator first, std::set<int>::const_iterator last);
     void Add(PgConnection& conn, std::vector<long long>::const_iterator first,
              std::vector<long long>::const_iterator last);
     void Add(PgConnection& conn, std::set<long long>::const_iterator first,
              std::set<long long>::const_iterator last);
-    void Add(PgConnection& conn, std::vector<long>::const_iterator first, std::vector<long>::const_iterator last);
+    void Add(PgConnection& conn, std::vector<long>::const_iterator first,
+             std::vector<long>::const_iterator last);
     void Add(PgConnection& conn, std::set<long>::const_iterator first, std::set<long>::const_iterator last);
     void Add(PgConnection& conn, std::vector<ZeltoUtility::Uuid>::const_iterator first,
              std::vector<ZeltoUtility::Uuid>::const_iterator last);
@@ -205,7 +207,9 @@ public:
     AnsiString GetAsString(int index) const;
     // The parameter as an SQL literal for statements with inline values.
     std::string GetAsQueryString(PgConnection& conn, int index) const;
-    std::string GetAsQueryString(PgConnection* conn, int index) const { return GetAsQueryString(*conn, index); }
+    std::string GetAsQueryString(PgConnection* conn, int index) const {
+        return GetAsQueryString(*conn, index);
+    }
 
     bool IsNull(int index) const { return m_nulls[index] != 0; }
     // The stored UTF-8 text ("" for NULL) and the type OID of one parameter.

@@ -13,8 +13,8 @@ std::string ReplaceJaar(std::string text, int jaar) {
     return text;
 }
 
-void MaakJaarPartitieTabel(PgConnArg conn, const std::string& baseTable, const std::string& jaarColumn, int jaar,
-                           const std::string& primaryKey, const std::string& extraTemplate) {
+void MaakJaarPartitieTabel(PgConnArg conn, const std::string& baseTable, const std::string& jaarColumn,
+                           int jaar, const std::string& primaryKey, const std::string& extraTemplate) {
     const std::string year = std::to_string(jaar);
     const std::string extra = ReplaceJaar(extraTemplate, jaar);
     std::string sql = "CREATE TABLE " + baseTable + "_j" + year + " ( \n";
@@ -35,7 +35,8 @@ void MaakJaarPartitieTriggerFunc(PgConnArg conn, const std::string& baseTable, c
         const std::string year = std::to_string(y);
         sql += "    WHEN " + year + " THEN INSERT INTO " + baseTable + "_j" + year + " VALUES (NEW.*); \n";
     }
-    sql += "    ELSE RAISE EXCEPTION '" + baseTable + " tabel heeft geen partitie voor %', NEW." + jaarColumn + "; \n";
+    sql += "    ELSE RAISE EXCEPTION '" + baseTable + " tabel heeft geen partitie voor %', NEW." +
+           jaarColumn + "; \n";
     sql += "\tEND CASE; \n";
     sql += "\tRETURN NULL; \n";
     sql += "END; \n";

@@ -13,8 +13,8 @@ namespace ZeltoPostgres {
 // Every "%jaar%" replaced by the year in decimal.
 std::string ReplaceJaar(std::string text, int jaar);
 
-void MaakJaarPartitieTabel(PgConnArg conn, const std::string& baseTable, const std::string& jaarColumn, int jaar,
-                           const std::string& primaryKey, const std::string& extraTemplate);
+void MaakJaarPartitieTabel(PgConnArg conn, const std::string& baseTable, const std::string& jaarColumn,
+                           int jaar, const std::string& primaryKey, const std::string& extraTemplate);
 void MaakJaarPartitieTriggerFunc(PgConnArg conn, const std::string& baseTable, const std::string& jaarColumn,
                                  int eersteJaar, int laatsteJaar);
 void MaakPartitieConstraint(PgConnArg conn, int jaar, const char* sqlTemplate);

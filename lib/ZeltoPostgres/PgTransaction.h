@@ -16,7 +16,8 @@ public:
     // Inside an open block: sends ROLLBACK, resets the connection and throws.
     explicit PgTransaction(PgConnection* conn, const AnsiString& mode = AnsiString());
     explicit PgTransaction(PgConnection& conn, const AnsiString& mode = AnsiString());
-    explicit PgTransaction(const boost::shared_ptr<PgConnection>& conn, const AnsiString& mode = AnsiString());
+    explicit PgTransaction(const boost::shared_ptr<PgConnection>& conn,
+                           const AnsiString& mode = AnsiString());
     ~PgTransaction();
     PgTransaction(const PgTransaction&) = delete;
     PgTransaction& operator=(const PgTransaction&) = delete;

@@ -4,7 +4,9 @@ namespace ZeltoPostgres {
 namespace {
 
 // An empty pointer renders as nothing rather than crashing.
-std::string Render(const SqlExpressionPtr& e) { return e ? e->toQuery() : std::string(); }
+std::string Render(const SqlExpressionPtr& e) {
+    return e ? e->toQuery() : std::string();
+}
 
 std::string JoinList(const std::vector<SqlExpressionPtr>& list, const char* separator) {
     std::string out;
@@ -29,7 +31,9 @@ SqlColumn::SqlColumn(const AnsiString& name) : name_(name) {}
 SqlColumn::SqlColumn(const AnsiString& name, const AnsiString& alias) : name_(name), alias_(alias) {}
 SqlColumn::SqlColumn(const AnsiString& table, const AnsiString& name, const AnsiString& alias)
     : table_(table), name_(name), alias_(alias) {}
-SqlColumnPtr SqlColumn::Create(const AnsiString& name) { return SqlColumnPtr(new SqlColumn(name)); }
+SqlColumnPtr SqlColumn::Create(const AnsiString& name) {
+    return SqlColumnPtr(new SqlColumn(name));
+}
 SqlColumnPtr SqlColumn::Create(const AnsiString& name, const AnsiString& alias) {
     return SqlColumnPtr(new SqlColumn(name, alias));
 }
@@ -48,14 +52,26 @@ std::string SqlColumn::toQuery() const {
 SqlConst::SqlConst(const char* text) : text_(text ? text : "") {}
 SqlConst::SqlConst(const std::string& text) : text_(text) {}
 SqlConst::SqlConst(const AnsiString& text) : text_(text.str()) {}
-SqlConstPtr SqlConst::Create(const char* text) { return SqlConstPtr(new SqlConst(text)); }
-SqlConstPtr SqlConst::Create(const std::string& text) { return SqlConstPtr(new SqlConst(text)); }
-SqlConstPtr SqlConst::Create(const AnsiString& text) { return SqlConstPtr(new SqlConst(text)); }
-std::string SqlConst::toQuery() const { return text_; }
+SqlConstPtr SqlConst::Create(const char* text) {
+    return SqlConstPtr(new SqlConst(text));
+}
+SqlConstPtr SqlConst::Create(const std::string& text) {
+    return SqlConstPtr(new SqlConst(text));
+}
+SqlConstPtr SqlConst::Create(const AnsiString& text) {
+    return SqlConstPtr(new SqlConst(text));
+}
+std::string SqlConst::toQuery() const {
+    return text_;
+}
 
 SqlParam::SqlParam(int number) : number_(number) {}
-SqlParamPtr SqlParam::Create(int number) { return SqlParamPtr(new SqlParam(number)); }
-std::string SqlParam::toQuery() const { return "$" + std::to_string(number_) + " "; }
+SqlParamPtr SqlParam::Create(int number) {
+    return SqlParamPtr(new SqlParam(number));
+}
+std::string SqlParam::toQuery() const {
+    return "$" + std::to_string(number_) + " ";
+}
 
 SqlOrExpression::SqlOrExpression(const SqlExpressionPtr& a, const SqlExpressionPtr& b) {
     AddIfSet(list_, a);
@@ -75,8 +91,8 @@ std::string SqlAndExpression::toQuery() const {
     return list_.empty() ? std::string() : "(" + JoinList(list_, "AND") + ")";
 }
 
-SqlLikeExpression::SqlLikeExpression(const SqlExpressionPtr& lhs, const SqlExpressionPtr& rhs, e_Case caseMode,
-                                     e_Not negation)
+SqlLikeExpression::SqlLikeExpression(const SqlExpressionPtr& lhs, const SqlExpressionPtr& rhs,
+                                     e_Case caseMode, e_Not negation)
     : lhs_(lhs), rhs_(rhs), case_(caseMode), not_(negation) {}
 
 std::string SqlLikeExpression::toQuery() const {
@@ -103,7 +119,8 @@ std::string SqlInExpr::toQuery() const {
     return "(" + Render(tested_) + (mode_ == In ? " IN" : " NOT IN") + " (" + JoinList(list_, ",") + "))";
 }
 
-SqlOperatorBase::SqlOperatorBase(const SqlExpressionPtr& lhs, const SqlExpressionPtr& rhs) : lhs_(lhs), rhs_(rhs) {}
+SqlOperatorBase::SqlOperatorBase(const SqlExpressionPtr& lhs, const SqlExpressionPtr& rhs)
+    : lhs_(lhs), rhs_(rhs) {}
 
 std::string SqlOperatorBase::toQuery() const {
     return "(" + Render(lhs_) + " " + getOperator() + " " + Render(rhs_) + ")";

@@ -94,7 +94,8 @@ public:
     // Fixed width: any number is a valid mode (1 LIKE, else ILIKE; 1 NOT, else none).
     enum e_Case : int { CaseInsensitive = 0, CaseSensitive = 1 };
     enum e_Not : int { Like = 0, NotLike = 1 };
-    SqlLikeExpression(const SqlExpressionPtr& lhs, const SqlExpressionPtr& rhs, e_Case caseMode, e_Not negation);
+    SqlLikeExpression(const SqlExpressionPtr& lhs, const SqlExpressionPtr& rhs, e_Case caseMode,
+                      e_Not negation);
     SqlLikeExpression(const SqlExpressionPtr& lhs, const SqlExpressionPtr& rhs, int caseMode, int negation)
         : SqlLikeExpression(lhs, rhs, e_Case(caseMode), e_Not(negation)) {}
     std::string toQuery() const override;
@@ -142,16 +143,16 @@ private:
     SqlExpressionPtr lhs_, rhs_;
 };
 
-#define ZP_SQL_COMPARISON(Name, Op)                                                          \
-    class Name;                                                                              \
-    using Name##Ptr = boost::shared_ptr<Name>;                                               \
-    class Name : public SqlOperatorBase {                                                    \
-    public:                                                                                  \
-        using SqlOperatorBase::SqlOperatorBase;                                              \
+#define ZP_SQL_COMPARISON(Name, Op)                                                         \
+    class Name;                                                                             \
+    using Name##Ptr = boost::shared_ptr<Name>;                                              \
+    class Name : public SqlOperatorBase {                                                   \
+    public:                                                                                 \
+        using SqlOperatorBase::SqlOperatorBase;                                             \
         static Name##Ptr Create(const SqlExpressionPtr& lhs, const SqlExpressionPtr& rhs) { \
-            return Name##Ptr(new Name(lhs, rhs));                                            \
-        }                                                                                    \
-        std::string getOperator() const override { return Op; }                              \
+            return Name##Ptr(new Name(lhs, rhs));                                           \
+        }                                                                                   \
+        std::string getOperator() const override { return Op; }                             \
     }
 
 ZP_SQL_COMPARISON(SqlCompLT, "<");
@@ -168,7 +169,9 @@ public:
     SqlNullTest(const SqlExpressionPtr& tested, e_NullCond cond);
     SqlNullTest(const SqlExpressionPtr& tested, int cond) : SqlNullTest(tested, e_NullCond(cond)) {}
     static SqlNullTestPtr Create(const SqlExpressionPtr& tested, e_NullCond cond);
-    static SqlNullTestPtr Create(const SqlExpressionPtr& tested, int cond) { return Create(tested, e_NullCond(cond)); }
+    static SqlNullTestPtr Create(const SqlExpressionPtr& tested, int cond) {
+        return Create(tested, e_NullCond(cond));
+    }
     std::string toQuery() const override;
 
 private:

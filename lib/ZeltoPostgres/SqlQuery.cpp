@@ -22,7 +22,9 @@ SqlTablePtr SqlTable::Create(const AnsiString& name, const AnsiString& alias) {
     return SqlTablePtr(new SqlTable(name, alias));
 }
 
-std::string SqlTable::toQuery() const { return alias_.IsEmpty() ? name_.str() : name_.str() + " " + alias_.str(); }
+std::string SqlTable::toQuery() const {
+    return alias_.IsEmpty() ? name_.str() : name_.str() + " " + alias_.str();
+}
 
 SqlJoin::SqlJoin(Type type) : type_(type) {}
 
@@ -32,13 +34,20 @@ SqlJoin::SqlJoin(Type type, const SqlFromItemPtr& lhs, const SqlFromItemPtr& rhs
 std::string SqlJoin::toQuery() const {
     const char* word = " JOIN ";
     switch (type_) {
-        case LeftJoin: word = " LEFT JOIN "; break;
-        case RightJoin: word = " RIGHT JOIN "; break;
-        case FullJoin: word = " FULL JOIN "; break;
-        default: break;
+        case LeftJoin:
+            word = " LEFT JOIN ";
+            break;
+        case RightJoin:
+            word = " RIGHT JOIN ";
+            break;
+        case FullJoin:
+            word = " FULL JOIN ";
+            break;
+        default:
+            break;
     }
-    return (lhs_ ? lhs_->toQuery() : std::string()) + word + (rhs_ ? rhs_->toQuery() : std::string()) + " ON (" +
-           cond_.str() + ") ";
+    return (lhs_ ? lhs_->toQuery() : std::string()) + word + (rhs_ ? rhs_->toQuery() : std::string()) +
+           " ON (" + cond_.str() + ") ";
 }
 
 std::string SqlUpdateList::toQuery() const {
@@ -105,8 +114,8 @@ void SqlUpdateQuery::Validate() const {
 
 std::string SqlUpdateQuery::Query() const {
     Validate();
-    return "UPDATE " + (table_ ? table_->toQuery() : std::string()) + "\n" + updateList_->toQuery() + "\nWHERE " +
-           whereText_.str() + ";";
+    return "UPDATE " + (table_ ? table_->toQuery() : std::string()) + "\n" + updateList_->toQuery() +
+           "\nWHERE " + whereText_.str() + ";";
 }
 
 void SqlInsertQuery::AddColumns(const std::vector<AnsiString>& columns) {
@@ -115,8 +124,8 @@ void SqlInsertQuery::AddColumns(const std::vector<AnsiString>& columns) {
 
 std::string SqlInsertQuery::Query() const {
     if (columns_.empty()) throw Exception("Er zijn nog geen kolommen opgegeven.");
-    std::string q = "INSERT INTO " + (table_ ? table_->toQuery() : std::string()) + " (" + Join(columns_, ",") +
-                    ") VALUES ($1";
+    std::string q = "INSERT INTO " + (table_ ? table_->toQuery() : std::string()) + " (" +
+                    Join(columns_, ",") + ") VALUES ($1";
     for (size_t i = 2; i <= columns_.size(); ++i) q += ",$" + std::to_string(i);
     return q + ");";
 }

@@ -10,9 +10,9 @@
 
 #include "Zelto/Taal.h"
 #include "ZeltoService/Datum.h"
+#include "ZeltoService/StrFunc.h"
 #include "rtl/Classes.h"
 #include "rtl/Exception.h"
-#include "ZeltoService/StrFunc.h"
 
 std::string LeesRegel(TStream* stream) {
     std::string line;
@@ -68,7 +68,8 @@ std::string Dbl2Str(double value, int32_t width, int32_t precision, bool thousan
         while (!s.empty() && s.back() == '0') s.pop_back();
         if (!s.empty() && s.back() == ',') s.pop_back();
     }
-    if (width > 0 && s.size() < static_cast<size_t>(width)) s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
+    if (width > 0 && s.size() < static_cast<size_t>(width))
+        s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
     return s;
 }
 
@@ -102,7 +103,9 @@ bool Str2Int(const std::string& text, int32_t& value) {
     return true;
 }
 
-bool Str2Long(const std::string& text, int32_t& value) { return Str2Int(text, value); }
+bool Str2Long(const std::string& text, int32_t& value) {
+    return Str2Int(text, value);
+}
 
 std::string Int2Str(int32_t value, int32_t width, char fill, bool fillLeft) {
     std::ostringstream os;
@@ -111,7 +114,8 @@ std::string Int2Str(int32_t value, int32_t width, char fill, bool fillLeft) {
     } else {
         os << value;
         std::string s = os.str();
-        if (width > 0 && s.size() < static_cast<size_t>(width)) s.append(static_cast<size_t>(width) - s.size(), ' ');
+        if (width > 0 && s.size() < static_cast<size_t>(width))
+            s.append(static_cast<size_t>(width) - s.size(), ' ');
         return s;
     }
     return os.str();

@@ -21,7 +21,8 @@ namespace {
 // pointers stay valid for the life of the process.
 const bool g_namesFilled = [] {
     const char* shortDays[7] = {"zo", "ma", "di", "wo", "do", "vr", "za"};
-    const char* longDays[7] = {"zondag", "maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag"};
+    const char* longDays[7] = {"zondag",    "maandag", "dinsdag", "woensdag",
+                               "donderdag", "vrijdag", "zaterdag"};
     const char* shortMonths[12] = {"jan", "feb", "mrt", "apr", "mei", "jun",
                                    "jul", "aug", "sep", "okt", "nov", "dec"};
     const char* longMonths[12] = {"januari", "februari", "maart",     "april",   "mei",      "juni",
@@ -37,10 +38,16 @@ const bool g_namesFilled = [] {
     return true;
 }();
 
-[[noreturn]] void InvalidDate() { throw EZLTDatumEncode(TAALC("Ongeldige datum")); }
-[[noreturn]] void InvalidTime() { throw EZLTDatumEncode(TAALC("Ongeldige tijd")); }
+[[noreturn]] void InvalidDate() {
+    throw EZLTDatumEncode(TAALC("Ongeldige datum"));
+}
+[[noreturn]] void InvalidTime() {
+    throw EZLTDatumEncode(TAALC("Ongeldige tijd"));
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int32_t Digits(const std::string& s, size_t from, size_t count) {
     int32_t v = 0;
@@ -56,7 +63,9 @@ bool TakeRun(const std::string& s, size_t& pos, std::string& run) {
     return !run.empty();
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 // Length of the am/pm marker starting at p, or 0.
 int MarkerAt(const std::string& s, size_t p) {
@@ -72,16 +81,23 @@ int MarkerAt(const std::string& s, size_t p) {
 
 }  // namespace
 
-Datum::Datum(int32_t year, int32_t month, int32_t day) { EncodeDate(year, month, day); }
+Datum::Datum(int32_t year, int32_t month, int32_t day) {
+    EncodeDate(year, month, day);
+}
 
-Datum::Datum(int32_t hour, int32_t minute, int32_t second, int32_t msec) { EncodeTime(hour, minute, second, msec); }
+Datum::Datum(int32_t hour, int32_t minute, int32_t second, int32_t msec) {
+    EncodeTime(hour, minute, second, msec);
+}
 
-Datum::Datum(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second, int32_t msec) {
+Datum::Datum(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
+             int32_t msec) {
     EncodeDate(year, month, day);
     EncodeTime(hour, minute, second, msec);
 }
 
-bool Datum::IsLeapYear(int32_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool Datum::IsLeapYear(int32_t year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 bool Datum::IsLeapYear() const {
     int32_t y, m, d;
@@ -188,18 +204,23 @@ bool Datum::EncodeDate(const std::string& text, t_DatumFormat format) {
     }
     auto widen = [](int32_t y) { return y < 80 ? y + 2000 : (y < 100 ? y + 1900 : y); };
     switch (format) {
-        case DagMaandJaar: return DoEncodeDate(widen(third), second, first);
-        case MaandDagJaar: return DoEncodeDate(widen(third), first, second);
-        case JaarMaandDag: return DoEncodeDate(widen(first), second, third);
-        default: return false;
+        case DagMaandJaar:
+            return DoEncodeDate(widen(third), second, first);
+        case MaandDagJaar:
+            return DoEncodeDate(widen(third), first, second);
+        case JaarMaandDag:
+            return DoEncodeDate(widen(first), second, third);
+        default:
+            return false;
     }
 }
 
 bool Datum::DoEncodeTime(int32_t hour, int32_t minute, int32_t second, int32_t msec) {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 ||
+        msec > 999)
         return false;
-    value_ = std::floor(value_) +
-             (hour * 3600000.0 + minute * 60000.0 + second * 1000.0 + msec) / static_cast<double>(sc_MSecsPerDay);
+    value_ = std::floor(value_) + (hour * 3600000.0 + minute * 60000.0 + second * 1000.0 + msec) /
+                                      static_cast<double>(sc_MSecsPerDay);
     return true;
 }
 
@@ -329,34 +350,69 @@ std::string Datum::FormatString(std::string picture) const {
         int32_t h = hour;
         if (twelveHour && h > 12) h -= 12;
         switch (t.kind) {
-            case 0: out += Int2Str(day, 1, '0', true); break;
-            case 1: out += Int2Str(day, 2, '0', true); break;
-            case 2: out += name(sc_ShortDayNames, weekday - 1, 7); break;
-            case 3: out += name(sc_LongDayNames, weekday - 1, 7); break;
-            case 4: out += Int2Str(month, 1, '0', true); break;
-            case 5: out += Int2Str(month, 2, '0', true); break;
-            case 6: out += name(sc_ShortMonthNames, month - 1, 12); break;
-            case 7: out += name(sc_LongMonthNames, month - 1, 12); break;
-            case 8: out += Int2Str(year % 100, 2, '0', true); break;
-            case 9: out += Int2Str(year, 4, '0', true); break;
-            case 10: out += Int2Str(h, 1, '0', true); break;
-            case 11: out += Int2Str(h, 2, '0', true); break;
-            case 12: out += Int2Str(minute, 1, '0', true); break;
-            case 13: out += Int2Str(minute, 2, '0', true); break;
-            case 14: out += Int2Str(second, 1, '0', true); break;
-            case 15: out += Int2Str(second, 2, '0', true); break;
+            case 0:
+                out += Int2Str(day, 1, '0', true);
+                break;
+            case 1:
+                out += Int2Str(day, 2, '0', true);
+                break;
+            case 2:
+                out += name(sc_ShortDayNames, weekday - 1, 7);
+                break;
+            case 3:
+                out += name(sc_LongDayNames, weekday - 1, 7);
+                break;
+            case 4:
+                out += Int2Str(month, 1, '0', true);
+                break;
+            case 5:
+                out += Int2Str(month, 2, '0', true);
+                break;
+            case 6:
+                out += name(sc_ShortMonthNames, month - 1, 12);
+                break;
+            case 7:
+                out += name(sc_LongMonthNames, month - 1, 12);
+                break;
+            case 8:
+                out += Int2Str(year % 100, 2, '0', true);
+                break;
+            case 9:
+                out += Int2Str(year, 4, '0', true);
+                break;
+            case 10:
+                out += Int2Str(h, 1, '0', true);
+                break;
+            case 11:
+                out += Int2Str(h, 2, '0', true);
+                break;
+            case 12:
+                out += Int2Str(minute, 1, '0', true);
+                break;
+            case 13:
+                out += Int2Str(minute, 2, '0', true);
+                break;
+            case 14:
+                out += Int2Str(second, 1, '0', true);
+                break;
+            case 15:
+                out += Int2Str(second, 2, '0', true);
+                break;
             case 16:
                 if (t.text.size() < 3)
                     out += t.text.substr(hour < 12 ? 0 : 1, 1);
                 else
                     out += t.text.substr(hour < 12 ? 0 : 2, 2);
                 break;
-            case 17: out += t.text; break;
+            case 17:
+                out += t.text;
+                break;
             case 18:
                 // An unclosed quote: the rest of the picture is written as it stands.
                 out += picture;
                 return out;
-            default: return out;
+            default:
+                return out;
         }
     }
 }

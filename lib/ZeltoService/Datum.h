@@ -38,7 +38,8 @@ public:
     Datum() = default;
     Datum(int32_t year, int32_t month, int32_t day);
     Datum(int32_t hour, int32_t minute, int32_t second, int32_t msec);
-    Datum(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second, int32_t msec);
+    Datum(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
+          int32_t msec);
     explicit Datum(int32_t days) : value_(days) {}
     explicit Datum(double value) : value_(value) {}
     Datum(const TDateTime& value) : value_(static_cast<double>(value)) {}

@@ -64,14 +64,27 @@ bool TakeLockFile(LockState& s, const std::string& name) {
         }
     }
     switch (rc) {
-        case 0: Log(LogDebug, "Lock: " + name); break;
-        case -1: Log(LogError, "Netwerk probleem, kan geen verbinding met server krijgen. Lock: " + name); break;
-        case -2: Log(LogError, "Kan semaphore niet openen. Lock: " + name); break;
-        case -3: Log(LogError, "Lock reeds in bezit. Lock: " + name); break;
-        case -4: Log(LogError, "Wachttijd te lang. Lock: " + name); break;
+        case 0:
+            Log(LogDebug, "Lock: " + name);
+            break;
+        case -1:
+            Log(LogError, "Netwerk probleem, kan geen verbinding met server krijgen. Lock: " + name);
+            break;
+        case -2:
+            Log(LogError, "Kan semaphore niet openen. Lock: " + name);
+            break;
+        case -3:
+            Log(LogError, "Lock reeds in bezit. Lock: " + name);
+            break;
+        case -4:
+            Log(LogError, "Wachttijd te lang. Lock: " + name);
+            break;
         case -5:
-        case -6: Log(LogError, "Fout bij zetten van lock. Lock: " + name); break;
-        default: break;
+        case -6:
+            Log(LogError, "Fout bij zetten van lock. Lock: " + name);
+            break;
+        default:
+            break;
     }
     if (rc != 0) return false;
     std::lock_guard<std::mutex> lock(s.early);
@@ -83,12 +96,23 @@ void ReleaseLockFile(LockState& s, const std::string& name) {
     int32_t holder = 0;
     int32_t rc = ztlib::ZtUnlockFile(LockPath(name), s.owner, holder);
     switch (rc) {
-        case 0: Log(LogDebug, "Unlock: " + name); break;
-        case -1: Log(LogError, "Netwerk probleem, kan geen verbinding met server krijgen. Unlock: " + name); break;
-        case -2: Log(LogError, "Kan semaphore niet openen. Unlock: " + name); break;
-        case -3: Log(LogError, "Wachttijd voor semaphore te lang. Unlock: " + name); break;
-        case -4: Log(LogError, "Lock was niet in bezit. Unlock: " + name); break;
-        default: break;
+        case 0:
+            Log(LogDebug, "Unlock: " + name);
+            break;
+        case -1:
+            Log(LogError, "Netwerk probleem, kan geen verbinding met server krijgen. Unlock: " + name);
+            break;
+        case -2:
+            Log(LogError, "Kan semaphore niet openen. Unlock: " + name);
+            break;
+        case -3:
+            Log(LogError, "Wachttijd voor semaphore te lang. Unlock: " + name);
+            break;
+        case -4:
+            Log(LogError, "Lock was niet in bezit. Unlock: " + name);
+            break;
+        default:
+            break;
     }
     if (rc == 0) {
         std::lock_guard<std::mutex> lock(s.early);

@@ -34,12 +34,23 @@ std::string EscapeSpecialChars(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            default: out += c;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -55,16 +66,25 @@ std::string UnescapeSpecialChars(const std::string& text) {
         }
         if (++i == text.size()) break;
         switch (text[i]) {
-            case 't': out += '\t'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            default: out += text[i];
+            case 't':
+                out += '\t';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            default:
+                out += text[i];
         }
     }
     return out;
 }
 
-std::string QuoteString(const std::string& text) { return "\"" + text + "\""; }
+std::string QuoteString(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 std::string UnquoteString(const std::string& text) {
     std::string out = text;
@@ -96,7 +116,9 @@ int32_t InStr(const std::string& text, const std::string& pattern) {
     };
     for (size_t i = 0; i + m <= n; ++i) {
         size_t k = 0;
-        while (k < m && matches(static_cast<unsigned char>(text[i + k]), static_cast<unsigned char>(pattern[k]))) ++k;
+        while (k < m &&
+               matches(static_cast<unsigned char>(text[i + k]), static_cast<unsigned char>(pattern[k])))
+            ++k;
         if (k == m) return static_cast<int32_t>(i + 1);
     }
     return 0;

@@ -12,7 +12,9 @@ t_LocalStorage g_storage;
 // DeinitThreadLS is still serialised instead of touching a freed lock.
 std::mutex g_lock;
 
-uint32_t ThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
+uint32_t ThreadId() {
+    return static_cast<uint32_t>(syscall(SYS_gettid));
+}
 
 template <typename F>
 auto Locked(F f) {

@@ -9,7 +9,8 @@
 
 class EZtEventError : public ztlib::EMRuntime {
 public:
-    EZtEventError(const std::string& message, int32_t errorCode) : ztlib::EMRuntime(message, ""), ErrorCode(errorCode) {}
+    EZtEventError(const std::string& message, int32_t errorCode)
+        : ztlib::EMRuntime(message, ""), ErrorCode(errorCode) {}
     const char* ClassName() const override { return "EZtEventError"; }
 
     int32_t ErrorCode;

@@ -40,12 +40,18 @@ LogState& State() {
 
 const char* LevelName(int level) {
     switch (level) {
-        case LogInfo: return "inf";
-        case LogDebug: return "deb";
-        case LogWarning: return "war";
-        case LogError: return "err";
-        case LogCritical: return "cri";
-        default: return "???";
+        case LogInfo:
+            return "inf";
+        case LogDebug:
+            return "deb";
+        case LogWarning:
+            return "war";
+        case LogError:
+            return "err";
+        case LogCritical:
+            return "cri";
+        default:
+            return "???";
     }
 }
 
@@ -76,8 +82,8 @@ void StartNewFile(LogState& s) {
     if (native.empty() || FreeSpace(folder) < kMinFreeSpace) return;
     FILE* f = std::fopen(native.c_str(), "w");
     if (!f) return;
-    std::fprintf(f, "Herstart: %02d-%02d-%04d %02d:%02d.%02d\nLoglevel is: %s\n", now.wDay, now.wMonth, now.wYear,
-                 now.wHour, now.wMinute, now.wSecond, LevelName(s.level));
+    std::fprintf(f, "Herstart: %02d-%02d-%04d %02d:%02d.%02d\nLoglevel is: %s\n", now.wDay, now.wMonth,
+                 now.wYear, now.wHour, now.wMinute, now.wSecond, LevelName(s.level));
     std::fflush(f);
     s.file = f;
     s.nativeFileName = native;
@@ -112,7 +118,9 @@ void OpenLog(const std::string& baseName, int32_t daysToKeep) {
     StartNewFile(s);
 }
 
-void OpenLog(const std::string& baseName) { OpenLog(baseName, 14); }
+void OpenLog(const std::string& baseName) {
+    OpenLog(baseName, 14);
+}
 
 void Log(t_LogPriority priority, const std::string& text) {
     try {
@@ -122,8 +130,9 @@ void Log(t_LogPriority priority, const std::string& text) {
         GetLocalTime(&now);
         char head[64];
         std::snprintf(head, sizeof head, "<%s><%04x><%04x><%02d:%02d:%02d.%03d> ", LevelName(priority),
-                      static_cast<unsigned>(GetCurrentProcessId()), static_cast<unsigned>(GetCurrentThreadId()),
-                      now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
+                      static_cast<unsigned>(GetCurrentProcessId()),
+                      static_cast<unsigned>(GetCurrentThreadId()), now.wHour, now.wMinute, now.wSecond,
+                      now.wMilliseconds);
         std::string line = head + text + "\n";
 
         AutoCriticalSection guard(s.lock);
@@ -137,7 +146,8 @@ void Log(t_LogPriority priority, const std::string& text) {
             s.retryPending = false;
         }
         long position = std::ftell(s.file);
-        if (now.wYear != s.fileYear || now.wMonth != s.fileMonth || now.wDay != s.fileDay || position > kMaxFileSize) {
+        if (now.wYear != s.fileYear || now.wMonth != s.fileMonth || now.wDay != s.fileDay ||
+            position > kMaxFileSize) {
             s.fileYear = now.wYear;
             s.fileMonth = now.wMonth;
             s.fileDay = now.wDay;
@@ -154,9 +164,13 @@ void Log(t_LogPriority priority, const std::string& text) {
     }
 }
 
-void Log(t_LogPriority priority, const char* text) { Log(priority, std::string(text ? text : "")); }
+void Log(t_LogPriority priority, const char* text) {
+    Log(priority, std::string(text ? text : ""));
+}
 
-void Log(t_LogPriority priority, const AnsiString& text) { Log(priority, text.str()); }
+void Log(t_LogPriority priority, const AnsiString& text) {
+    Log(priority, text.str());
+}
 
 void CloseLog() {
     LogState& s = State();

@@ -25,45 +25,82 @@ constexpr int32_t WSAENOTSOCK = 10038;
 // they know (10035 for a connect in progress, 10061 for a refusal ...).
 int32_t WsaCode(int err) {
     switch (err) {
-        case 0: return 0;
-        case EINTR: return 10004;
-        case EBADF: return 10009;
-        case EACCES: return 10013;
-        case EFAULT: return 10014;
-        case EINVAL: return 10022;
-        case EMFILE: return 10024;
-        case EWOULDBLOCK: return WSAEWOULDBLOCK;
-        case EINPROGRESS: return WSAEWOULDBLOCK;  // a non-blocking connect under way
-        case EALREADY: return 10037;
-        case ENOTSOCK: return WSAENOTSOCK;
-        case EDESTADDRREQ: return 10039;
-        case EMSGSIZE: return 10040;
-        case EPROTOTYPE: return 10041;
-        case ENOPROTOOPT: return 10042;
-        case EPROTONOSUPPORT: return 10043;
-        case EOPNOTSUPP: return 10045;
-        case EAFNOSUPPORT: return 10047;
-        case EADDRINUSE: return 10048;
-        case EADDRNOTAVAIL: return 10049;
-        case ENETDOWN: return 10050;
-        case ENETUNREACH: return 10051;
-        case ENETRESET: return 10052;
-        case ECONNABORTED: return 10053;
-        case ECONNRESET: return 10054;
-        case EPIPE: return 10054;
-        case ENOBUFS: return 10055;
-        case EISCONN: return 10056;
-        case ENOTCONN: return 10057;
-        case ESHUTDOWN: return 10058;
-        case ETIMEDOUT: return 10060;
-        case ECONNREFUSED: return 10061;
-        case EHOSTDOWN: return 10064;
-        case EHOSTUNREACH: return 10065;
-        default: return 10000 + err;
+        case 0:
+            return 0;
+        case EINTR:
+            return 10004;
+        case EBADF:
+            return 10009;
+        case EACCES:
+            return 10013;
+        case EFAULT:
+            return 10014;
+        case EINVAL:
+            return 10022;
+        case EMFILE:
+            return 10024;
+        case EWOULDBLOCK:
+            return WSAEWOULDBLOCK;
+        case EINPROGRESS:
+            return WSAEWOULDBLOCK;  // a non-blocking connect under way
+        case EALREADY:
+            return 10037;
+        case ENOTSOCK:
+            return WSAENOTSOCK;
+        case EDESTADDRREQ:
+            return 10039;
+        case EMSGSIZE:
+            return 10040;
+        case EPROTOTYPE:
+            return 10041;
+        case ENOPROTOOPT:
+            return 10042;
+        case EPROTONOSUPPORT:
+            return 10043;
+        case EOPNOTSUPP:
+            return 10045;
+        case EAFNOSUPPORT:
+            return 10047;
+        case EADDRINUSE:
+            return 10048;
+        case EADDRNOTAVAIL:
+            return 10049;
+        case ENETDOWN:
+            return 10050;
+        case ENETUNREACH:
+            return 10051;
+        case ENETRESET:
+            return 10052;
+        case ECONNABORTED:
+            return 10053;
+        case ECONNRESET:
+            return 10054;
+        case EPIPE:
+            return 10054;
+        case ENOBUFS:
+            return 10055;
+        case EISCONN:
+            return 10056;
+        case ENOTCONN:
+            return 10057;
+        case ESHUTDOWN:
+            return 10058;
+        case ETIMEDOUT:
+            return 10060;
+        case ECONNREFUSED:
+            return 10061;
+        case EHOSTDOWN:
+            return 10064;
+        case EHOSTUNREACH:
+            return 10065;
+        default:
+            return 10000 + err;
     }
 }
 
-int32_t LastError() { return WsaCode(errno); }
+int32_t LastError() {
+    return WsaCode(errno);
+}
 
 constexpr int32_t WSAHOST_NOT_FOUND = 11001;
 
@@ -71,7 +108,9 @@ constexpr int32_t WSAHOST_NOT_FOUND = 11001;
 
 ZtSocket::ZtSocket() = default;
 
-ZtSocket::~ZtSocket() { Close(); }
+ZtSocket::~ZtSocket() {
+    Close();
+}
 
 int32_t ZtSocket::Remaining(int32_t seconds, uint32_t startTick) const {
     int32_t left = seconds - static_cast<int32_t>((GetTickCount() - startTick) / 1000);
@@ -148,7 +187,8 @@ int32_t ZtSocket::Bind(uint16_t port) {
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
     addr.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (::bind(socket_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) throw EZtSocketBind(LastError());
+    if (::bind(socket_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+        throw EZtSocketBind(LastError());
     if (::listen(socket_, 5) != 0) throw EZtSocketListen(LastError());
     return 0;
 }
@@ -215,7 +255,9 @@ int32_t ZtSocket::SendString(const char* text, int32_t seconds) {
     return 0;
 }
 
-int32_t ZtSocket::SendString(const std::string& text, int32_t seconds) { return SendString(text.c_str(), seconds); }
+int32_t ZtSocket::SendString(const std::string& text, int32_t seconds) {
+    return SendString(text.c_str(), seconds);
+}
 
 int ZtSocket::Recv(void* destination, int32_t size) {
     if (buffered_ > 0) {
@@ -282,9 +324,13 @@ int32_t ZtSocket::ReadString(std::string& line, int32_t seconds, char terminator
     }
 }
 
-bool ZtSocket::PeekString() const { return std::memchr(buffer_, '\n', static_cast<size_t>(buffered_)) != nullptr; }
+bool ZtSocket::PeekString() const {
+    return std::memchr(buffer_, '\n', static_cast<size_t>(buffered_)) != nullptr;
+}
 
-int ZtSocket::EventSelect(HANDLE event, int32_t networkEvents) { return WSAEventSelect(socket_, event, networkEvents); }
+int ZtSocket::EventSelect(HANDLE event, int32_t networkEvents) {
+    return WSAEventSelect(socket_, event, networkEvents);
+}
 
 std::string ZtSocket::ClientIp() const {
     const auto* b = reinterpret_cast<const unsigned char*>(&peer_.sin_addr.s_addr);

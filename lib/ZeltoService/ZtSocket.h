@@ -21,10 +21,10 @@ public:
     int32_t ErrorCode;
 };
 
-#define ZT_SOCKET_ERROR_CLASS(Name, Text)                                         \
-    class Name : public EZtSocketError {                                          \
-    public:                                                                       \
-        explicit Name(int32_t errorCode) : EZtSocketError(Text, errorCode) {}     \
+#define ZT_SOCKET_ERROR_CLASS(Name, Text)                                     \
+    class Name : public EZtSocketError {                                      \
+    public:                                                                   \
+        explicit Name(int32_t errorCode) : EZtSocketError(Text, errorCode) {} \
     }
 
 ZT_SOCKET_ERROR_CLASS(EZtSocketCreate, "Kan socket niet maken.");
@@ -60,7 +60,9 @@ public:
     int Recv(void* destination, int32_t size);
     // 0 line complete, 1 buffer full, -1 time-out, -2 failed, -3 closed by the peer, -4 not readable.
     int32_t ReadString(char* buffer, int32_t size, int32_t seconds, char terminator);
-    int32_t ReadString(char* buffer, int32_t size, int32_t seconds) { return ReadString(buffer, size, seconds, '\n'); }
+    int32_t ReadString(char* buffer, int32_t size, int32_t seconds) {
+        return ReadString(buffer, size, seconds, '\n');
+    }
     int32_t ReadString(std::string& line, int32_t seconds, char terminator);
     int32_t ReadString(std::string& line, int32_t seconds) { return ReadString(line, seconds, '\n'); }
     // A complete line (ending in a line feed) is buffered already.

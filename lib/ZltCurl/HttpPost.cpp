@@ -8,7 +8,8 @@ void HttpPost(const AnsiString& url, const std::vector<PostVar>& vars, HTTPRespo
     HttpPostEx(url, vars, reply, -1);
 }
 
-void HttpPostEx(const AnsiString& url, const std::vector<PostVar>& vars, HTTPResponseParser& reply, int timeout) {
+void HttpPostEx(const AnsiString& url, const std::vector<PostVar>& vars, HTTPResponseParser& reply,
+                int timeout) {
     ZltCurlEasy easy;
     std::string form;
     for (size_t i = 0; i < vars.size(); ++i) {

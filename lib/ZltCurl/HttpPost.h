@@ -23,7 +23,8 @@ enum e_HttpMethod { GET = 0, POST = 1 };
 // percent-encoded, names are sent as they are. No time-out.
 void HttpPost(const AnsiString& url, const std::vector<PostVar>& vars, HTTPResponseParser& reply);
 // The same with a time-out in milliseconds; a negative one sets none.
-void HttpPostEx(const AnsiString& url, const std::vector<PostVar>& vars, HTTPResponseParser& reply, int timeout);
+void HttpPostEx(const AnsiString& url, const std::vector<PostVar>& vars, HTTPResponseParser& reply,
+                int timeout);
 
 // Resets easy and runs one GET or POST on it; a non-empty body replaces the
 // encoded params. Returns the raw reply (status line, headers, empty line, body).

@@ -20,19 +20,30 @@ std::once_flag globalInitOnce;
 
 // Callers hand Windows-form paths. One that cannot be mapped comes back empty,
 // and opening it then fails like a missing folder does.
-std::string LocalPath(const AnsiString& path) { return sys::NativePath(path); }
+std::string LocalPath(const AnsiString& path) {
+    return sys::NativePath(path);
+}
 
 const char* DutchText(CURLcode code) {
     switch (code) {
-        case CURLE_UNSUPPORTED_PROTOCOL: return "Onbekend protocol";
-        case CURLE_URL_MALFORMAT: return "De URL is niet correct geformateerd.";
-        case CURLE_COULDNT_RESOLVE_HOST: return "Kan server niet vinden";
-        case CURLE_COULDNT_CONNECT: return "Kan geen verbinding maken";
-        case CURLE_OPERATION_TIMEDOUT: return "Bewerking duurde te lang";
-        case CURLE_SSL_CONNECT_ERROR: return "Fout tijdens het maken van beveiligde (SSL) verbinding";
-        case CURLE_SEND_ERROR: return "Kan geen data verzenden over netwerk";
-        case CURLE_RECV_ERROR: return "Kan geen data ontvangen van netwerk";
-        default: return "";
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return "Onbekend protocol";
+        case CURLE_URL_MALFORMAT:
+            return "De URL is niet correct geformateerd.";
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return "Kan server niet vinden";
+        case CURLE_COULDNT_CONNECT:
+            return "Kan geen verbinding maken";
+        case CURLE_OPERATION_TIMEDOUT:
+            return "Bewerking duurde te lang";
+        case CURLE_SSL_CONNECT_ERROR:
+            return "Fout tijdens het maken van beveiligde (SSL) verbinding";
+        case CURLE_SEND_ERROR:
+            return "Kan geen data verzenden over netwerk";
+        case CURLE_RECV_ERROR:
+            return "Kan geen data ontvangen van netwerk";
+        default:
+            return "";
     }
 }
 
@@ -120,7 +131,8 @@ int ZltCurlEasy::PerformAndReturnStatusCode() {
 void ZltCurlEasy::Download(const AnsiString& path) {
     DownloadFile file;
     file.fd = ::open(LocalPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (file.fd < 0) ThrowECurlError("Kan bestand niet openen wvoor schrijven. [ZltCurlEasy::Download]", CURLE_OK);
+    if (file.fd < 0)
+        ThrowECurlError("Kan bestand niet openen wvoor schrijven. [ZltCurlEasy::Download]", CURLE_OK);
     SetOpt(CURLOPT_WRITEFUNCTION, &write_file);
     SetOpt(CURLOPT_WRITEDATA, static_cast<void*>(&file));
     CURLcode rc = curl_easy_perform(handle_);
@@ -142,7 +154,9 @@ void ZltCurlEasy::Reset() {
     if (traceFile_) AttachTrace();
 }
 
-AnsiString ZltCurlEasy::Escape(const AnsiString& text) { return AnsiString(Escape(text.str())); }
+AnsiString ZltCurlEasy::Escape(const AnsiString& text) {
+    return AnsiString(Escape(text.str()));
+}
 
 std::string ZltCurlEasy::Escape(const std::string& text) {
     if (text.empty()) return std::string();
@@ -153,7 +167,9 @@ std::string ZltCurlEasy::Escape(const std::string& text) {
     return result;
 }
 
-AnsiString ZltCurlEasy::Unescape(const AnsiString& text) { return AnsiString(Unescape(text.str())); }
+AnsiString ZltCurlEasy::Unescape(const AnsiString& text) {
+    return AnsiString(Unescape(text.str()));
+}
 
 std::string ZltCurlEasy::Unescape(const std::string& text) {
     if (text.empty()) return std::string();
@@ -168,7 +184,8 @@ std::string ZltCurlEasy::Unescape(const std::string& text) {
 void ZltCurlEasy::WriteLogFile(const AnsiString& path) {
     std::FILE* file = std::fopen(LocalPath(path).c_str(), "w");
     if (!file) {
-        std::string place = "Kan logbestand niet openen voor schrijven. [ZltCurlEasy::WriteLogFile] " + path.str();
+        std::string place =
+            "Kan logbestand niet openen voor schrijven. [ZltCurlEasy::WriteLogFile] " + path.str();
         ThrowECurlError(place.c_str(), CURLE_OK);
     }
     if (traceFile_) std::fclose(traceFile_);
@@ -191,8 +208,8 @@ void ZltCurlEasy::RegisterProgressCallback(ProgressMethod method) {
 }
 
 void ZltCurlEasy::ThrowECurlError(const char* place, CURLcode code) {
-    AnsiString message = AnsiString(DutchText(code)) + "\n" + place + ": " + errorBuffer_ + "\nCURLcode: " +
-                         IntToStr(static_cast<int>(code));
+    AnsiString message = AnsiString(DutchText(code)) + "\n" + place + ": " + errorBuffer_ +
+                         "\nCURLcode: " + IntToStr(static_cast<int>(code));
     throw ECurlError(Trim(message), code);
 }
 
@@ -225,15 +242,29 @@ int ZltCurlEasy::my_trace(CURL*, curl_infotype kind, char* data, size_t size, vo
             std::fputs("== Info: ", out);
             std::fwrite(data, 1, size, out);
             return 0;
-        case CURLINFO_HEADER_IN: label = "<= Recv header"; break;
-        case CURLINFO_HEADER_OUT: label = "=> Send header"; break;
-        case CURLINFO_DATA_IN: label = "<= Recv data"; break;
-        case CURLINFO_DATA_OUT: label = "=> Send data"; break;
-        case CURLINFO_SSL_DATA_IN: label = "<= Recv SSL data"; break;
-        case CURLINFO_SSL_DATA_OUT: label = "=> Send SSL data"; break;
-        default: return 0;
+        case CURLINFO_HEADER_IN:
+            label = "<= Recv header";
+            break;
+        case CURLINFO_HEADER_OUT:
+            label = "=> Send header";
+            break;
+        case CURLINFO_DATA_IN:
+            label = "<= Recv data";
+            break;
+        case CURLINFO_DATA_OUT:
+            label = "=> Send data";
+            break;
+        case CURLINFO_SSL_DATA_IN:
+            label = "<= Recv SSL data";
+            break;
+        case CURLINFO_SSL_DATA_OUT:
+            label = "=> Send SSL data";
+            break;
+        default:
+            return 0;
     }
-    std::fprintf(out, "%s, %10.10ld bytes (0x%8.8lx)\n", label, static_cast<long>(size), static_cast<unsigned long>(size));
+    std::fprintf(out, "%s, %10.10ld bytes (0x%8.8lx)\n", label, static_cast<long>(size),
+                 static_cast<unsigned long>(size));
     if (kind == CURLINFO_HEADER_IN || kind == CURLINFO_HEADER_OUT) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
         auto crlfAt = [&](size_t at) { return at + 1 < size && p[at] == '\r' && p[at + 1] == '\n'; };
@@ -266,7 +297,9 @@ int ZltCurlEasy::xferinfo(void* userdata, curl_off_t dltotal, curl_off_t dlnow, 
     return 0;
 }
 
-ZltCurlSlist::~ZltCurlSlist() { curl_slist_free_all(list_); }
+ZltCurlSlist::~ZltCurlSlist() {
+    curl_slist_free_all(list_);
+}
 
 void ZltCurlSlist::Add(const char* line) {
     curl_slist* head = curl_slist_append(list_, line ? line : "");

@@ -40,8 +40,7 @@ public:
     // Other integers and enumerations (CURLOPT_HEADER, 1) land here instead
     // of being ambiguous between the long and the pointer forms.
     template <class T>
-        requires(std::is_integral_v<T> || std::is_enum_v<T>)
-    void SetOpt(long option, T value) {
+    requires(std::is_integral_v<T> || std::is_enum_v<T>) void SetOpt(long option, T value) {
         SetOpt(option, static_cast<long>(value));
     }
     void SetOpt(long option, void* value);
@@ -78,7 +77,8 @@ public:
     static size_t write_data(char* data, size_t size, size_t count, void* userdata);
     static size_t write_file(char* data, size_t size, size_t count, void* userdata);
     static int my_trace(CURL* handle, curl_infotype kind, char* data, size_t size, void* userdata);
-    static int xferinfo(void* userdata, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow);
+    static int xferinfo(void* userdata, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal,
+                        curl_off_t ulnow);
 
     // Set once libcurl's global initialisation has succeeded; never cleared.
     static bool libIsInitialized;

@@ -1120,7 +1120,9 @@ TMonthCalendar::TMonthCalendar(TComponent* AOwner) : TWinControl(AOwner), date_(
     SetBounds(0, 0, 225, 160);
 }
 
-void TMonthCalendar::SetDate(TDateTime v) { date_ = WholeDay(v); }
+void TMonthCalendar::SetDate(TDateTime v) {
+    date_ = WholeDay(v);
+}
 
 bool TMonthCalendar::UserChange(TDateTime v) {
     TDateTime day = WholeDay(v);

@@ -14,7 +14,9 @@ BOOL MessageBeep(UINT uType) {
     ++beeps;
     return 1;
 }
-void Beep() { MessageBeep(0); }
+void Beep() {
+    MessageBeep(0);
+}
 void MessageBeepCount(int n) {
     for (int i = 0; i < n; ++i) MessageBeep(0);
 }

@@ -10,7 +10,9 @@
 
 namespace {
 
-[[noreturn]] void RangeError() { throw ERangeError("Range check error"); }
+[[noreturn]] void RangeError() {
+    throw ERangeError("Range check error");
+}
 
 std::string VFormat(const char* format, va_list args) {
     va_list copy;
@@ -70,7 +72,9 @@ bool AnsiString::IsDelimiter(const AnsiString& delimiters, int index) const {
     return delimiters.s_.find(s_[static_cast<size_t>(index - 1)]) != std::string::npos;
 }
 
-char* AnsiString::LastChar() { return s_.empty() ? nullptr : &s_.back(); }
+char* AnsiString::LastChar() {
+    return s_.empty() ? nullptr : &s_.back();
+}
 
 AnsiString& AnsiString::Insert(const AnsiString& str, int index) {
     if (index < 1) index = 1;
@@ -90,17 +94,37 @@ AnsiString& AnsiString::SetLength(int newLength) {
     return *this;
 }
 
-AnsiString AnsiString::Trim() const { return ::Trim(*this); }
-AnsiString AnsiString::TrimLeft() const { return ::TrimLeft(*this); }
-AnsiString AnsiString::TrimRight() const { return ::TrimRight(*this); }
-AnsiString AnsiString::UpperCase() const { return AnsiUpperCase(*this); }
-AnsiString AnsiString::LowerCase() const { return AnsiLowerCase(*this); }
-int AnsiString::AnsiCompare(const AnsiString& rhs) const { return AnsiCompareStr(*this, rhs); }
-int AnsiString::AnsiCompareIC(const AnsiString& rhs) const { return AnsiCompareText(*this, rhs); }
+AnsiString AnsiString::Trim() const {
+    return ::Trim(*this);
+}
+AnsiString AnsiString::TrimLeft() const {
+    return ::TrimLeft(*this);
+}
+AnsiString AnsiString::TrimRight() const {
+    return ::TrimRight(*this);
+}
+AnsiString AnsiString::UpperCase() const {
+    return AnsiUpperCase(*this);
+}
+AnsiString AnsiString::LowerCase() const {
+    return AnsiLowerCase(*this);
+}
+int AnsiString::AnsiCompare(const AnsiString& rhs) const {
+    return AnsiCompareStr(*this, rhs);
+}
+int AnsiString::AnsiCompareIC(const AnsiString& rhs) const {
+    return AnsiCompareText(*this, rhs);
+}
 
-int AnsiString::ToInt() const { return StrToInt(*this); }
-int AnsiString::ToIntDef(int defaultValue) const { return StrToIntDef(*this, defaultValue); }
-double AnsiString::ToDouble() const { return StrToFloat(*this); }
+int AnsiString::ToInt() const {
+    return StrToInt(*this);
+}
+int AnsiString::ToIntDef(int defaultValue) const {
+    return StrToIntDef(*this, defaultValue);
+}
+double AnsiString::ToDouble() const {
+    return StrToFloat(*this);
+}
 
 AnsiString& AnsiString::vprintf(const char* format, va_list args) {
     s_ = VFormat(format, args);
@@ -140,13 +164,19 @@ AnsiString AnsiString::StringOfChar(char ch, int count) {
     return AnsiString(std::string(static_cast<size_t>(count < 0 ? 0 : count), ch));
 }
 
-AnsiString AnsiString::IntToHex(int value, int digits) { return ::IntToHex(static_cast<uint32_t>(value), digits); }
+AnsiString AnsiString::IntToHex(int value, int digits) {
+    return ::IntToHex(static_cast<uint32_t>(value), digits);
+}
 
-std::ostream& operator<<(std::ostream& os, const AnsiString& s) { return os << s.str(); }
+std::ostream& operator<<(std::ostream& os, const AnsiString& s) {
+    return os << s.str();
+}
 
 WideString::WideString(const AnsiString& s) : s_(rtl::AnsiToWide(s.str())) {}
 
-AnsiString WideString::ToAnsi() const { return AnsiString(rtl::WideToAnsi(s_)); }
+AnsiString WideString::ToAnsi() const {
+    return AnsiString(rtl::WideToAnsi(s_));
+}
 
 char16_t& WideString::operator[](int index) {
     if (index < 1 || index > Length()) RangeError();

@@ -13,7 +13,8 @@ class AnsiString {
 public:
     AnsiString() = default;
     AnsiString(const char* s) : s_(s ? s : "") {}
-    AnsiString(const char* s, int length) : s_(s ? std::string(s, static_cast<size_t>(length < 0 ? 0 : length)) : std::string()) {}
+    AnsiString(const char* s, int length)
+        : s_(s ? std::string(s, static_cast<size_t>(length < 0 ? 0 : length)) : std::string()) {}
     AnsiString(const std::string& s) : s_(s) {}
     AnsiString(std::string&& s) noexcept : s_(std::move(s)) {}
     AnsiString(std::string_view s) : s_(s) {}
@@ -83,13 +84,26 @@ public:
     static AnsiString StringOfChar(char ch, int count);
     static AnsiString IntToHex(int value, int digits);
 
-    AnsiString& operator+=(const AnsiString& rhs) { s_ += rhs.s_; return *this; }
-    AnsiString& operator+=(const char* rhs) { s_ += rhs ? rhs : ""; return *this; }
-    AnsiString& operator+=(char rhs) { s_ += rhs; return *this; }
+    AnsiString& operator+=(const AnsiString& rhs) {
+        s_ += rhs.s_;
+        return *this;
+    }
+    AnsiString& operator+=(const char* rhs) {
+        s_ += rhs ? rhs : "";
+        return *this;
+    }
+    AnsiString& operator+=(char rhs) {
+        s_ += rhs;
+        return *this;
+    }
 
     friend AnsiString operator+(const AnsiString& a, const AnsiString& b) { return AnsiString(a.s_ + b.s_); }
-    friend AnsiString operator+(const AnsiString& a, const char* b) { return AnsiString(a.s_ + (b ? b : "")); }
-    friend AnsiString operator+(const char* a, const AnsiString& b) { return AnsiString((a ? a : "") + b.s_); }
+    friend AnsiString operator+(const AnsiString& a, const char* b) {
+        return AnsiString(a.s_ + (b ? b : ""));
+    }
+    friend AnsiString operator+(const char* a, const AnsiString& b) {
+        return AnsiString((a ? a : "") + b.s_);
+    }
     friend AnsiString operator+(const AnsiString& a, char b) { return AnsiString(a.s_ + b); }
     friend AnsiString operator+(char a, const AnsiString& b) { return AnsiString(a + b.s_); }
     friend AnsiString operator+(const AnsiString& a, const std::string& b) { return AnsiString(a.s_ + b); }
@@ -101,9 +115,13 @@ public:
     friend bool operator==(const AnsiString& a, const std::string& b) { return a.s_ == b; }
     friend std::strong_ordering operator<=>(const AnsiString& a, const AnsiString& b) {
         int c = a.s_.compare(b.s_);
-        return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+        return c < 0   ? std::strong_ordering::less
+               : c > 0 ? std::strong_ordering::greater
+                       : std::strong_ordering::equal;
     }
-    friend std::strong_ordering operator<=>(const AnsiString& a, const char* b) { return a <=> AnsiString(b); }
+    friend std::strong_ordering operator<=>(const AnsiString& a, const char* b) {
+        return a <=> AnsiString(b);
+    }
 
 private:
     std::string s_;
@@ -140,9 +158,15 @@ public:
     char16_t operator[](int index) const;
     WideString SubString(int index, int count) const;
     int Pos(const WideString& sub) const;
-    WideString& SetLength(int newLength) { s_.resize(static_cast<size_t>(newLength < 0 ? 0 : newLength)); return *this; }
+    WideString& SetLength(int newLength) {
+        s_.resize(static_cast<size_t>(newLength < 0 ? 0 : newLength));
+        return *this;
+    }
 
-    WideString& operator+=(const WideString& rhs) { s_ += rhs.s_; return *this; }
+    WideString& operator+=(const WideString& rhs) {
+        s_ += rhs.s_;
+        return *this;
+    }
     friend WideString operator+(const WideString& a, const WideString& b) { return WideString(a.s_ + b.s_); }
     friend bool operator==(const WideString& a, const WideString& b) { return a.s_ == b.s_; }
     friend auto operator<=>(const WideString& a, const WideString& b) { return a.s_ <=> b.s_; }

@@ -34,9 +34,13 @@ void TStrings::IndexError(int index) const {
     throw EStringListError(Format("List index out of bounds (%d)", index));
 }
 
-int TStrings::CompareStrings(const AnsiString& a, const AnsiString& b) const { return AnsiCompareText(a, b); }
+int TStrings::CompareStrings(const AnsiString& a, const AnsiString& b) const {
+    return AnsiCompareText(a, b);
+}
 
-TObject* TStrings::GetObject(int) const { return nullptr; }
+TObject* TStrings::GetObject(int) const {
+    return nullptr;
+}
 
 void TStrings::Put(int index, AnsiString s) {
     TObject* object = GetObject(index);
@@ -156,7 +160,9 @@ void TStrings::SetTextStr(AnsiString text) {
     EndUpdate();
 }
 
-AnsiString TStrings::GetDelimitedText() const { return JoinDelimited(delimiter_, quoteChar_, strictDelimiter_); }
+AnsiString TStrings::GetDelimitedText() const {
+    return JoinDelimited(delimiter_, quoteChar_, strictDelimiter_);
+}
 
 AnsiString TStrings::JoinDelimited(char delimiter, char quoteChar, bool strict) const {
     int n = GetCount();
@@ -186,7 +192,9 @@ AnsiString TStrings::JoinDelimited(char delimiter, char quoteChar, bool strict) 
     return AnsiString(std::move(out));
 }
 
-void TStrings::SetDelimitedText(AnsiString text) { SplitDelimited(text, delimiter_, quoteChar_, strictDelimiter_); }
+void TStrings::SetDelimitedText(AnsiString text) {
+    SplitDelimited(text, delimiter_, quoteChar_, strictDelimiter_);
+}
 
 void TStrings::SplitDelimited(const AnsiString& text, char delimiter, char quoteChar, bool strict) {
     // The text ends at a zero byte, as it did for the original.
@@ -215,7 +223,8 @@ void TStrings::SplitDelimited(const AnsiString& text, char delimiter, char quote
             }
         } else {
             size_t start = p;
-            while (p < s.size() && s[p] != delimiter && (strict || static_cast<unsigned char>(s[p]) > ' ')) ++p;
+            while (p < s.size() && s[p] != delimiter && (strict || static_cast<unsigned char>(s[p]) > ' '))
+                ++p;
             item = s.substr(start, p - start);
         }
         Add(AnsiString(std::move(item)));
@@ -230,9 +239,13 @@ void TStrings::SplitDelimited(const AnsiString& text, char delimiter, char quote
 }
 
 // CommaText keeps its own rules whatever Delimiter, QuoteChar and StrictDelimiter say.
-AnsiString TStrings::GetCommaText() const { return JoinDelimited(',', '"', false); }
+AnsiString TStrings::GetCommaText() const {
+    return JoinDelimited(',', '"', false);
+}
 
-void TStrings::SetCommaText(AnsiString text) { SplitDelimited(text, ',', '"', false); }
+void TStrings::SetCommaText(AnsiString text) {
+    SplitDelimited(text, ',', '"', false);
+}
 
 AnsiString TStrings::GetName(int index) const {
     AnsiString s = Get(index);
@@ -297,7 +310,9 @@ void TStrings::SaveToStream(TStream* stream) const {
 // ---------------------------------------------------------------- TStringList
 
 namespace {
-[[noreturn]] void SortedListError() { throw EStringListError("Operation not allowed on sorted list"); }
+[[noreturn]] void SortedListError() {
+    throw EStringListError("Operation not allowed on sorted list");
+}
 }  // namespace
 
 TStringList::TStringList() : Sorted(this), Duplicates(this), CaseSensitive(this) {}
@@ -312,7 +327,9 @@ AnsiString TStringList::Get(int index) const {
     return items_[static_cast<size_t>(index)].text;
 }
 
-int TStringList::GetCount() const { return static_cast<int>(items_.size()); }
+int TStringList::GetCount() const {
+    return static_cast<int>(items_.size());
+}
 
 TObject* TStringList::GetObject(int index) const {
     if (index < 0 || index >= GetCount()) IndexError(index);
@@ -334,7 +351,9 @@ void TStringList::InsertItem(int index, const AnsiString& s, TObject* object) {
     items_.insert(items_.begin() + index, Item{s, object});
 }
 
-void TStringList::Insert(int index, const AnsiString& s) { InsertObject(index, s, nullptr); }
+void TStringList::Insert(int index, const AnsiString& s) {
+    InsertObject(index, s, nullptr);
+}
 
 void TStringList::InsertObject(int index, const AnsiString& s, TObject* object) {
     if (sorted_) SortedListError();
@@ -342,7 +361,9 @@ void TStringList::InsertObject(int index, const AnsiString& s, TObject* object) 
     InsertItem(index, s, object);
 }
 
-int TStringList::Add(const AnsiString& s) { return AddObject(s, nullptr); }
+int TStringList::Add(const AnsiString& s) {
+    return AddObject(s, nullptr);
+}
 
 int TStringList::AddObject(const AnsiString& s, TObject* object) {
     int index = GetCount();
@@ -381,8 +402,10 @@ bool TStringList::Find(const AnsiString& s, int& index) const {
     int lo = 0, hi = GetCount();
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
-        if (CompareStrings(items_[static_cast<size_t>(mid)].text, s) < 0) lo = mid + 1;
-        else hi = mid;
+        if (CompareStrings(items_[static_cast<size_t>(mid)].text, s) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     index = lo;
     return lo < GetCount() && CompareStrings(items_[static_cast<size_t>(lo)].text, s) == 0;
@@ -426,9 +449,13 @@ void TStringList::SetCaseSensitive(bool b) {
 
 TStream::TStream() : Position(this), Size(this) {}
 
-int64_t TStream::GetPosition() const { return const_cast<TStream*>(this)->Seek(int64_t{0}, soCurrent); }
+int64_t TStream::GetPosition() const {
+    return const_cast<TStream*>(this)->Seek(int64_t{0}, soCurrent);
+}
 
-void TStream::SetPosition(int64_t position) { Seek(position, soBeginning); }
+void TStream::SetPosition(int64_t position) {
+    Seek(position, soBeginning);
+}
 
 int64_t TStream::GetSize() const {
     auto* self = const_cast<TStream*>(this);
@@ -600,9 +627,15 @@ int TCustomMemoryStream::Read(void* buffer, int count) {
 
 int64_t TCustomMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
     switch (origin) {
-        case soBeginning: position_ = offset; break;
-        case soCurrent: position_ += offset; break;
-        case soEnd: position_ = GetSize() + offset; break;
+        case soBeginning:
+            position_ = offset;
+            break;
+        case soCurrent:
+            position_ += offset;
+            break;
+        case soEnd:
+            position_ = GetSize() + offset;
+            break;
     }
     return position_;
 }
@@ -648,7 +681,9 @@ void TMemoryStream::LoadFromFile(const AnsiString& fileName) {
     LoadFromStream(&stream);
 }
 
-TStringStream::TStringStream(const AnsiString& text) : DataString(this) { data_ = text.str(); }
+TStringStream::TStringStream(const AnsiString& text) : DataString(this) {
+    data_ = text.str();
+}
 
 AnsiString TStringStream::ReadString(int count) {
     int64_t size = GetSize();
@@ -659,14 +694,18 @@ AnsiString TStringStream::ReadString(int count) {
     return out;
 }
 
-void TStringStream::WriteString(const AnsiString& text) { WriteBuffer(text.c_str(), text.Length()); }
+void TStringStream::WriteString(const AnsiString& text) {
+    WriteBuffer(text.c_str(), text.Length());
+}
 
 namespace rtl {
 namespace {
 std::atomic<FileNameMapper> gFileNameMapper{nullptr};
 }  // namespace
 
-void SetFileNameMapper(FileNameMapper mapper) { gFileNameMapper.store(mapper); }
+void SetFileNameMapper(FileNameMapper mapper) {
+    gFileNameMapper.store(mapper);
+}
 
 std::string MapFileName(const AnsiString& fileName) {
     FileNameMapper mapper = gFileNameMapper.load();

@@ -106,12 +106,14 @@ public:
     rtl::TextIndex<TStrings, int, &TStrings::GetValueFromIndex, &TStrings::SetValueFromIndex> ValueFromIndex;
     rtl::Property<TStrings, AnsiString, &TStrings::GetTextStr, &TStrings::SetTextStr> Text;
     rtl::Property<TStrings, AnsiString, &TStrings::GetCommaText, &TStrings::SetCommaText> CommaText;
-    rtl::Property<TStrings, AnsiString, &TStrings::GetDelimitedText, &TStrings::SetDelimitedText> DelimitedText;
+    rtl::Property<TStrings, AnsiString, &TStrings::GetDelimitedText, &TStrings::SetDelimitedText>
+        DelimitedText;
     rtl::Property<TStrings, char, &TStrings::GetDelimiter, &TStrings::SetDelimiter> Delimiter;
     rtl::Property<TStrings, char, &TStrings::GetQuoteChar, &TStrings::SetQuoteChar> QuoteChar;
     rtl::Property<TStrings, char, &TStrings::GetNameValueSeparator, &TStrings::SetNameValueSeparator>
         NameValueSeparator;
-    rtl::Property<TStrings, bool, &TStrings::GetStrictDelimiter, &TStrings::SetStrictDelimiter> StrictDelimiter;
+    rtl::Property<TStrings, bool, &TStrings::GetStrictDelimiter, &TStrings::SetStrictDelimiter>
+        StrictDelimiter;
 
     rtl::TextItem<TStrings, int, &TStrings::GetString, &TStrings::SetString> operator[](int index) {
         return Strings[index];
@@ -171,8 +173,10 @@ public:
     void SetCaseSensitive(bool b);
 
     rtl::Property<TStringList, bool, &TStringList::GetSorted, &TStringList::SetSorted> Sorted;
-    rtl::Property<TStringList, TDuplicates, &TStringList::GetDuplicates, &TStringList::SetDuplicates> Duplicates;
-    rtl::Property<TStringList, bool, &TStringList::GetCaseSensitive, &TStringList::SetCaseSensitive> CaseSensitive;
+    rtl::Property<TStringList, TDuplicates, &TStringList::GetDuplicates, &TStringList::SetDuplicates>
+        Duplicates;
+    rtl::Property<TStringList, bool, &TStringList::GetCaseSensitive, &TStringList::SetCaseSensitive>
+        CaseSensitive;
 
 protected:
     int CompareStrings(const AnsiString& a, const AnsiString& b) const override;

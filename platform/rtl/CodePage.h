@@ -55,8 +55,12 @@ bool CharToOem(const char* source, char* destination);
 bool OemToChar(const char* source, char* destination);
 bool CharToOemBuff(const char* source, char* destination, uint32_t length);
 bool OemToCharBuff(const char* source, char* destination, uint32_t length);
-inline bool CharToOemA(const char* source, char* destination) { return CharToOem(source, destination); }
-inline bool OemToCharA(const char* source, char* destination) { return OemToChar(source, destination); }
+inline bool CharToOemA(const char* source, char* destination) {
+    return CharToOem(source, destination);
+}
+inline bool OemToCharA(const char* source, char* destination) {
+    return OemToChar(source, destination);
+}
 inline bool CharToOemBuffA(const char* source, char* destination, uint32_t length) {
     return CharToOemBuff(source, destination, length);
 }

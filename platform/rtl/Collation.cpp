@@ -13,51 +13,77 @@
 namespace {
 
 struct Weight {
-    char base1 = 0;     // base letter (upper case), 0 when not a letter
-    char base2 = 0;     // second letter of an expansion (Æ = AE)
+    char base1 = 0;  // base letter (upper case), 0 when not a letter
+    char base2 = 0;  // second letter of an expansion (Æ = AE)
     uint8_t accent = 0;
     bool upper = false;
 };
 
-enum Accent : uint8_t { kNone, kAcute, kGrave, kCircumflex, kTilde, kDiaeresis, kRing, kCedilla, kStroke, kCaron, kOther };
+enum Accent : uint8_t {
+    kNone,
+    kAcute,
+    kGrave,
+    kCircumflex,
+    kTilde,
+    kDiaeresis,
+    kRing,
+    kCedilla,
+    kStroke,
+    kCaron,
+    kOther
+};
 
 Weight LetterWeight(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return {static_cast<char>(c), 0, kNone, true};
     if (c >= 'a' && c <= 'z') return {static_cast<char>(c - 32), 0, kNone, false};
     // C0..FF: base letter and accent, upper case half first.
     static const char kBase[] = "AAAAAA\0CEEEEIIIIDNOOOOO\0OUUUUY\0\0";
-    static const uint8_t kAcc[] = {kGrave, kAcute, kCircumflex, kTilde, kDiaeresis, kRing, kNone,  kCedilla,
-                                   kGrave, kAcute, kCircumflex, kDiaeresis, kGrave, kAcute, kCircumflex, kDiaeresis,
-                                   kStroke, kTilde, kGrave, kAcute, kCircumflex, kTilde, kDiaeresis, kNone,
-                                   kStroke, kGrave, kAcute, kCircumflex, kDiaeresis, kAcute, kNone, kNone};
+    static const uint8_t kAcc[] = {
+        kGrave,  kAcute, kCircumflex, kTilde,      kDiaeresis,  kRing,  kNone,       kCedilla,
+        kGrave,  kAcute, kCircumflex, kDiaeresis,  kGrave,      kAcute, kCircumflex, kDiaeresis,
+        kStroke, kTilde, kGrave,      kAcute,      kCircumflex, kTilde, kDiaeresis,  kNone,
+        kStroke, kGrave, kAcute,      kCircumflex, kDiaeresis,  kAcute, kNone,       kNone};
     if (c >= 0xC0) {
         bool upper = c < 0xE0;
         int k = (c - 0xC0) % 32;
-        if (k == 6) return {'A', 'E', kNone, upper};            // Æ æ
-        if (k == 30) return {'T', 'H', kNone, upper};           // Þ þ
+        if (k == 6) return {'A', 'E', kNone, upper};   // Æ æ
+        if (k == 30) return {'T', 'H', kNone, upper};  // Þ þ
         if (k == 31) {
-            if (upper) return {'S', 'S', kNone, false};         // ß
-            return {'Y', 0, kDiaeresis, false};                 // ÿ
+            if (upper) return {'S', 'S', kNone, false};  // ß
+            return {'Y', 0, kDiaeresis, false};          // ÿ
         }
-        if (kBase[k] == 0) return {};                           // × ÷
+        if (kBase[k] == 0) return {};  // × ÷
         return {kBase[k], 0, kAcc[k], upper};
     }
     switch (c) {
-        case 0x8A: return {'S', 0, kCaron, true};
-        case 0x9A: return {'S', 0, kCaron, false};
-        case 0x8E: return {'Z', 0, kCaron, true};
-        case 0x9E: return {'Z', 0, kCaron, false};
-        case 0x8C: return {'O', 'E', kNone, true};
-        case 0x9C: return {'O', 'E', kNone, false};
-        case 0x9F: return {'Y', 0, kDiaeresis, true};
-        case 0x83: return {'F', 0, kOther, false};
-        case 0xAA: return {'A', 0, kOther, false};
-        case 0xBA: return {'O', 0, kOther, false};
-        default: return {};
+        case 0x8A:
+            return {'S', 0, kCaron, true};
+        case 0x9A:
+            return {'S', 0, kCaron, false};
+        case 0x8E:
+            return {'Z', 0, kCaron, true};
+        case 0x9E:
+            return {'Z', 0, kCaron, false};
+        case 0x8C:
+            return {'O', 'E', kNone, true};
+        case 0x9C:
+            return {'O', 'E', kNone, false};
+        case 0x9F:
+            return {'Y', 0, kDiaeresis, true};
+        case 0x83:
+            return {'F', 0, kOther, false};
+        case 0xAA:
+            return {'A', 0, kOther, false};
+        case 0xBA:
+            return {'O', 0, kOther, false};
+        default:
+            return {};
     }
 }
 
-bool WordSortIgnorable(unsigned char c) { return c == '-' || c == '\'' || c == 0xAD || c == 0x96 || c == 0x97; }
+bool WordSortIgnorable(unsigned char c) {
+    return c == '-' || c == '\'' || c == 0xAD || c == 0x96 || c == 0x97;
+}
 
 struct Unit {
     uint16_t primary;

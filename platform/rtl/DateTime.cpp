@@ -54,8 +54,12 @@ void Split(double value, int64_t& day, int64_t& ms) {
     if (ms >= kMsPerDay) ms = kMsPerDay - 1;
 }
 
-[[noreturn]] void DateEncodeError() { throw EConvertError("Invalid argument to date encode"); }
-[[noreturn]] void TimeEncodeError() { throw EConvertError("Invalid argument to time encode"); }
+[[noreturn]] void DateEncodeError() {
+    throw EConvertError("Invalid argument to date encode");
+}
+[[noreturn]] void TimeEncodeError() {
+    throw EConvertError("Invalid argument to time encode");
+}
 
 std::string Pad(int64_t v, int width) {
     char buf[32];
@@ -63,7 +67,9 @@ std::string Pad(int64_t v, int width) {
     return buf;
 }
 
-char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char Up(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 bool StartsWithNoCase(const std::string& s, size_t at, const char* word) {
     for (size_t k = 0; word[k]; ++k)
@@ -78,7 +84,8 @@ bool UsesTwelveHours(const std::string& f) {
             if (f[i] == quote) quote = 0;
         } else if (f[i] == '"' || f[i] == '\'') {
             quote = f[i];
-        } else if (StartsWithNoCase(f, i, "am/pm") || StartsWithNoCase(f, i, "a/p") || StartsWithNoCase(f, i, "ampm")) {
+        } else if (StartsWithNoCase(f, i, "am/pm") || StartsWithNoCase(f, i, "a/p") ||
+                   StartsWithNoCase(f, i, "ampm")) {
             return true;
         }
     }
@@ -124,12 +131,16 @@ void AppendFormatted(std::string& out, const std::string& f, double value, int d
                 }
                 break;
             case 'D':
-                if (run == 1) out += std::to_string(day);
-                else if (run == 2) out += Pad(day, 2);
+                if (run == 1)
+                    out += std::to_string(day);
+                else if (run == 2)
+                    out += Pad(day, 2);
                 else if (run <= 4) {
-                    if (dow >= 1 && dow <= 7) out += (run == 3 ? fs.ShortDayNames : fs.LongDayNames)[dow - 1].str();
+                    if (dow >= 1 && dow <= 7)
+                        out += (run == 3 ? fs.ShortDayNames : fs.LongDayNames)[dow - 1].str();
                 } else {
-                    AppendFormatted(out, (run == 5 ? fs.ShortDateFormat : fs.LongDateFormat).str(), value, depth + 1);
+                    AppendFormatted(out, (run == 5 ? fs.ShortDateFormat : fs.LongDateFormat).str(), value,
+                                    depth + 1);
                 }
                 break;
             case 'H': {
@@ -151,7 +162,8 @@ void AppendFormatted(std::string& out, const std::string& f, double value, int d
                 out += run == 1 ? std::to_string(ms) : Pad(ms, 3);
                 break;
             case 'T':
-                AppendFormatted(out, (run == 1 ? fs.ShortTimeFormat : fs.LongTimeFormat).str(), value, depth + 1);
+                AppendFormatted(out, (run == 1 ? fs.ShortTimeFormat : fs.LongTimeFormat).str(), value,
+                                depth + 1);
                 break;
             case 'C':
                 AppendFormatted(out, fs.ShortDateFormat.str(), value, depth + 1);
@@ -189,8 +201,10 @@ void AppendFormatted(std::string& out, const std::string& f, double value, int d
                 break;
         }
         // Only the specifier right after an hour reads "m" as minutes; literals between keep it.
-        if (u == 'H') afterHour = true;
-        else if (std::string_view("YMDNSZTCA").find(u) != std::string_view::npos) afterHour = false;
+        if (u == 'H')
+            afterHour = true;
+        else if (std::string_view("YMDNSZTCA").find(u) != std::string_view::npos)
+            afterHour = false;
         i += run;
     }
 }
@@ -208,7 +222,8 @@ struct Scanner {
         Blanks();
         size_t start = pos;
         int64_t v = 0;
-        while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && pos - start < 9) v = v * 10 + (s[pos++] - '0');
+        while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && pos - start < 9)
+            v = v * 10 + (s[pos++] - '0');
         digits = static_cast<int>(pos - start);
         if (digits == 0) return false;
         value = static_cast<int>(v);
@@ -244,7 +259,8 @@ bool ScanDate(Scanner& sc, double& out) {
     if (order.size() != 3) order = "DMY";
     int n[3] = {0, 0, 0};
     int len[3] = {0, 0, 0};
-    if (!sc.Number(n[0], len[0]) || !sc.Char(FormatSettings.DateSeparator) || !sc.Number(n[1], len[1])) return false;
+    if (!sc.Number(n[0], len[0]) || !sc.Char(FormatSettings.DateSeparator) || !sc.Number(n[1], len[1]))
+        return false;
     int count = 2;
     size_t save = sc.pos;
     if (sc.Char(FormatSettings.DateSeparator)) {
@@ -256,8 +272,10 @@ bool ScanDate(Scanner& sc, double& out) {
     int year = 0, month = 0, day = 0, yearLen = 4;
     if (count == 3) {
         for (int k = 0; k < 3; ++k) {
-            if (order[static_cast<size_t>(k)] == 'D') day = n[k];
-            else if (order[static_cast<size_t>(k)] == 'M') month = n[k];
+            if (order[static_cast<size_t>(k)] == 'D')
+                day = n[k];
+            else if (order[static_cast<size_t>(k)] == 'M')
+                month = n[k];
             else {
                 year = n[k];
                 yearLen = len[k];
@@ -280,14 +298,16 @@ bool ScanDate(Scanner& sc, double& out) {
     }
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
     TDateTime d;
-    if (!TryEncodeDate(static_cast<Word>(year), static_cast<Word>(month), static_cast<Word>(day), d)) return false;
+    if (!TryEncodeDate(static_cast<Word>(year), static_cast<Word>(month), static_cast<Word>(day), d))
+        return false;
     out = d.Val;
     return true;
 }
 
 bool ScanTime(Scanner& sc, double& out) {
     int hour = 0, minute = 0, second = 0, ms = 0, len = 0;
-    if (!sc.Number(hour, len) || !sc.Char(FormatSettings.TimeSeparator) || !sc.Number(minute, len)) return false;
+    if (!sc.Number(hour, len) || !sc.Char(FormatSettings.TimeSeparator) || !sc.Number(minute, len))
+        return false;
     size_t save = sc.pos;
     if (sc.Char(FormatSettings.TimeSeparator)) {
         if (!sc.Number(second, len)) return false;
@@ -335,13 +355,27 @@ TDateTime::TDateTime(Word year, Word month, Word day) : Val(EncodeDate(year, mon
 TDateTime::TDateTime(Word hour, Word minute, Word second, Word millisecond)
     : Val(EncodeTime(hour, minute, second, millisecond).Val) {}
 
-TDateTime TDateTime::CurrentDate() { return ::Date(); }
-TDateTime TDateTime::CurrentTime() { return ::Time(); }
-TDateTime TDateTime::CurrentDateTime() { return ::Now(); }
-AnsiString TDateTime::DateString() const { return DateToStr(*this); }
-AnsiString TDateTime::TimeString() const { return TimeToStr(*this); }
-AnsiString TDateTime::DateTimeString() const { return DateTimeToStr(*this); }
-AnsiString TDateTime::FormatString(const AnsiString& format) const { return FormatDateTime(format, *this); }
+TDateTime TDateTime::CurrentDate() {
+    return ::Date();
+}
+TDateTime TDateTime::CurrentTime() {
+    return ::Time();
+}
+TDateTime TDateTime::CurrentDateTime() {
+    return ::Now();
+}
+AnsiString TDateTime::DateString() const {
+    return DateToStr(*this);
+}
+AnsiString TDateTime::TimeString() const {
+    return TimeToStr(*this);
+}
+AnsiString TDateTime::DateTimeString() const {
+    return DateTimeToStr(*this);
+}
+AnsiString TDateTime::FormatString(const AnsiString& format) const {
+    return FormatDateTime(format, *this);
+}
 void TDateTime::DecodeDate(Word* year, Word* month, Word* day) const {
     Word y, m, d;
     ::DecodeDate(*this, y, m, d);
@@ -357,9 +391,13 @@ void TDateTime::DecodeTime(Word* hour, Word* minute, Word* second, Word* millise
     if (second) *second = s;
     if (millisecond) *millisecond = ms;
 }
-int TDateTime::DayOfWeek() const { return ::DayOfWeek(*this); }
+int TDateTime::DayOfWeek() const {
+    return ::DayOfWeek(*this);
+}
 
-bool IsLeapYear(Word year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(Word year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 Word DaysInAMonth(Word year, Word month) {
     static const Word kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -374,7 +412,8 @@ Word DaysInMonth(TDateTime date) {
 }
 
 bool TryEncodeDate(Word year, Word month, Word day, TDateTime& date) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month)) return false;
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month))
+        return false;
     date = TDateTime(static_cast<double>(DaysFromCivil(year, month, day) - kEpochOffset));
     return true;
 }
@@ -398,7 +437,8 @@ TDateTime EncodeTime(Word hour, Word minute, Word second, Word millisecond) {
     return t;
 }
 
-TDateTime EncodeDateTime(Word year, Word month, Word day, Word hour, Word minute, Word second, Word millisecond) {
+TDateTime EncodeDateTime(Word year, Word month, Word day, Word hour, Word minute, Word second,
+                         Word millisecond) {
     return TDateTime(EncodeDate(year, month, day).Val + EncodeTime(hour, minute, second, millisecond).Val);
 }
 
@@ -427,8 +467,8 @@ void DecodeTime(TDateTime time, Word& hour, Word& minute, Word& second, Word& mi
     millisecond = static_cast<Word>(ms % 1000);
 }
 
-void DecodeDateTime(TDateTime value, Word& year, Word& month, Word& day, Word& hour, Word& minute, Word& second,
-                    Word& millisecond) {
+void DecodeDateTime(TDateTime value, Word& year, Word& month, Word& day, Word& hour, Word& minute,
+                    Word& second, Word& millisecond) {
     DecodeDate(value, year, month, day);
     DecodeTime(value, hour, minute, second, millisecond);
 }
@@ -454,7 +494,9 @@ namespace {
 std::atomic<rtl::RealtimeSource> gRealtimeSource{nullptr};
 }  // namespace
 
-void rtl::SetRealtimeSource(RealtimeSource source) { gRealtimeSource = source; }
+void rtl::SetRealtimeSource(RealtimeSource source) {
+    gRealtimeSource = source;
+}
 
 TDateTime Now() {
     timespec ts{};
@@ -474,12 +516,14 @@ TDateTime Now() {
     std::tm tm{};
     localtime_r(&ts.tv_sec, &tm);
     return EncodeDateTime(static_cast<Word>(tm.tm_year + 1900), static_cast<Word>(tm.tm_mon + 1),
-                          static_cast<Word>(tm.tm_mday), static_cast<Word>(tm.tm_hour), static_cast<Word>(tm.tm_min),
-                          static_cast<Word>(tm.tm_sec > 59 ? 59 : tm.tm_sec),
+                          static_cast<Word>(tm.tm_mday), static_cast<Word>(tm.tm_hour),
+                          static_cast<Word>(tm.tm_min), static_cast<Word>(tm.tm_sec > 59 ? 59 : tm.tm_sec),
                           static_cast<Word>(ts.tv_nsec / 1000000));
 }
 
-TDateTime Date() { return TDateTime(std::trunc(Now().Val)); }
+TDateTime Date() {
+    return TDateTime(std::trunc(Now().Val));
+}
 
 TDateTime Time() {
     double n = Now().Val;
@@ -511,14 +555,22 @@ TDateTime IncMonth(TDateTime date, int months) {
 
 AnsiString FormatDateTime(const AnsiString& format, TDateTime value) {
     std::string out;
-    if (format.IsEmpty()) AppendFormatted(out, "c", value.Val, 0);
-    else AppendFormatted(out, format.str(), value.Val, 0);
+    if (format.IsEmpty())
+        AppendFormatted(out, "c", value.Val, 0);
+    else
+        AppendFormatted(out, format.str(), value.Val, 0);
     return AnsiString(std::move(out));
 }
 
-AnsiString DateToStr(TDateTime date) { return FormatDateTime(FormatSettings.ShortDateFormat, date); }
-AnsiString TimeToStr(TDateTime time) { return FormatDateTime(FormatSettings.LongTimeFormat, time); }
-AnsiString DateTimeToStr(TDateTime value) { return FormatDateTime("c", value); }
+AnsiString DateToStr(TDateTime date) {
+    return FormatDateTime(FormatSettings.ShortDateFormat, date);
+}
+AnsiString TimeToStr(TDateTime time) {
+    return FormatDateTime(FormatSettings.LongTimeFormat, time);
+}
+AnsiString DateTimeToStr(TDateTime value) {
+    return FormatDateTime("c", value);
+}
 
 bool TryStrToDate(const AnsiString& text, TDateTime& value) {
     Scanner sc{text.str()};

@@ -53,13 +53,14 @@ TDateTime EncodeDate(Word year, Word month, Word day);
 TDateTime EncodeTime(Word hour, Word minute, Word second, Word millisecond);
 bool TryEncodeDate(Word year, Word month, Word day, TDateTime& date);
 bool TryEncodeTime(Word hour, Word minute, Word second, Word millisecond, TDateTime& time);
-TDateTime EncodeDateTime(Word year, Word month, Word day, Word hour, Word minute, Word second, Word millisecond);
+TDateTime EncodeDateTime(Word year, Word month, Word day, Word hour, Word minute, Word second,
+                         Word millisecond);
 // The time is rounded to the nearest millisecond; a value within half a
 // millisecond of midnight decodes as 23:59:59.999 of its own day.
 void DecodeDate(TDateTime date, Word& year, Word& month, Word& day);
 void DecodeTime(TDateTime time, Word& hour, Word& minute, Word& second, Word& millisecond);
-void DecodeDateTime(TDateTime value, Word& year, Word& month, Word& day, Word& hour, Word& minute, Word& second,
-                    Word& millisecond);
+void DecodeDateTime(TDateTime value, Word& year, Word& month, Word& day, Word& hour, Word& minute,
+                    Word& second, Word& millisecond);
 // Forms with int out-parameters for callers that keep parts in int.
 void DecodeDate(TDateTime date, int& year, int& month, int& day);
 void DecodeTime(TDateTime time, int& hour, int& minute, int& second, int& millisecond);

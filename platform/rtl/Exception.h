@@ -15,11 +15,11 @@ public:
     AnsiString Message;
 };
 
-#define RTL_EXCEPTION_CLASS(Name, Base)                                      \
-    class Name : public Base {                                               \
-    public:                                                                  \
-        using Base::Base;                                                    \
-        const char* ClassName() const override { return #Name; }            \
+#define RTL_EXCEPTION_CLASS(Name, Base)                          \
+    class Name : public Base {                                   \
+    public:                                                      \
+        using Base::Base;                                        \
+        const char* ClassName() const override { return #Name; } \
     }
 
 RTL_EXCEPTION_CLASS(EAbort, Exception);
@@ -64,7 +64,7 @@ RTL_EXCEPTION_CLASS(EDateTimeError, Exception);
 namespace Sysutils {
 using ::EAbort;
 using ::EConvertError;
-using ::Exception;
 using ::EInOutError;
 using ::ERangeError;
+using ::Exception;
 }  // namespace Sysutils

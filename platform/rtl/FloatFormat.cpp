@@ -1,11 +1,11 @@
 // Number texts: FloatToStrF, FloatToStr, FormatFloat and the reading side.
 #include <algorithm>
 #include <charconv>
-#include <string_view>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rtl/Exception.h"
@@ -38,7 +38,8 @@ void RoundDigits(Decimal& d, int keep) {
         d.digits.resize(static_cast<size_t>(keep));
         if (up) {
             int i = keep - 1;
-            while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') d.digits[static_cast<size_t>(i--)] = '0';
+            while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9')
+                d.digits[static_cast<size_t>(i--)] = '0';
             if (i >= 0) {
                 ++d.digits[static_cast<size_t>(i)];
             } else {
@@ -78,7 +79,8 @@ void RoundToDecimals(Decimal& d, int decimals) {
 }
 
 char DigitAt(const Decimal& d, int index) {
-    return index >= 0 && static_cast<size_t>(index) < d.digits.size() ? d.digits[static_cast<size_t>(index)] : '0';
+    return index >= 0 && static_cast<size_t>(index) < d.digits.size() ? d.digits[static_cast<size_t>(index)]
+                                                                      : '0';
 }
 
 std::string IntegerDigits(const Decimal& d) {
@@ -147,29 +149,49 @@ std::string CurrencyText(const std::string& body, bool negative) {
     const std::string& c = FormatSettings.CurrencyString.str();
     if (!negative) {
         switch (FormatSettings.CurrencyFormat) {
-            case 0: return c + body;
-            case 1: return body + c;
-            case 3: return body + " " + c;
-            default: return c + " " + body;
+            case 0:
+                return c + body;
+            case 1:
+                return body + c;
+            case 3:
+                return body + " " + c;
+            default:
+                return c + " " + body;
         }
     }
     switch (FormatSettings.NegCurrFormat) {
-        case 0: return "(" + c + body + ")";
-        case 1: return "-" + c + body;
-        case 2: return c + "-" + body;
-        case 3: return c + body + "-";
-        case 4: return "(" + body + c + ")";
-        case 5: return "-" + body + c;
-        case 6: return body + "-" + c;
-        case 7: return body + c + "-";
-        case 8: return "-" + body + " " + c;
-        case 9: return "-" + c + " " + body;
-        case 10: return body + " " + c + "-";
-        case 11: return c + " " + body + "-";
-        case 13: return body + "- " + c;
-        case 14: return "(" + c + " " + body + ")";
-        case 15: return "(" + body + " " + c + ")";
-        default: return c + " -" + body;
+        case 0:
+            return "(" + c + body + ")";
+        case 1:
+            return "-" + c + body;
+        case 2:
+            return c + "-" + body;
+        case 3:
+            return c + body + "-";
+        case 4:
+            return "(" + body + c + ")";
+        case 5:
+            return "-" + body + c;
+        case 6:
+            return body + "-" + c;
+        case 7:
+            return body + c + "-";
+        case 8:
+            return "-" + body + " " + c;
+        case 9:
+            return "-" + c + " " + body;
+        case 10:
+            return body + " " + c + "-";
+        case 11:
+            return c + " " + body + "-";
+        case 13:
+            return body + "- " + c;
+        case 14:
+            return "(" + c + " " + body + ")";
+        case 15:
+            return "(" + body + " " + c + ")";
+        default:
+            return c + " -" + body;
     }
 }
 
@@ -198,10 +220,10 @@ std::vector<std::string> SplitSections(const std::string& format) {
 }
 
 struct Picture {
-    int integerPlaces = 0;   // "0" and "#" before the point
-    int requiredInteger = 0; // places from the first "0" before the point
-    int decimals = 0;        // places after the point
-    int requiredDecimals = 0;// up to the last "0" after the point
+    int integerPlaces = 0;     // "0" and "#" before the point
+    int requiredInteger = 0;   // places from the first "0" before the point
+    int decimals = 0;          // places after the point
+    int requiredDecimals = 0;  // up to the last "0" after the point
     bool thousands = false;
     bool scientific = false;
     int expDigits = 0;
@@ -281,7 +303,8 @@ std::string Render(const std::string& s, const Picture& p, double value, bool wi
         integer.insert(0, static_cast<size_t>(p.requiredInteger) - integer.size(), '0');
     std::string fraction;
     for (int i = 0; i < p.decimals; ++i) fraction.push_back(DigitAt(d, d.exponent + i));
-    while (static_cast<int>(fraction.size()) > p.requiredDecimals && fraction.back() == '0') fraction.pop_back();
+    while (static_cast<int>(fraction.size()) > p.requiredDecimals && fraction.back() == '0')
+        fraction.pop_back();
 
     std::string out;
     if (withSign && d.negative && !(d.zero())) out.push_back('-');
@@ -301,8 +324,10 @@ std::string Render(const std::string& s, const Picture& p, double value, bool wi
     for (size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
         if (quote) {
-            if (c == quote) quote = 0;
-            else out.push_back(c);
+            if (c == quote)
+                quote = 0;
+            else
+                out.push_back(c);
             continue;
         }
         if (c == '"' || c == '\'') {
@@ -311,8 +336,10 @@ std::string Render(const std::string& s, const Picture& p, double value, bool wi
             if (!afterPoint) {
                 // The first placeholder takes every digit the picture has no room for.
                 int first = n - (p.integerPlaces - place);
-                if (place == 0) emitInteger(0, std::max(0, first + 1));
-                else if (first >= 0) emitInteger(first, first + 1);
+                if (place == 0)
+                    emitInteger(0, std::max(0, first + 1));
+                else if (first >= 0)
+                    emitInteger(first, first + 1);
                 ++place;
             } else if (fracIndex < static_cast<int>(fraction.size())) {
                 out.push_back(fraction[static_cast<size_t>(fracIndex++)]);
@@ -323,12 +350,16 @@ std::string Render(const std::string& s, const Picture& p, double value, bool wi
             if (!fraction.empty()) out.push_back(FormatSettings.DecimalSeparator);
         } else if (c == ',') {
             // Grouping is placed by digit position, not here.
-        } else if ((c == 'E' || c == 'e') && p.scientific && i + 1 < s.size() && (s[i + 1] == '+' || s[i + 1] == '-')) {
+        } else if ((c == 'E' || c == 'e') && p.scientific && i + 1 < s.size() &&
+                   (s[i + 1] == '+' || s[i + 1] == '-')) {
             out.push_back(c);
-            if (exponent < 0) out.push_back('-');
-            else if (s[i + 1] == '+') out.push_back('+');
+            if (exponent < 0)
+                out.push_back('-');
+            else if (s[i + 1] == '+')
+                out.push_back('+');
             std::string e = std::to_string(std::abs(exponent));
-            if (static_cast<int>(e.size()) < p.expDigits) e.insert(0, static_cast<size_t>(p.expDigits) - e.size(), '0');
+            if (static_cast<int>(e.size()) < p.expDigits)
+                e.insert(0, static_cast<size_t>(p.expDigits) - e.size(), '0');
             out += e;
             i += 1;
             while (i + 1 < s.size() && s[i + 1] == '0') ++i;
@@ -371,7 +402,9 @@ AnsiString FloatToStrF(double value, TFloatFormat format, int precision, int dig
     return AnsiString(GeneralText(value, precision));
 }
 
-AnsiString FloatToStr(double value) { return FloatToStrF(value, ffGeneral, 15, 0); }
+AnsiString FloatToStr(double value) {
+    return FloatToStrF(value, ffGeneral, 15, 0);
+}
 
 AnsiString FormatFloat(const AnsiString& format, double value) {
     if (std::isnan(value) || std::isinf(value)) return AnsiString(SpecialText(value));

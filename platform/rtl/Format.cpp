@@ -18,7 +18,8 @@ namespace {
 }
 
 std::string PadDigits(std::string digits, int minimum) {
-    if (minimum > static_cast<int>(digits.size())) digits.insert(0, static_cast<size_t>(minimum) - digits.size(), '0');
+    if (minimum > static_cast<int>(digits.size()))
+        digits.insert(0, static_cast<size_t>(minimum) - digits.size(), '0');
     return digits;
 }
 
@@ -109,8 +110,9 @@ AnsiString FormatArgs(const AnsiString& format, std::initializer_list<FormatArg>
             case 'x': {
                 if (!isInteger) Invalid(format);
                 uint64_t v = a.kind() == FormatArg::Kind::Unsigned ? a.unsignedValue()
-                                                                  : static_cast<uint64_t>(a.integer());
-                if (a.kind() == FormatArg::Kind::Integer && a.integer() >= INT32_MIN && a.integer() <= INT32_MAX)
+                                                                   : static_cast<uint64_t>(a.integer());
+                if (a.kind() == FormatArg::Kind::Integer && a.integer() >= INT32_MIN &&
+                    a.integer() <= INT32_MAX)
                     v = static_cast<uint32_t>(a.integer());
                 char buf[24];
                 std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(v));
@@ -125,13 +127,22 @@ AnsiString FormatArgs(const AnsiString& format, std::initializer_list<FormatArg>
                 if (a.kind() != FormatArg::Kind::Float) Invalid(format);
                 double v = a.floating();
                 switch (type) {
-                    case 'e': text = FloatToStrF(v, ffExponent, precision < 0 ? 15 : precision, 3).str(); break;
-                    case 'f': text = FloatToStrF(v, ffFixed, 15, precision < 0 ? 2 : precision).str(); break;
-                    case 'g': text = FloatToStrF(v, ffGeneral, precision < 0 ? 15 : precision, 3).str(); break;
-                    case 'n': text = FloatToStrF(v, ffNumber, 15, precision < 0 ? 2 : precision).str(); break;
+                    case 'e':
+                        text = FloatToStrF(v, ffExponent, precision < 0 ? 15 : precision, 3).str();
+                        break;
+                    case 'f':
+                        text = FloatToStrF(v, ffFixed, 15, precision < 0 ? 2 : precision).str();
+                        break;
+                    case 'g':
+                        text = FloatToStrF(v, ffGeneral, precision < 0 ? 15 : precision, 3).str();
+                        break;
+                    case 'n':
+                        text = FloatToStrF(v, ffNumber, 15, precision < 0 ? 2 : precision).str();
+                        break;
                     default:
                         text = FloatToStrF(v, ffCurrency, 15,
-                                           precision < 0 ? FormatSettings.CurrencyDecimals : precision).str();
+                                           precision < 0 ? FormatSettings.CurrencyDecimals : precision)
+                                   .str();
                         break;
                 }
                 break;
@@ -147,7 +158,8 @@ AnsiString FormatArgs(const AnsiString& format, std::initializer_list<FormatArg>
             case 's':
                 if (a.kind() != FormatArg::Kind::Text) Invalid(format);
                 text = a.text().str();
-                if (precision >= 0 && static_cast<size_t>(precision) < text.size()) text.resize(static_cast<size_t>(precision));
+                if (precision >= 0 && static_cast<size_t>(precision) < text.size())
+                    text.resize(static_cast<size_t>(precision));
                 break;
             default:
                 Invalid(format);

@@ -31,7 +31,9 @@ public:
     AnsiString UpperCase() const requires std::is_same_v<T, AnsiString> { return get().UpperCase(); }
     AnsiString LowerCase() const requires std::is_same_v<T, AnsiString> { return get().LowerCase(); }
     int ToInt() const requires std::is_same_v<T, AnsiString> { return get().ToInt(); }
-    int ToIntDef(int defaultValue) const requires std::is_same_v<T, AnsiString> { return get().ToIntDef(defaultValue); }
+    int ToIntDef(int defaultValue) const requires std::is_same_v<T, AnsiString> {
+        return get().ToIntDef(defaultValue);
+    }
     std::string str() const requires std::is_same_v<T, AnsiString> { return get().str(); }
 
     Property& operator=(T value) {

@@ -40,9 +40,15 @@ public:
         return true;
     }
 
-    Set operator+(const Set& rhs) const { return Combine(rhs, [](uint8_t a, uint8_t b) { return a | b; }); }
-    Set operator-(const Set& rhs) const { return Combine(rhs, [](uint8_t a, uint8_t b) { return a & ~b; }); }
-    Set operator*(const Set& rhs) const { return Combine(rhs, [](uint8_t a, uint8_t b) { return a & b; }); }
+    Set operator+(const Set& rhs) const {
+        return Combine(rhs, [](uint8_t a, uint8_t b) { return a | b; });
+    }
+    Set operator-(const Set& rhs) const {
+        return Combine(rhs, [](uint8_t a, uint8_t b) { return a & ~b; });
+    }
+    Set operator*(const Set& rhs) const {
+        return Combine(rhs, [](uint8_t a, uint8_t b) { return a & b; });
+    }
     Set& operator+=(const Set& rhs) { return *this = *this + rhs; }
     Set& operator-=(const Set& rhs) { return *this = *this - rhs; }
     Set& operator*=(const Set& rhs) { return *this = *this * rhs; }

@@ -15,11 +15,16 @@ unsigned char Upper1252(unsigned char c) {
     if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
     switch (c) {
-        case 0x9A: return 0x8A;  // š
-        case 0x9C: return 0x8C;  // œ
-        case 0x9E: return 0x8E;  // ž
-        case 0xFF: return 0x9F;  // ÿ
-        default: return c;
+        case 0x9A:
+            return 0x8A;  // š
+        case 0x9C:
+            return 0x8C;  // œ
+        case 0x9E:
+            return 0x8E;  // ž
+        case 0xFF:
+            return 0x9F;  // ÿ
+        default:
+            return c;
     }
 }
 
@@ -27,11 +32,16 @@ unsigned char Lower1252(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
     switch (c) {
-        case 0x8A: return 0x9A;
-        case 0x8C: return 0x9C;
-        case 0x8E: return 0x9E;
-        case 0x9F: return 0xFF;
-        default: return c;
+        case 0x8A:
+            return 0x9A;
+        case 0x8C:
+            return 0x9C;
+        case 0x8E:
+            return 0x9E;
+        case 0x9F:
+            return 0xFF;
+        default:
+            return c;
     }
 }
 
@@ -59,10 +69,14 @@ bool ParseInt64(const AnsiString& text, int64_t& out) {
     for (; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
         if (v > (ULLONG_MAX - static_cast<unsigned>(d)) / static_cast<unsigned>(base)) return false;
         v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
     }
@@ -78,7 +92,9 @@ bool ParseInt64(const AnsiString& text, int64_t& out) {
 
 }  // namespace
 
-AnsiString IntToStr(int64_t value) { return AnsiString(std::to_string(value)); }
+AnsiString IntToStr(int64_t value) {
+    return AnsiString(std::to_string(value));
+}
 
 AnsiString IntToHex(int64_t value, int digits) {
     char buf[32];
@@ -93,7 +109,8 @@ bool TryStrToInt(const AnsiString& s, int& value) {
     if (v > INT32_MAX) {
         // Only hexadecimal texts may fill all 32 bits (as "$FFFFFFFF" gives -1).
         std::string t = Trim(s).str();
-        if (t.find('$') == std::string::npos && t.find('x') == std::string::npos && t.find('X') == std::string::npos)
+        if (t.find('$') == std::string::npos && t.find('x') == std::string::npos &&
+            t.find('X') == std::string::npos)
             return false;
     }
     return true;
@@ -121,7 +138,9 @@ int64_t StrToInt64Def(const AnsiString& s, int64_t defaultValue) {
     return ParseInt64(s, v) ? v : defaultValue;
 }
 
-AnsiString Trim(const AnsiString& s) { return TrimRight(TrimLeft(s)); }
+AnsiString Trim(const AnsiString& s) {
+    return TrimRight(TrimLeft(s));
+}
 
 AnsiString TrimLeft(const AnsiString& s) {
     const std::string& t = s.str();
@@ -168,12 +187,17 @@ int CompareStr(const AnsiString& a, const AnsiString& b) {
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-int CompareText(const AnsiString& a, const AnsiString& b) { return CompareStr(UpperCase(a), UpperCase(b)); }
+int CompareText(const AnsiString& a, const AnsiString& b) {
+    return CompareStr(UpperCase(a), UpperCase(b));
+}
 
+bool SameText(const AnsiString& a, const AnsiString& b) {
+    return AnsiCompareText(a, b) == 0;
+}
 
-bool SameText(const AnsiString& a, const AnsiString& b) { return AnsiCompareText(a, b) == 0; }
-
-bool AnsiSameText(const AnsiString& a, const AnsiString& b) { return AnsiCompareText(a, b) == 0; }
+bool AnsiSameText(const AnsiString& a, const AnsiString& b) {
+    return AnsiCompareText(a, b) == 0;
+}
 
 AnsiString QuotedStr(const AnsiString& s) {
     std::string out = "'";
@@ -185,7 +209,9 @@ AnsiString QuotedStr(const AnsiString& s) {
     return AnsiString(std::move(out));
 }
 
-bool TryStrToInt64(const AnsiString& s, int64_t& value) { return ParseInt64(s, value); }
+bool TryStrToInt64(const AnsiString& s, int64_t& value) {
+    return ParseInt64(s, value);
+}
 
 AnsiString BoolToStr(bool value, bool useBoolStrs) {
     if (useBoolStrs) return value ? "True" : "False";
@@ -221,4 +247,6 @@ bool StrToBoolDef(const AnsiString& s, bool defaultValue) {
     return TryStrToBool(s, v) ? v : defaultValue;
 }
 
-void Abort() { throw EAbort("Operation aborted"); }
+void Abort() {
+    throw EAbort("Operation aborted");
+}

@@ -34,7 +34,8 @@ struct TFormatSettings {
                                      "juli",    "augustus", "september", "oktober", "november", "december"};
     // Index 0 is Sunday.
     AnsiString ShortDayNames[7] = {"zo", "ma", "di", "wo", "do", "vr", "za"};
-    AnsiString LongDayNames[7] = {"zondag", "maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag"};
+    AnsiString LongDayNames[7] = {"zondag",    "maandag", "dinsdag", "woensdag",
+                                  "donderdag", "vrijdag", "zaterdag"};
     // Two-digit years read within 50 years before and after this year's.
     int TwoDigitYearCenturyWindow = 50;
 };
@@ -55,8 +56,7 @@ AnsiString IntToStr(int64_t value);
 // print as 32-bit two's complement (-1 gives FFFFFFFF), wider ones as 64-bit.
 AnsiString IntToHex(int64_t value, int digits);
 template <std::integral T>
-    requires(!std::is_same_v<T, bool> && !std::is_same_v<T, int64_t>)
-AnsiString IntToHex(T value, int digits) {
+requires(!std::is_same_v<T, bool> && !std::is_same_v<T, int64_t>) AnsiString IntToHex(T value, int digits) {
     if constexpr (sizeof(T) <= 4)
         return IntToHex(static_cast<int64_t>(static_cast<uint32_t>(value)), digits);
     else
@@ -121,8 +121,7 @@ class FormatArg {
 public:
     enum class Kind { Integer, Unsigned, Float, Text, Pointer };
     template <std::integral T>
-        requires(!std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-    FormatArg(T v) {
+    requires(!std::is_same_v<T, bool> && !std::is_same_v<T, char>) FormatArg(T v) {
         if constexpr (std::is_signed_v<T>) {
             kind_ = Kind::Integer;
             i_ = static_cast<int64_t>(v);

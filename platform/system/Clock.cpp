@@ -57,9 +57,13 @@ int64_t ManualClock::RealtimeNs() {
     return realNs_;
 }
 
-void ManualClock::SleepMs(uint32_t ms) { Advance(ms); }
+void ManualClock::SleepMs(uint32_t ms) {
+    Advance(ms);
+}
 
-void ManualClock::Advance(uint64_t ms) { AdvanceNs(static_cast<int64_t>(ms) * 1000000LL); }
+void ManualClock::Advance(uint64_t ms) {
+    AdvanceNs(static_cast<int64_t>(ms) * 1000000LL);
+}
 
 void ManualClock::AdvanceNs(int64_t ns) {
     {
@@ -75,16 +79,26 @@ void ManualClock::SetRealtimeNs(int64_t ns) {
     realNs_ = ns;
 }
 
-ScopedClock::ScopedClock(Clock& clock) : previous_(g_clock.load()) { SetClock(&clock); }
-ScopedClock::~ScopedClock() { SetClock(previous_); }
+ScopedClock::ScopedClock(Clock& clock) : previous_(g_clock.load()) {
+    SetClock(&clock);
+}
+ScopedClock::~ScopedClock() {
+    SetClock(previous_);
+}
 
 }  // namespace sys
 
-uint32_t GetTickCount() { return static_cast<uint32_t>(GetTickCount64()); }
+uint32_t GetTickCount() {
+    return static_cast<uint32_t>(GetTickCount64());
+}
 
-uint64_t GetTickCount64() { return static_cast<uint64_t>(sys::CurrentClock().MonotonicNs() / 1000000LL); }
+uint64_t GetTickCount64() {
+    return static_cast<uint64_t>(sys::CurrentClock().MonotonicNs() / 1000000LL);
+}
 
-void Sleep(DWORD ms) { sys::CurrentClock().SleepMs(ms); }
+void Sleep(DWORD ms) {
+    sys::CurrentClock().SleepMs(ms);
+}
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
     if (!count) return 0;

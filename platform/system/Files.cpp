@@ -15,7 +15,9 @@
 
 namespace {
 
-bool IsDelim(char c) { return c == '\\' || c == '/' || c == ':'; }
+bool IsDelim(char c) {
+    return c == '\\' || c == '/' || c == ':';
+}
 
 // Index just after the last path delimiter (0 when none).
 size_t NameStart(const std::string& s) {
@@ -45,17 +47,16 @@ int32_t ToFileDate(time_t t) {
     tm parts{};
     localtime_r(&t, &parts);
     if (parts.tm_year < 80) return 0;
-    return static_cast<int32_t>((static_cast<uint32_t>(parts.tm_year - 80) << 25) |
-                                (static_cast<uint32_t>(parts.tm_mon + 1) << 21) |
-                                (static_cast<uint32_t>(parts.tm_mday) << 16) |
-                                (static_cast<uint32_t>(parts.tm_hour) << 11) |
-                                (static_cast<uint32_t>(parts.tm_min) << 5) | (static_cast<uint32_t>(parts.tm_sec) / 2));
+    return static_cast<int32_t>(
+        (static_cast<uint32_t>(parts.tm_year - 80) << 25) | (static_cast<uint32_t>(parts.tm_mon + 1) << 21) |
+        (static_cast<uint32_t>(parts.tm_mday) << 16) | (static_cast<uint32_t>(parts.tm_hour) << 11) |
+        (static_cast<uint32_t>(parts.tm_min) << 5) | (static_cast<uint32_t>(parts.tm_sec) / 2));
 }
 
 struct Search {
     DIR* dir = nullptr;
-    std::string folder;   // native, with trailing '/'
-    AnsiString pattern;   // last component
+    std::string folder;  // native, with trailing '/'
+    AnsiString pattern;  // last component
 };
 
 bool FillEntry(const Search& s, const std::string& name, TSearchRec& F) {
@@ -173,7 +174,9 @@ AnsiString IncludeTrailingPathDelimiter(const AnsiString& path) {
     return AnsiString(s + "\\");
 }
 
-AnsiString IncludeTrailingBackslash(const AnsiString& path) { return IncludeTrailingPathDelimiter(path); }
+AnsiString IncludeTrailingBackslash(const AnsiString& path) {
+    return IncludeTrailingPathDelimiter(path);
+}
 
 AnsiString ExcludeTrailingPathDelimiter(const AnsiString& path) {
     std::string s = path.str();
@@ -181,7 +184,9 @@ AnsiString ExcludeTrailingPathDelimiter(const AnsiString& path) {
     return AnsiString(s);
 }
 
-AnsiString ExcludeTrailingBackslash(const AnsiString& path) { return ExcludeTrailingPathDelimiter(path); }
+AnsiString ExcludeTrailingBackslash(const AnsiString& path) {
+    return ExcludeTrailingPathDelimiter(path);
+}
 
 bool FileExists(const AnsiString& fileName) {
     struct stat st;
@@ -278,9 +283,10 @@ bool FileAge(const AnsiString& fileName, TDateTime& fileDateTime) {
     if (!StatPath(fileName, st) || S_ISDIR(st.st_mode)) return false;
     tm parts{};
     localtime_r(&st.st_mtim.tv_sec, &parts);
-    fileDateTime = EncodeDateTime(static_cast<Word>(parts.tm_year + 1900), static_cast<Word>(parts.tm_mon + 1),
-                                  static_cast<Word>(parts.tm_mday), static_cast<Word>(parts.tm_hour),
-                                  static_cast<Word>(parts.tm_min), static_cast<Word>(parts.tm_sec > 59 ? 59 : parts.tm_sec),
+    fileDateTime = EncodeDateTime(static_cast<Word>(parts.tm_year + 1900),
+                                  static_cast<Word>(parts.tm_mon + 1), static_cast<Word>(parts.tm_mday),
+                                  static_cast<Word>(parts.tm_hour), static_cast<Word>(parts.tm_min),
+                                  static_cast<Word>(parts.tm_sec > 59 ? 59 : parts.tm_sec),
                                   static_cast<Word>(st.st_mtim.tv_nsec / 1000000));
     return true;
 }
@@ -330,7 +336,9 @@ int FindFirst(const AnsiString& path, int Attr, TSearchRec& F) {
     return 0;
 }
 
-int FindNext(TSearchRec& F) { return Advance(F); }
+int FindNext(TSearchRec& F) {
+    return Advance(F);
+}
 
 void FindClose(TSearchRec& F) {
     auto* s = static_cast<Search*>(F.FindHandle);

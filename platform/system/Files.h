@@ -12,7 +12,7 @@
 AnsiString ExtractFilePath(const AnsiString& fileName);  // with the trailing delimiter
 AnsiString ExtractFileDir(const AnsiString& fileName);   // without it (but "C:\" stays)
 AnsiString ExtractFileName(const AnsiString& fileName);
-AnsiString ExtractFileExt(const AnsiString& fileName);  // with the dot; empty when none
+AnsiString ExtractFileExt(const AnsiString& fileName);    // with the dot; empty when none
 AnsiString ExtractFileDrive(const AnsiString& fileName);  // "C:" or "\\server\share"
 AnsiString ChangeFileExt(const AnsiString& fileName, const AnsiString& extension);
 AnsiString IncludeTrailingPathDelimiter(const AnsiString& path);

@@ -49,7 +49,8 @@ LineInfo Classify(const std::string& line) {
 }
 
 std::string Unquote(const std::string& v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -239,7 +240,9 @@ bool IniText::EraseSection(const std::string& section) {
     return any;
 }
 
-bool IniText::HasSection(const std::string& section) const { return FindSection(section) >= 0; }
+bool IniText::HasSection(const std::string& section) const {
+    return FindSection(section) >= 0;
+}
 
 std::vector<std::string> IniText::Sections() const {
     std::vector<std::string> out;
@@ -322,7 +325,8 @@ void TCustomIniFile::WriteBool(const AnsiString& Section, const AnsiString& Iden
 // A value stored as text: the parsed text, or the default when the key is
 // missing, empty or not of the type.
 template <typename T, typename Parse>
-T ReadParsed(TCustomIniFile& ini, const AnsiString& Section, const AnsiString& Ident, T Default, Parse parse) {
+T ReadParsed(TCustomIniFile& ini, const AnsiString& Section, const AnsiString& Ident, T Default,
+             Parse parse) {
     AnsiString s = ini.ReadString(Section, Ident, "");
     T v;
     if (!s.IsEmpty() && parse(s, v)) return v;
@@ -330,7 +334,8 @@ T ReadParsed(TCustomIniFile& ini, const AnsiString& Section, const AnsiString& I
 }
 
 double TCustomIniFile::ReadFloat(const AnsiString& Section, const AnsiString& Ident, double Default) {
-    return ReadParsed(*this, Section, Ident, Default, [](const AnsiString& s, double& v) { return TryStrToFloat(s, v); });
+    return ReadParsed(*this, Section, Ident, Default,
+                      [](const AnsiString& s, double& v) { return TryStrToFloat(s, v); });
 }
 
 void TCustomIniFile::WriteFloat(const AnsiString& Section, const AnsiString& Ident, double Value) {
@@ -338,7 +343,8 @@ void TCustomIniFile::WriteFloat(const AnsiString& Section, const AnsiString& Ide
 }
 
 TDateTime TCustomIniFile::ReadDate(const AnsiString& Section, const AnsiString& Ident, TDateTime Default) {
-    return ReadParsed(*this, Section, Ident, Default, [](const AnsiString& s, TDateTime& v) { return TryStrToDate(s, v); });
+    return ReadParsed(*this, Section, Ident, Default,
+                      [](const AnsiString& s, TDateTime& v) { return TryStrToDate(s, v); });
 }
 
 void TCustomIniFile::WriteDate(const AnsiString& Section, const AnsiString& Ident, TDateTime Value) {
@@ -346,15 +352,18 @@ void TCustomIniFile::WriteDate(const AnsiString& Section, const AnsiString& Iden
 }
 
 TDateTime TCustomIniFile::ReadTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Default) {
-    return ReadParsed(*this, Section, Ident, Default, [](const AnsiString& s, TDateTime& v) { return TryStrToTime(s, v); });
+    return ReadParsed(*this, Section, Ident, Default,
+                      [](const AnsiString& s, TDateTime& v) { return TryStrToTime(s, v); });
 }
 
 void TCustomIniFile::WriteTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value) {
     WriteString(Section, Ident, TimeToStr(Value));
 }
 
-TDateTime TCustomIniFile::ReadDateTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Default) {
-    return ReadParsed(*this, Section, Ident, Default, [](const AnsiString& s, TDateTime& v) { return TryStrToDateTime(s, v); });
+TDateTime TCustomIniFile::ReadDateTime(const AnsiString& Section, const AnsiString& Ident,
+                                       TDateTime Default) {
+    return ReadParsed(*this, Section, Ident, Default,
+                      [](const AnsiString& s, TDateTime& v) { return TryStrToDateTime(s, v); });
 }
 
 void TCustomIniFile::WriteDateTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value) {
@@ -385,7 +394,8 @@ void TIniFile::Change(F change) {
         if (fd < 0) WriteError(FileName);
         while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
         }
-        struct stat held {}, now {};
+        struct stat held {
+        }, now{};
         if (fstat(fd, &held) == 0 && stat(native.c_str(), &now) == 0 && held.st_ino == now.st_ino &&
             held.st_dev == now.st_dev)
             break;
@@ -405,7 +415,8 @@ void TIniFile::Change(F change) {
     if (!ok) WriteError(FileName);
 }
 
-AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) {
+AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident,
+                                const AnsiString& Default) {
     std::string v;
     return Load().Get(Section.str(), Ident.str(), v) ? AnsiString(v) : Default;
 }
@@ -417,9 +428,13 @@ void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, c
     });
 }
 
-void TIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) { Fill(Strings, Load().Keys(Section.str())); }
+void TIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) {
+    Fill(Strings, Load().Keys(Section.str()));
+}
 
-void TIniFile::ReadSections(TStrings* Strings) { Fill(Strings, Load().Sections()); }
+void TIniFile::ReadSections(TStrings* Strings) {
+    Fill(Strings, Load().Sections());
+}
 
 void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings) {
     std::vector<std::string> lines;
@@ -439,7 +454,9 @@ void TIniFile::UpdateFile() {}
 
 // --------------------------------------------------------------- TMemIniFile
 
-TMemIniFile::TMemIniFile(const AnsiString& fileName) : TCustomIniFile(fileName) { Rename(fileName, true); }
+TMemIniFile::TMemIniFile(const AnsiString& fileName) : TCustomIniFile(fileName) {
+    Rename(fileName, true);
+}
 TMemIniFile::~TMemIniFile() = default;
 
 void TMemIniFile::Rename(const AnsiString& fileName, bool Reload) {
@@ -450,7 +467,9 @@ void TMemIniFile::Rename(const AnsiString& fileName, bool Reload) {
     if (sys::MapPath(fileName, native) && ReadAll(native, bytes)) text_.Parse(bytes);
 }
 
-void TMemIniFile::Clear() { text_ = sys::IniText{}; }
+void TMemIniFile::Clear() {
+    text_ = sys::IniText{};
+}
 
 void TMemIniFile::GetStrings(TStrings* List) {
     if (!List) return;
@@ -464,7 +483,8 @@ void TMemIniFile::SetStrings(TStrings* List) {
     text_.Parse(all);
 }
 
-AnsiString TMemIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) {
+AnsiString TMemIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident,
+                                   const AnsiString& Default) {
     std::string v;
     return text_.Get(Section.str(), Ident.str(), v) ? AnsiString(v) : Default;
 }
@@ -473,9 +493,13 @@ void TMemIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident
     text_.Set(Section.str(), Ident.str(), Value.str());
 }
 
-void TMemIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) { Fill(Strings, text_.Keys(Section.str())); }
+void TMemIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) {
+    Fill(Strings, text_.Keys(Section.str()));
+}
 
-void TMemIniFile::ReadSections(TStrings* Strings) { Fill(Strings, text_.Sections()); }
+void TMemIniFile::ReadSections(TStrings* Strings) {
+    Fill(Strings, text_.Sections());
+}
 
 void TMemIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings) {
     std::vector<std::string> lines;
@@ -483,7 +507,9 @@ void TMemIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings
     Fill(Strings, lines);
 }
 
-void TMemIniFile::EraseSection(const AnsiString& Section) { text_.EraseSection(Section.str()); }
+void TMemIniFile::EraseSection(const AnsiString& Section) {
+    text_.EraseSection(Section.str());
+}
 
 void TMemIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident) {
     text_.DeleteKey(Section.str(), Ident.str());

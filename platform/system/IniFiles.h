@@ -63,7 +63,8 @@ public:
     bool SectionExists(const AnsiString& Section);
     bool ValueExists(const AnsiString& Section, const AnsiString& Ident);
 
-    virtual AnsiString ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) = 0;
+    virtual AnsiString ReadString(const AnsiString& Section, const AnsiString& Ident,
+                                  const AnsiString& Default) = 0;
     virtual void WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value) = 0;
     virtual int ReadInteger(const AnsiString& Section, const AnsiString& Ident, int Default);
     virtual void WriteInteger(const AnsiString& Section, const AnsiString& Ident, int Value);
@@ -92,7 +93,8 @@ public:
     explicit TIniFile(const AnsiString& fileName);
     ~TIniFile() override;
 
-    AnsiString ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) override;
+    AnsiString ReadString(const AnsiString& Section, const AnsiString& Ident,
+                          const AnsiString& Default) override;
     void WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value) override;
     void ReadSection(const AnsiString& Section, TStrings* Strings) override;
     void ReadSections(TStrings* Strings) override;
@@ -112,7 +114,8 @@ public:
     explicit TMemIniFile(const AnsiString& fileName);
     ~TMemIniFile() override;
 
-    AnsiString ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) override;
+    AnsiString ReadString(const AnsiString& Section, const AnsiString& Ident,
+                          const AnsiString& Default) override;
     void WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value) override;
     void ReadSection(const AnsiString& Section, TStrings* Strings) override;
     void ReadSections(TStrings* Strings) override;

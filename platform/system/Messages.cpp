@@ -101,7 +101,9 @@ QueueObject* QueueOfLocked(DWORD tid, bool create) {
     return q;
 }
 
-QueueObject* OwnQueueLocked() { return QueueOfLocked(GetCurrentThreadId(), true); }
+QueueObject* OwnQueueLocked() {
+    return QueueOfLocked(GetCurrentThreadId(), true);
+}
 
 DWORD MainTid() {
     DWORD t = g_mainThread.load();
@@ -110,52 +112,52 @@ DWORD MainTid() {
 
 void Run(Item& item) {
     switch (item.kind) {
-    case Kind::Closure:
-        if (!item.call) {
-            item.closure();
-            return;
-        }
-        {
-            std::exception_ptr error;
-            try {
+        case Kind::Closure:
+            if (!item.call) {
                 item.closure();
-            } catch (...) {
-                error = std::current_exception();
-            }
-            std::lock_guard<std::mutex> g(WaitLock());
-            item.call->error = error;
-            FinishCallLocked(*item.call);
-        }
-        return;
-    case Kind::Posted:
-    case Kind::Sent: {
-        MessageReceiver* receiver = nullptr;
-        {
-            std::lock_guard<std::mutex> g(WaitLock());
-            auto it = Windows().find(reinterpret_cast<uintptr_t>(item.target));
-            if (it != Windows().end()) receiver = it->second.receiver;
-        }
-        LRESULT result = 0;
-        std::exception_ptr error;
-        if (receiver) {
-            if (item.kind == Kind::Posted) {
-                receiver->Dispatch(item.msg, item.wParam, item.lParam);
                 return;
             }
-            try {
-                result = receiver->Dispatch(item.msg, item.wParam, item.lParam);
-            } catch (...) {
-                error = std::current_exception();
+            {
+                std::exception_ptr error;
+                try {
+                    item.closure();
+                } catch (...) {
+                    error = std::current_exception();
+                }
+                std::lock_guard<std::mutex> g(WaitLock());
+                item.call->error = error;
+                FinishCallLocked(*item.call);
             }
+            return;
+        case Kind::Posted:
+        case Kind::Sent: {
+            MessageReceiver* receiver = nullptr;
+            {
+                std::lock_guard<std::mutex> g(WaitLock());
+                auto it = Windows().find(reinterpret_cast<uintptr_t>(item.target));
+                if (it != Windows().end()) receiver = it->second.receiver;
+            }
+            LRESULT result = 0;
+            std::exception_ptr error;
+            if (receiver) {
+                if (item.kind == Kind::Posted) {
+                    receiver->Dispatch(item.msg, item.wParam, item.lParam);
+                    return;
+                }
+                try {
+                    result = receiver->Dispatch(item.msg, item.wParam, item.lParam);
+                } catch (...) {
+                    error = std::current_exception();
+                }
+            }
+            if (item.call) {
+                std::lock_guard<std::mutex> g(WaitLock());
+                item.call->result = result;
+                item.call->error = error;
+                FinishCallLocked(*item.call);
+            }
+            return;
         }
-        if (item.call) {
-            std::lock_guard<std::mutex> g(WaitLock());
-            item.call->result = result;
-            item.call->error = error;
-            FinishCallLocked(*item.call);
-        }
-        return;
-    }
     }
 }
 
@@ -273,9 +275,15 @@ void UnregisterWindow(HWND target) {
     Windows().erase(reinterpret_cast<uintptr_t>(target));
 }
 
-DWORD MainThreadId() { return MainTid(); }
-bool IsMainThread() { return GetCurrentThreadId() == MainTid(); }
-void SetMainThread() { g_mainThread.store(GetCurrentThreadId()); }
+DWORD MainThreadId() {
+    return MainTid();
+}
+bool IsMainThread() {
+    return GetCurrentThreadId() == MainTid();
+}
+void SetMainThread() {
+    g_mainThread.store(GetCurrentThreadId());
+}
 
 void QueueOnMainThread(std::function<void()> closure) {
     Item item{Kind::Closure, nullptr, 0, 0, 0, std::move(closure), {}};

@@ -78,7 +78,8 @@ std::vector<std::string> Folders() {
         size_t start = 0;
         while (start <= s.size()) {
             size_t colon = s.find(':', start);
-            std::string part = s.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+            std::string part =
+                s.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
             if (!part.empty()) out.push_back(part);
             if (colon == std::string::npos) break;
             start = colon + 1;
@@ -94,7 +95,8 @@ void* Open(const std::string& name, std::string& error) {
     std::string lib = LibraryName(name, isPackage);
     std::string path = isPackage ? sys::FindPackageFile(AnsiString(name)) : std::string();
     if (path.empty()) {
-        if (!isPackage && name.find_first_of("\\/:") != std::string::npos) path = sys::NativePath(AnsiString(name));
+        if (!isPackage && name.find_first_of("\\/:") != std::string::npos)
+            path = sys::NativePath(AnsiString(name));
         if (path.empty()) path = lib;  // the system's library path
     }
     void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -156,7 +158,9 @@ HMODULE LoadLibrary(const char* fileName) {
     return static_cast<HMODULE>(h);
 }
 
-HMODULE LoadLibraryA(const char* fileName) { return LoadLibrary(fileName); }
+HMODULE LoadLibraryA(const char* fileName) {
+    return LoadLibrary(fileName);
+}
 
 BOOL FreeLibrary(HMODULE module) {
     if (!module || dlclose(module) != 0) {

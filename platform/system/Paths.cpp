@@ -68,23 +68,23 @@ std::string ExeFolder() {
 std::string DefaultFolder(Folder f) {
     std::string v;
     switch (f) {
-    case Folder::CommonAppData:
-        v = Env("ORVANE_COMMON_APPDATA");
-        return v.empty() ? DataRoot() + "/common" : StripSlash(v);
-    case Folder::UserAppData:
-        v = Env("ORVANE_USER_APPDATA");
-        if (v.empty()) v = Env("XDG_CONFIG_HOME");
-        return v.empty() ? Home() + "/.config" : StripSlash(v);
-    case Folder::UserLocalAppData:
-        v = Env("ORVANE_USER_LOCAL_APPDATA");
-        if (v.empty()) v = Env("XDG_DATA_HOME");
-        return v.empty() ? Home() + "/.local/share" : StripSlash(v);
-    case Folder::Install:
-        v = Env("ORVANE_INSTALL");
-        return v.empty() ? ExeFolder() : StripSlash(v);
-    case Folder::Temp:
-        v = Env("TMPDIR");
-        return v.empty() ? std::string("/tmp") : StripSlash(v);
+        case Folder::CommonAppData:
+            v = Env("ORVANE_COMMON_APPDATA");
+            return v.empty() ? DataRoot() + "/common" : StripSlash(v);
+        case Folder::UserAppData:
+            v = Env("ORVANE_USER_APPDATA");
+            if (v.empty()) v = Env("XDG_CONFIG_HOME");
+            return v.empty() ? Home() + "/.config" : StripSlash(v);
+        case Folder::UserLocalAppData:
+            v = Env("ORVANE_USER_LOCAL_APPDATA");
+            if (v.empty()) v = Env("XDG_DATA_HOME");
+            return v.empty() ? Home() + "/.local/share" : StripSlash(v);
+        case Folder::Install:
+            v = Env("ORVANE_INSTALL");
+            return v.empty() ? ExeFolder() : StripSlash(v);
+        case Folder::Temp:
+            v = Env("TMPDIR");
+            return v.empty() ? std::string("/tmp") : StripSlash(v);
     }
     return "/tmp";
 }
@@ -104,7 +104,9 @@ std::string Upper(const std::string& s) {
     return r;
 }
 
-bool IsSep(char c) { return c == '\\' || c == '/'; }
+bool IsSep(char c) {
+    return c == '\\' || c == '/';
+}
 
 bool Exists(const std::string& p) {
     struct stat st;
@@ -358,7 +360,8 @@ bool Match(const std::string& pat, size_t p, const std::string& name, size_t n, 
             // At the end of the name a "." matches nothing when only wildcards follow.
             if (n == name.size()) {
                 bool onlyWild = true;
-                for (size_t k = p + 1; k < pat.size(); ++k) onlyWild = onlyWild && (pat[k] == '*' || pat[k] == '?');
+                for (size_t k = p + 1; k < pat.size(); ++k)
+                    onlyWild = onlyWild && (pat[k] == '*' || pat[k] == '?');
                 if (onlyWild) {
                     ++p;
                     continue;
@@ -388,10 +391,18 @@ int32_t SHGetFolderPath(HWND, int csidl, HANDLE, DWORD, char* path) {
     if (!path) return E_INVALIDARG;
     sys::Folder f;
     switch (csidl & 0xFF) {
-    case CSIDL_APPDATA: f = sys::Folder::UserAppData; break;
-    case CSIDL_LOCAL_APPDATA: f = sys::Folder::UserLocalAppData; break;
-    case CSIDL_COMMON_APPDATA: f = sys::Folder::CommonAppData; break;
-    default: path[0] = 0; return E_INVALIDARG;
+        case CSIDL_APPDATA:
+            f = sys::Folder::UserAppData;
+            break;
+        case CSIDL_LOCAL_APPDATA:
+            f = sys::Folder::UserLocalAppData;
+            break;
+        case CSIDL_COMMON_APPDATA:
+            f = sys::Folder::CommonAppData;
+            break;
+        default:
+            path[0] = 0;
+            return E_INVALIDARG;
     }
     std::string p = sys::FolderPath(f);
     if (p.size() >= static_cast<size_t>(MAX_PATH)) {
@@ -425,4 +436,6 @@ DWORD GetTempPath(DWORD bufferLength, char* buffer) {
     return static_cast<DWORD>(p.size());
 }
 
-DWORD GetTempPathA(DWORD bufferLength, char* buffer) { return GetTempPath(bufferLength, buffer); }
+DWORD GetTempPathA(DWORD bufferLength, char* buffer) {
+    return GetTempPath(bufferLength, buffer);
+}

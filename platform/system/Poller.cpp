@@ -61,7 +61,9 @@ private:
         std::shared_ptr<PollCallback> callback;
     };
 
-    static uint64_t Key(int fd, uint32_t gen) { return (static_cast<uint64_t>(static_cast<uint32_t>(fd)) << 32) | gen; }
+    static uint64_t Key(int fd, uint32_t gen) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(fd)) << 32) | gen;
+    }
 
     void Run() {
         epoll_event events[32];
@@ -94,8 +96,14 @@ Poller& Get() {
 
 }  // namespace
 
-bool PollWatch(int fd, uint32_t events, PollCallback cb) { return Get().Watch(fd, events, std::move(cb)); }
-bool PollRearm(int fd, uint32_t events) { return Get().Rearm(fd, events); }
-void PollUnwatch(int fd) { Get().Unwatch(fd); }
+bool PollWatch(int fd, uint32_t events, PollCallback cb) {
+    return Get().Watch(fd, events, std::move(cb));
+}
+bool PollRearm(int fd, uint32_t events) {
+    return Get().Rearm(fd, events);
+}
+void PollUnwatch(int fd) {
+    Get().Unwatch(fd);
+}
 
 }  // namespace sys::detail

@@ -106,7 +106,8 @@ bool FindProgram(const std::string& name, std::string& path) {
         std::string native;
         if (sys::MapPath(AnsiString(name), native) && tryBoth(native)) return true;
         // The mapping resolves case; without ".exe" the name may differ in case too.
-        if (EndsWithExe(name) && sys::MapPath(AnsiString(name.substr(0, name.size() - 4)), native) && IsExecutable(native)) {
+        if (EndsWithExe(name) && sys::MapPath(AnsiString(name.substr(0, name.size() - 4)), native) &&
+            IsExecutable(native)) {
             path = native;
             return true;
         }
@@ -208,26 +209,42 @@ HANDLE NewProcessHandle(pid_t pid) {
 
 const char* ErrorText(DWORD code) {
     switch (code) {
-    case ERROR_SUCCESS: return "The operation completed successfully.";
-    case ERROR_FILE_NOT_FOUND: return "The file was not found.";
-    case ERROR_PATH_NOT_FOUND: return "The path was not found.";
-    case ERROR_ACCESS_DENIED: return "Access is denied.";
-    case ERROR_INVALID_HANDLE: return "The handle is invalid.";
-    case ERROR_NOT_ENOUGH_MEMORY: return "Not enough memory.";
-    case ERROR_INVALID_PARAMETER: return "The parameter is incorrect.";
-    case ERROR_BROKEN_PIPE: return "The pipe has been ended.";
-    case ERROR_DISK_FULL: return "There is not enough space on the disk.";
-    case ERROR_ALREADY_EXISTS: return "The file already exists.";
-    case ERROR_MOD_NOT_FOUND: return "The module was not found.";
-    case ERROR_PROC_NOT_FOUND: return "The procedure was not found.";
-    case ERROR_TIMEOUT: return "The operation timed out.";
-    default: return nullptr;
+        case ERROR_SUCCESS:
+            return "The operation completed successfully.";
+        case ERROR_FILE_NOT_FOUND:
+            return "The file was not found.";
+        case ERROR_PATH_NOT_FOUND:
+            return "The path was not found.";
+        case ERROR_ACCESS_DENIED:
+            return "Access is denied.";
+        case ERROR_INVALID_HANDLE:
+            return "The handle is invalid.";
+        case ERROR_NOT_ENOUGH_MEMORY:
+            return "Not enough memory.";
+        case ERROR_INVALID_PARAMETER:
+            return "The parameter is incorrect.";
+        case ERROR_BROKEN_PIPE:
+            return "The pipe has been ended.";
+        case ERROR_DISK_FULL:
+            return "There is not enough space on the disk.";
+        case ERROR_ALREADY_EXISTS:
+            return "The file already exists.";
+        case ERROR_MOD_NOT_FOUND:
+            return "The module was not found.";
+        case ERROR_PROC_NOT_FOUND:
+            return "The procedure was not found.";
+        case ERROR_TIMEOUT:
+            return "The operation timed out.";
+        default:
+            return nullptr;
     }
 }
 
 }  // namespace
 
-HANDLE GetCurrentProcess() { return kCurrentProcess; }
+HANDLE GetCurrentProcess() {
+    return kCurrentProcess;
+}
 
 BOOL CreatePipe(HANDLE* readPipe, HANDLE* writePipe, SECURITY_ATTRIBUTES*, DWORD) {
     if (!readPipe || !writePipe) {
@@ -355,8 +372,8 @@ BOOL PeekNamedPipe(HANDLE pipe, void*, DWORD, DWORD* read, DWORD* available, DWO
     return 1;
 }
 
-BOOL CreateProcess(const char* applicationName, char* commandLine, SECURITY_ATTRIBUTES*, SECURITY_ATTRIBUTES*, BOOL,
-                   DWORD, void* environment, const char* currentDirectory, STARTUPINFO* startupInfo,
+BOOL CreateProcess(const char* applicationName, char* commandLine, SECURITY_ATTRIBUTES*, SECURITY_ATTRIBUTES*,
+                   BOOL, DWORD, void* environment, const char* currentDirectory, STARTUPINFO* startupInfo,
                    PROCESS_INFORMATION* processInformation) {
     std::vector<std::string> args = sys::SplitCommandLine(commandLine ? commandLine : "");
     if (applicationName && *applicationName) {
@@ -411,8 +428,9 @@ BOOL CreateProcess(const char* applicationName, char* commandLine, SECURITY_ATTR
 }
 
 BOOL CreateProcessA(const char* applicationName, char* commandLine, SECURITY_ATTRIBUTES* processAttributes,
-                    SECURITY_ATTRIBUTES* threadAttributes, BOOL inheritHandles, DWORD creationFlags, void* environment,
-                    const char* currentDirectory, STARTUPINFO* startupInfo, PROCESS_INFORMATION* processInformation) {
+                    SECURITY_ATTRIBUTES* threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                    void* environment, const char* currentDirectory, STARTUPINFO* startupInfo,
+                    PROCESS_INFORMATION* processInformation) {
     return CreateProcess(applicationName, commandLine, processAttributes, threadAttributes, inheritHandles,
                          creationFlags, environment, currentDirectory, startupInfo, processInformation);
 }
@@ -468,14 +486,18 @@ char* GetEnvironmentStrings() {
     return out;
 }
 
-char* GetEnvironmentStringsA() { return GetEnvironmentStrings(); }
+char* GetEnvironmentStringsA() {
+    return GetEnvironmentStrings();
+}
 
 BOOL FreeEnvironmentStrings(char* block) {
     std::free(block);
     return 1;
 }
 
-BOOL FreeEnvironmentStringsA(char* block) { return FreeEnvironmentStrings(block); }
+BOOL FreeEnvironmentStringsA(char* block) {
+    return FreeEnvironmentStrings(block);
+}
 
 DWORD FormatMessage(DWORD flags, const void*, DWORD messageId, DWORD, char* buffer, DWORD size, void*) {
     std::string text;
@@ -502,8 +524,8 @@ DWORD FormatMessage(DWORD flags, const void*, DWORD messageId, DWORD, char* buff
     return static_cast<DWORD>(text.size());
 }
 
-DWORD FormatMessageA(DWORD flags, const void* source, DWORD messageId, DWORD languageId, char* buffer, DWORD size,
-                     void* arguments) {
+DWORD FormatMessageA(DWORD flags, const void* source, DWORD messageId, DWORD languageId, char* buffer,
+                     DWORD size, void* arguments) {
     return FormatMessage(flags, source, messageId, languageId, buffer, size, arguments);
 }
 
@@ -519,7 +541,9 @@ int HandleToFd(HANDLE handle) {
     return f ? f->fd : -1;
 }
 
-HANDLE FdToHandle(int fd) { return Publish(new FileObject(fd)); }
+HANDLE FdToHandle(int fd) {
+    return Publish(new FileObject(fd));
+}
 
 std::vector<std::string> SplitCommandLine(const std::string& line) {
     std::vector<std::string> args;
@@ -577,8 +601,8 @@ Process::Process(const Options& options) {
         for (int f : {in[0], in[1], out[0], out[1]}) close(f);
         throw std::system_error(e, std::generic_category(), "pipe");
     }
-    pid_t pid = Spawn(options.args, options.hasEnvironment ? &options.environment : nullptr, options.workingDirectory,
-                      in[0], out[1], options.mergeStderr ? out[1] : err[1]);
+    pid_t pid = Spawn(options.args, options.hasEnvironment ? &options.environment : nullptr,
+                      options.workingDirectory, in[0], out[1], options.mergeStderr ? out[1] : err[1]);
     int e = errno;
     close(in[0]);
     close(out[1]);
@@ -638,9 +662,13 @@ std::string Process::ReadAllOutput() {
     return all;
 }
 
-bool Process::Wait(DWORD milliseconds) { return WaitForSingleObject(handle_, milliseconds) == WAIT_OBJECT_0; }
+bool Process::Wait(DWORD milliseconds) {
+    return WaitForSingleObject(handle_, milliseconds) == WAIT_OBJECT_0;
+}
 
-bool Process::Running() { return !Wait(0); }
+bool Process::Running() {
+    return !Wait(0);
+}
 
 int Process::ExitCode() {
     DWORD code = STILL_ACTIVE;
@@ -654,6 +682,8 @@ bool Process::Kill() {
     return TerminateProcess(handle_, 128 + SIGKILL) != 0 || !Running();
 }
 
-DWORD Process::Pid() const { return GetProcessId(handle_); }
+DWORD Process::Pid() const {
+    return GetProcessId(handle_);
+}
 
 }  // namespace sys

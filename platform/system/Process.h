@@ -75,7 +75,8 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, void* overla
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD* written, void* overlapped);
 // Bytes waiting in a pipe, without taking them. Fails with ERROR_BROKEN_PIPE
 // when nothing waits and every writer is gone.
-BOOL PeekNamedPipe(HANDLE pipe, void* buffer, DWORD size, DWORD* read, DWORD* available, DWORD* leftThisMessage);
+BOOL PeekNamedPipe(HANDLE pipe, void* buffer, DWORD size, DWORD* read, DWORD* available,
+                   DWORD* leftThisMessage);
 
 BOOL CreateProcess(const char* applicationName, char* commandLine, SECURITY_ATTRIBUTES* processAttributes,
                    SECURITY_ATTRIBUTES* threadAttributes, BOOL inheritHandles, DWORD creationFlags,
@@ -102,10 +103,10 @@ constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x0200;
 constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x1000;
 // The system's text for an error code. With FORMAT_MESSAGE_ALLOCATE_BUFFER
 // `buffer` is a char** that receives text to free with LocalFree.
-DWORD FormatMessage(DWORD flags, const void* source, DWORD messageId, DWORD languageId, char* buffer, DWORD size,
-                    void* arguments);
-DWORD FormatMessageA(DWORD flags, const void* source, DWORD messageId, DWORD languageId, char* buffer, DWORD size,
-                     void* arguments);
+DWORD FormatMessage(DWORD flags, const void* source, DWORD messageId, DWORD languageId, char* buffer,
+                    DWORD size, void* arguments);
+DWORD FormatMessageA(DWORD flags, const void* source, DWORD messageId, DWORD languageId, char* buffer,
+                     DWORD size, void* arguments);
 void* LocalFree(void* memory);
 
 namespace sys {
@@ -122,11 +123,11 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine);
 class Process {
 public:
     struct Options {
-        std::vector<std::string> args;  // program first
-        std::string workingDirectory;   // empty: ours
-        bool hasEnvironment = false;    // otherwise the child gets ours
+        std::vector<std::string> args;         // program first
+        std::string workingDirectory;          // empty: ours
+        bool hasEnvironment = false;           // otherwise the child gets ours
         std::vector<std::string> environment;  // "name=value"
-        bool mergeStderr = false;       // standard error into the output pipe
+        bool mergeStderr = false;              // standard error into the output pipe
     };
 
     // Throws std::system_error when the program cannot be started.

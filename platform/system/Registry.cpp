@@ -118,7 +118,8 @@ std::vector<std::string> SplitPath(const std::string& path) {
 
 void Serialize(const RegNode& node, const std::string& path, std::ostream& out) {
     out << '[' << Escape(path, true) << "]\n";
-    for (const auto& v : node.values) out << '"' << Escape(v.name, false) << "\"=" << v.type << ':' << Escape(v.data, false) << '\n';
+    for (const auto& v : node.values)
+        out << '"' << Escape(v.name, false) << "\"=" << v.type << ':' << Escape(v.data, false) << '\n';
     for (const auto& s : node.subs) Serialize(*s, path.empty() ? s->name : path + "\\" + s->name, out);
 }
 
@@ -148,9 +149,10 @@ std::unique_ptr<RegNode> Parse(std::istream& in) {
             if (q == std::string::npos || q + 1 >= line.size() || line[q + 1] != '=') continue;
             size_t colon = line.find(':', q + 2);
             if (colon == std::string::npos) continue;
-            RegValue v{Unescape(line.substr(1, q - 1)),
-                       static_cast<DWORD>(std::strtoul(line.substr(q + 2, colon - q - 2).c_str(), nullptr, 10)),
-                       Unescape(line.substr(colon + 1))};
+            RegValue v{
+                Unescape(line.substr(1, q - 1)),
+                static_cast<DWORD>(std::strtoul(line.substr(q + 2, colon - q - 2).c_str(), nullptr, 10)),
+                Unescape(line.substr(colon + 1))};
             if (RegValue* old = cur->Value(v.name))
                 *old = v;
             else
@@ -172,7 +174,9 @@ std::string FolderOf(bool machine) {
     return o.empty() ? DefaultFolder(machine) : o;
 }
 
-std::string FileOf(bool machine) { return FolderOf(machine) + "/registry.txt"; }
+std::string FileOf(bool machine) {
+    return FolderOf(machine) + "/registry.txt";
+}
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
@@ -228,7 +232,8 @@ LONG Modify(bool machine, F change) {
         out << kHeader << '\n';
         Serialize(*s.root, "", out);
         std::string text = out.str();
-        std::string tmp = file + ".tmp." + std::to_string(getpid()) + "." + std::to_string(GetCurrentThreadId());
+        std::string tmp =
+            file + ".tmp." + std::to_string(getpid()) + "." + std::to_string(GetCurrentThreadId());
         int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         bool ok = fd >= 0;
         size_t done = 0;
@@ -291,7 +296,9 @@ RegNode* Find(RegNode* root, const std::vector<std::string>& path) {
     return n;
 }
 
-Store& StoreOf(bool machine) { return machine ? St().machine : St().user; }
+Store& StoreOf(bool machine) {
+    return machine ? St().machine : St().user;
+}
 
 // Finds the handle's key in the refreshed tree (under St().lock).
 LONG Locate(HKEY key, REGSAM need, KeyHandle& h, RegNode*& node) {
@@ -318,14 +325,22 @@ LONG CopyOut(const RegValue& v, DWORD* type, BYTE* data, DWORD* dataSize) {
 
 DWORD TypeFlag(DWORD type) {
     switch (type) {
-    case REG_NONE: return RRF_RT_REG_NONE;
-    case REG_SZ: return RRF_RT_REG_SZ;
-    case REG_EXPAND_SZ: return RRF_RT_REG_EXPAND_SZ;
-    case REG_BINARY: return RRF_RT_REG_BINARY;
-    case REG_DWORD: return RRF_RT_REG_DWORD;
-    case REG_MULTI_SZ: return RRF_RT_REG_MULTI_SZ;
-    case REG_QWORD: return RRF_RT_REG_QWORD;
-    default: return 0;
+        case REG_NONE:
+            return RRF_RT_REG_NONE;
+        case REG_SZ:
+            return RRF_RT_REG_SZ;
+        case REG_EXPAND_SZ:
+            return RRF_RT_REG_EXPAND_SZ;
+        case REG_BINARY:
+            return RRF_RT_REG_BINARY;
+        case REG_DWORD:
+            return RRF_RT_REG_DWORD;
+        case REG_MULTI_SZ:
+            return RRF_RT_REG_MULTI_SZ;
+        case REG_QWORD:
+            return RRF_RT_REG_QWORD;
+        default:
+            return 0;
     }
 }
 
@@ -405,8 +420,8 @@ LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM ac
     return ERROR_SUCCESS;
 }
 
-LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options, REGSAM access,
-                     void* security, HKEY* result, DWORD* disposition) {
+LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options,
+                     REGSAM access, void* security, HKEY* result, DWORD* disposition) {
     return RegCreateKeyEx(key, subKey, reserved, keyClass, options, access, security, result, disposition);
 }
 
@@ -431,7 +446,8 @@ LONG RegQueryValueEx(HKEY key, const char* valueName, DWORD*, DWORD* type, BYTE*
     return CopyOut(*v, type, data, dataSize);
 }
 
-LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data, DWORD* dataSize) {
+LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data,
+                      DWORD* dataSize) {
     return RegQueryValueEx(key, valueName, reserved, type, data, dataSize);
 }
 
@@ -457,7 +473,8 @@ LONG RegSetValueEx(HKEY key, const char* valueName, DWORD, DWORD type, const BYT
     });
 }
 
-LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize) {
+LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type, const BYTE* data,
+                    DWORD dataSize) {
     return RegSetValueEx(key, valueName, reserved, type, data, dataSize);
 }
 
@@ -473,7 +490,8 @@ LONG RegGetValue(HKEY key, const char* subKey, const char* valueName, DWORD flag
     DWORD actual = 0, size = 0;
     LONG rc = RegQueryValueEx(k, valueName, nullptr, &actual, nullptr, &size);
     if (rc == ERROR_SUCCESS && !(TypeFlag(actual) & flags)) rc = static_cast<LONG>(ERROR_UNSUPPORTED_TYPE);
-    if (rc == ERROR_SUCCESS) rc = RegQueryValueEx(k, valueName, nullptr, type, static_cast<BYTE*>(data), dataSize);
+    if (rc == ERROR_SUCCESS)
+        rc = RegQueryValueEx(k, valueName, nullptr, type, static_cast<BYTE*>(data), dataSize);
     if (opened) RegCloseKey(k);
     return rc;
 }
@@ -503,7 +521,9 @@ LONG RegDeleteValue(HKEY key, const char* valueName) {
     });
 }
 
-LONG RegDeleteValueA(HKEY key, const char* valueName) { return RegDeleteValue(key, valueName); }
+LONG RegDeleteValueA(HKEY key, const char* valueName) {
+    return RegDeleteValue(key, valueName);
+}
 
 LONG RegDeleteKey(HKEY key, const char* subKey) {
     std::vector<std::string> rel = SplitPath(subKey ? subKey : "");
@@ -530,7 +550,9 @@ LONG RegDeleteKey(HKEY key, const char* subKey) {
     });
 }
 
-LONG RegDeleteKeyA(HKEY key, const char* subKey) { return RegDeleteKey(key, subKey); }
+LONG RegDeleteKeyA(HKEY key, const char* subKey) {
+    return RegDeleteKey(key, subKey);
+}
 
 namespace {
 LONG CopyName(const std::string& n, char* name, DWORD* nameLength) {
@@ -585,8 +607,8 @@ LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD*, 
     return CopyOut(v, type, data, dataSize);
 }
 
-LONG RegEnumValueA(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD* reserved, DWORD* type, BYTE* data,
-                   DWORD* dataSize) {
+LONG RegEnumValueA(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD* reserved, DWORD* type,
+                   BYTE* data, DWORD* dataSize) {
     return RegEnumValue(key, index, name, nameLength, reserved, type, data, dataSize);
 }
 
@@ -594,16 +616,21 @@ LONG RegEnumValueA(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD* 
 
 TRegistry::TRegistry() = default;
 TRegistry::TRegistry(REGSAM access) : Access(access) {}
-TRegistry::~TRegistry() { CloseKey(); }
+TRegistry::~TRegistry() {
+    CloseKey();
+}
 
-HKEY TRegistry::BaseKey(bool relative) const { return relative && current_ ? current_ : RootKey; }
+HKEY TRegistry::BaseKey(bool relative) const {
+    return relative && current_ ? current_ : RootKey;
+}
 
 bool TRegistry::Open(const AnsiString& key, bool canCreate, REGSAM access) {
     std::string k = key.str();
     bool relative = k.empty() || k[0] != '\\';
     if (!relative) k.erase(0, 1);
     HKEY opened = nullptr;
-    LONG rc = canCreate ? RegCreateKeyEx(BaseKey(relative), k.c_str(), 0, nullptr, 0, access, nullptr, &opened, nullptr)
+    LONG rc = canCreate ? RegCreateKeyEx(BaseKey(relative), k.c_str(), 0, nullptr, 0, access, nullptr,
+                                         &opened, nullptr)
                         : RegOpenKeyEx(BaseKey(relative), k.c_str(), 0, access, &opened);
     if (rc != ERROR_SUCCESS) return false;
     std::string newPath = (relative && current_ && !path_.IsEmpty()) ? path_.str() + "\\" + k : k;
@@ -613,9 +640,13 @@ bool TRegistry::Open(const AnsiString& key, bool canCreate, REGSAM access) {
     return true;
 }
 
-bool TRegistry::OpenKey(const AnsiString& Key, bool CanCreate) { return Open(Key, CanCreate, Access); }
+bool TRegistry::OpenKey(const AnsiString& Key, bool CanCreate) {
+    return Open(Key, CanCreate, Access);
+}
 
-bool TRegistry::OpenKeyReadOnly(const AnsiString& Key) { return Open(Key, false, KEY_READ); }
+bool TRegistry::OpenKeyReadOnly(const AnsiString& Key) {
+    return Open(Key, false, KEY_READ);
+}
 
 void TRegistry::CloseKey() {
     if (current_) RegCloseKey(current_);
@@ -628,7 +659,8 @@ bool TRegistry::CreateKey(const AnsiString& Key) {
     bool relative = k.empty() || k[0] != '\\';
     if (!relative) k.erase(0, 1);
     HKEY created = nullptr;
-    if (RegCreateKeyEx(BaseKey(relative), k.c_str(), 0, nullptr, 0, Access, nullptr, &created, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyEx(BaseKey(relative), k.c_str(), 0, nullptr, 0, Access, nullptr, &created, nullptr) !=
+        ERROR_SUCCESS)
         throw ERegistryException(AnsiString("Failed to create key " + Key.str()));
     RegCloseKey(created);
     return true;
@@ -654,7 +686,8 @@ bool TRegistry::KeyExists(const AnsiString& Key) {
 bool TRegistry::HasSubKeys() {
     char name[256];
     DWORD len = sizeof name;
-    return current_ && RegEnumKeyEx(current_, 0, name, &len, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    return current_ &&
+           RegEnumKeyEx(current_, 0, name, &len, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 void TRegistry::GetKeyNames(TStrings* Strings) {
@@ -664,7 +697,8 @@ void TRegistry::GetKeyNames(TStrings* Strings) {
     std::vector<char> name(1024);
     for (DWORD i = 0;; ++i) {
         DWORD len = static_cast<DWORD>(name.size());
-        if (RegEnumKeyEx(current_, i, name.data(), &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        if (RegEnumKeyEx(current_, i, name.data(), &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
         Strings->Add(AnsiString(std::string(name.data(), len)));
     }
 }
@@ -676,14 +710,16 @@ void TRegistry::GetValueNames(TStrings* Strings) {
     std::vector<char> name(1024);
     for (DWORD i = 0;; ++i) {
         DWORD len = static_cast<DWORD>(name.size());
-        if (RegEnumValue(current_, i, name.data(), &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        if (RegEnumValue(current_, i, name.data(), &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
         Strings->Add(AnsiString(std::string(name.data(), len)));
     }
 }
 
 bool TRegistry::ValueExists(const AnsiString& Name) {
     DWORD size = 0;
-    return current_ && RegQueryValueEx(current_, Name.c_str(), nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
+    return current_ &&
+           RegQueryValueEx(current_, Name.c_str(), nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
 }
 
 bool TRegistry::DeleteValue(const AnsiString& Name) {
@@ -696,7 +732,8 @@ void TRegistry::ReadTyped(const AnsiString& name, DWORD type, void* data, DWORD 
     if (RegQueryValueEx(k, name.c_str(), nullptr, &actual, static_cast<BYTE*>(data), &got) != ERROR_SUCCESS &&
         actual == 0)
         throw ERegistryException(AnsiString("Failed to get data for '" + name.str() + "'"));
-    if (actual != type || got != size) throw ERegistryException(AnsiString("Invalid data type for '" + name.str() + "'"));
+    if (actual != type || got != size)
+        throw ERegistryException(AnsiString("Invalid data type for '" + name.str() + "'"));
 }
 
 void TRegistry::WriteTyped(const AnsiString& name, DWORD type, const void* data, DWORD size) {
@@ -708,12 +745,13 @@ void TRegistry::WriteTyped(const AnsiString& name, DWORD type, const void* data,
 AnsiString TRegistry::ReadString(const AnsiString& Name) {
     HKEY k = current_ ? current_ : RootKey;
     DWORD type = 0, size = 0;
-    if (RegQueryValueEx(k, Name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return AnsiString();
+    if (RegQueryValueEx(k, Name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return AnsiString();
     if (type != REG_SZ && type != REG_EXPAND_SZ)
         throw ERegistryException(AnsiString("Invalid data type for '" + Name.str() + "'"));
     std::string buf(size, '\0');
-    if (size && RegQueryValueEx(k, Name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf.data()), &size) !=
-                    ERROR_SUCCESS)
+    if (size && RegQueryValueEx(k, Name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf.data()),
+                                &size) != ERROR_SUCCESS)
         throw ERegistryException(AnsiString("Failed to get data for '" + Name.str() + "'"));
     buf.resize(strnlen(buf.data(), buf.size()));
     return AnsiString(buf);
@@ -734,9 +772,13 @@ void TRegistry::WriteInteger(const AnsiString& Name, int Value) {
     WriteTyped(Name, REG_DWORD, &v, sizeof v);
 }
 
-bool TRegistry::ReadBool(const AnsiString& Name) { return ReadInteger(Name) != 0; }
+bool TRegistry::ReadBool(const AnsiString& Name) {
+    return ReadInteger(Name) != 0;
+}
 
-void TRegistry::WriteBool(const AnsiString& Name, bool Value) { WriteInteger(Name, Value ? 1 : 0); }
+void TRegistry::WriteBool(const AnsiString& Name, bool Value) {
+    WriteInteger(Name, Value ? 1 : 0);
+}
 
 double TRegistry::ReadFloat(const AnsiString& Name) {
     double v = 0;
@@ -744,8 +786,14 @@ double TRegistry::ReadFloat(const AnsiString& Name) {
     return v;
 }
 
-void TRegistry::WriteFloat(const AnsiString& Name, double Value) { WriteTyped(Name, REG_BINARY, &Value, sizeof Value); }
+void TRegistry::WriteFloat(const AnsiString& Name, double Value) {
+    WriteTyped(Name, REG_BINARY, &Value, sizeof Value);
+}
 
-TDateTime TRegistry::ReadDateTime(const AnsiString& Name) { return TDateTime(ReadFloat(Name)); }
+TDateTime TRegistry::ReadDateTime(const AnsiString& Name) {
+    return TDateTime(ReadFloat(Name));
+}
 
-void TRegistry::WriteDateTime(const AnsiString& Name, TDateTime Value) { WriteFloat(Name, Value.Val); }
+void TRegistry::WriteDateTime(const AnsiString& Name, TDateTime Value) {
+    WriteFloat(Name, Value.Val);
+}

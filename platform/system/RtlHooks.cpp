@@ -9,9 +9,13 @@
 
 namespace {
 
-std::string MapForRtl(const AnsiString& fileName) { return sys::NativePath(fileName); }
+std::string MapForRtl(const AnsiString& fileName) {
+    return sys::NativePath(fileName);
+}
 
-int64_t RealtimeForRtl() { return sys::CurrentClock().RealtimeNs(); }
+int64_t RealtimeForRtl() {
+    return sys::CurrentClock().RealtimeNs();
+}
 
 const bool g_installed = [] {
     rtl::SetFileNameMapper(&MapForRtl);

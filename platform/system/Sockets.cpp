@@ -180,10 +180,18 @@ int WSAEnumNetworkEvents(SOCKET s, HANDLE event, WSANETWORKEVENTS* out) {
     return 0;
 }
 
-HANDLE WSACreateEvent() { return CreateEvent(nullptr, 1, 0, nullptr); }
-BOOL WSACloseEvent(HANDLE event) { return CloseHandle(event); }
-BOOL WSASetEvent(HANDLE event) { return SetEvent(event); }
-BOOL WSAResetEvent(HANDLE event) { return ResetEvent(event); }
+HANDLE WSACreateEvent() {
+    return CreateEvent(nullptr, 1, 0, nullptr);
+}
+BOOL WSACloseEvent(HANDLE event) {
+    return CloseHandle(event);
+}
+BOOL WSASetEvent(HANDLE event) {
+    return SetEvent(event);
+}
+BOOL WSAResetEvent(HANDLE event) {
+    return ResetEvent(event);
+}
 
 DWORD WSAWaitForMultipleEvents(DWORD count, const HANDLE* events, BOOL waitAll, DWORD milliseconds, BOOL) {
     return WaitForMultipleObjects(count, events, waitAll, milliseconds);

@@ -56,4 +56,5 @@ HANDLE WSACreateEvent();
 BOOL WSACloseEvent(HANDLE event);
 BOOL WSASetEvent(HANDLE event);
 BOOL WSAResetEvent(HANDLE event);
-DWORD WSAWaitForMultipleEvents(DWORD count, const HANDLE* events, BOOL waitAll, DWORD milliseconds, BOOL alertable);
+DWORD WSAWaitForMultipleEvents(DWORD count, const HANDLE* events, BOOL waitAll, DWORD milliseconds,
+                               BOOL alertable);

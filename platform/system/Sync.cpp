@@ -76,7 +76,9 @@ HeldMutexes::~HeldMutexes() {
 
 }  // namespace
 
-std::mutex& WaitLock() { return Reg().lock; }
+std::mutex& WaitLock() {
+    return Reg().lock;
+}
 
 KernelObject::KernelObject() = default;
 KernelObject::~KernelObject() = default;
@@ -99,7 +101,9 @@ KernelObject* LookupLocked(HANDLE handle) {
     return object;
 }
 
-void AddRefLocked(KernelObject* object) { ++object->refs; }
+void AddRefLocked(KernelObject* object) {
+    ++object->refs;
+}
 
 void ReleaseLocked(std::unique_lock<std::mutex>& lock, KernelObject* object) {
     if (--object->refs > 0) return;
@@ -262,7 +266,9 @@ DWORD GetCurrentThreadId() {
     return id;
 }
 
-DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+DWORD GetCurrentProcessId() {
+    return static_cast<DWORD>(getpid());
+}
 
 HANDLE CreateEvent(void*, BOOL manualReset, BOOL initialState, const char* name) {
     if (name && *name) {
@@ -390,13 +396,21 @@ DWORD WaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, BOOL waitAll,
     return WaitForMultipleObjects(count, handles, waitAll, milliseconds);
 }
 
-void InitializeCriticalSection(CRITICAL_SECTION* cs) { cs->impl = new std::recursive_mutex; }
+void InitializeCriticalSection(CRITICAL_SECTION* cs) {
+    cs->impl = new std::recursive_mutex;
+}
 
 void DeleteCriticalSection(CRITICAL_SECTION* cs) {
     delete cs->impl;
     cs->impl = nullptr;
 }
 
-void EnterCriticalSection(CRITICAL_SECTION* cs) { cs->impl->lock(); }
-void LeaveCriticalSection(CRITICAL_SECTION* cs) { cs->impl->unlock(); }
-BOOL TryEnterCriticalSection(CRITICAL_SECTION* cs) { return cs->impl->try_lock() ? 1 : 0; }
+void EnterCriticalSection(CRITICAL_SECTION* cs) {
+    cs->impl->lock();
+}
+void LeaveCriticalSection(CRITICAL_SECTION* cs) {
+    cs->impl->unlock();
+}
+BOOL TryEnterCriticalSection(CRITICAL_SECTION* cs) {
+    return cs->impl->try_lock() ? 1 : 0;
+}

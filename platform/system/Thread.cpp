@@ -22,7 +22,9 @@ public:
     DWORD exitCode = STILL_ACTIVE;
 };
 
-HANDLE NewThreadHandle() { return Publish(new ThreadObject); }
+HANDLE NewThreadHandle() {
+    return Publish(new ThreadObject);
+}
 
 void MarkEnded(HANDLE h, DWORD exitCode) {
     std::lock_guard<std::mutex> g(WaitLock());
@@ -88,7 +90,9 @@ void TThread::Resume() {
     if (!started_) Start();
 }
 
-void TThread::Terminate() { Terminated.store(true); }
+void TThread::Terminate() {
+    Terminated.store(true);
+}
 
 DWORD TThread::WaitFor() {
     if (!started_) throw EThread("Cannot wait for a thread that was not started");
@@ -107,13 +111,21 @@ DWORD TThread::WaitFor() {
     return static_cast<DWORD>(ReturnValue.load());
 }
 
-void TThread::Synchronize(const std::function<void()>& method) { sys::SynchronizeOnMainThread(method); }
+void TThread::Synchronize(const std::function<void()>& method) {
+    sys::SynchronizeOnMainThread(method);
+}
 
-void TThread::Synchronize(TThread*, const std::function<void()>& method) { sys::SynchronizeOnMainThread(method); }
+void TThread::Synchronize(TThread*, const std::function<void()>& method) {
+    sys::SynchronizeOnMainThread(method);
+}
 
-void TThread::Queue(std::function<void()> method) { sys::QueueOnMainThread(std::move(method)); }
+void TThread::Queue(std::function<void()> method) {
+    sys::QueueOnMainThread(std::move(method));
+}
 
-void TThread::Queue(TThread*, std::function<void()> method) { sys::QueueOnMainThread(std::move(method)); }
+void TThread::Queue(TThread*, std::function<void()> method) {
+    sys::QueueOnMainThread(std::move(method));
+}
 
 void TThread::DoTerminate() {
     if (OnTerminate) Synchronize([this] { OnTerminate(this); });

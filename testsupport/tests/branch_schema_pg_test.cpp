@@ -26,8 +26,10 @@ TEST(BranchSchema, UpdateVoorraadAddsDeltasInBothForms) {
     zttest::PgTestDb db;
     db.ApplyBranchSchema();
     Conn c(db.ConnInfo());
-    c.Value("SELECT update_voorraad(12,5000,-1.000000,2.000000,0.000000,0.000000,0.000000,0.000000,0.500000);");
-    c.Value("SELECT update_voorraad(12,5000,-1.000000,2.000000,0.000000,0.000000,0.000000,0.000000,0.500000);");
+    c.Value(
+        "SELECT update_voorraad(12,5000,-1.000000,2.000000,0.000000,0.000000,0.000000,0.000000,0.500000);");
+    c.Value(
+        "SELECT update_voorraad(12,5000,-1.000000,2.000000,0.000000,0.000000,0.000000,0.000000,0.500000);");
     c.Value("SELECT update_voorraad(12::int4, 5000::int4, 3::numeric, 0::numeric, 1::numeric, 0::numeric);");
     c.Value("SELECT update_voorraad(NULL,5000,7,0,0,0,0,0,0);");
     EXPECT_EQ(c.Value("SELECT aantal || '/' || inbestel || '/' || inorder || '/' || teontvangen "

@@ -20,8 +20,8 @@ TEST(FBException, SpecialePrijsMarkersCompareExactly) {
         const char* text;
         int code;
     } cases[] = {
-        {"GRATIS", 1},  {"VRAAGOM", 2}, {"NEGVRAAGOM", 3}, {"", 0},          {"gratis", 0},
-        {"GRATIS ", 0}, {" GRATIS", 0}, {"VraagOm", 0},    {"NEGVRAAGOMX", 0}, {"NEG", 0},
+        {"GRATIS", 1},  {"VRAAGOM", 2}, {"NEGVRAAGOM", 3},  {"", 0},    {"gratis", 0}, {"GRATIS ", 0},
+        {" GRATIS", 0}, {"VraagOm", 0}, {"NEGVRAAGOMX", 0}, {"NEG", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(SpecialePrijsStrToEnum(c.text), c.code) << '"' << c.text << '"';
 }

@@ -128,8 +128,9 @@ TEST_F(InkoopPgTest, DeliveryAndLinesInOneTransaction) {
         bestelregelId = bestelregels.Insert(br);
         tx.Commit();
     }
-    EXPECT_EQ(Rows("SELECT medewerker_nr, relatie_nr, bestelling_id IS NOT NULL, betreft, datum FROM levering"),
-              "<NULL>,3,t,,2025-07-01 00:00:00");
+    EXPECT_EQ(
+        Rows("SELECT medewerker_nr, relatie_nr, bestelling_id IS NOT NULL, betreft, datum FROM levering"),
+        "<NULL>,3,t,,2025-07-01 00:00:00");
     EXPECT_EQ(Rows("SELECT regelnr, artikel_nr, aantal::float8, vrdhist_id FROM levering_regel"),
               "1,123456789012,2.5,0");
     EXPECT_EQ(Rows("SELECT vrdhist_id FROM bestelling_regel"), "0");
@@ -142,8 +143,9 @@ TEST_F(InkoopPgTest, DeliveryAndLinesInOneTransaction) {
     EXPECT_DOUBLE_EQ(static_cast<double>(l->datum), static_cast<double>(TDateTime(2025, 7, 1)));
     // A date column (not a timestamp) reads as well.
     const FDomainClassPtr alsDatum = FLeveringMapper(&conn_).Load(PgRow(
-        0, conn_.Query("SELECT id,filiaal_id,jaar,nummer,datum::date,medewerker_nr,relatie_nr,bestelling_id,betreft "
-                       "FROM levering")));
+        0, conn_.Query(
+               "SELECT id,filiaal_id,jaar,nummer,datum::date,medewerker_nr,relatie_nr,bestelling_id,betreft "
+               "FROM levering")));
     EXPECT_DOUBLE_EQ(static_cast<double>(dynamic_cast<FLevering&>(*alsDatum).datum),
                      static_cast<double>(TDateTime(2025, 7, 1)));
 
@@ -174,7 +176,8 @@ TEST_F(InkoopPgTest, ArticleSupplierWithoutSupplierIsStoredAsNull) {
         a->SetInkoopPrijs(12.5);
         std::unique_ptr<FDataMapper> mapper(new FArtikelLeverancierMapper(&conn_));
         const int64_t id = mapper->Insert(a);
-        EXPECT_EQ(Rows("SELECT relatie_nr FROM artikel_leverancier WHERE id = " + std::to_string(id)), c.stored);
+        EXPECT_EQ(Rows("SELECT relatie_nr FROM artikel_leverancier WHERE id = " + std::to_string(id)),
+                  c.stored);
         FArtikelLeverancierPtr terug = FArtikelLeverancierMapper(&conn_).Find(id);
         EXPECT_EQ(terug->relatie_nr, c.loaded);
         EXPECT_EQ(terug->artikel_nr, 1001);

@@ -75,8 +75,10 @@ protected:
         return text;
     }
     std::string Tabellen(const std::string& base) {
-        return Rows("SELECT string_agg(table_name, ' ' ORDER BY table_name) FROM information_schema.tables "
-                    "WHERE table_schema = 'public' AND table_name LIKE '" + base + "\\_j%'");
+        return Rows(
+            "SELECT string_agg(table_name, ' ' ORDER BY table_name) FROM information_schema.tables "
+            "WHERE table_schema = 'public' AND table_name LIKE '" +
+            base + "\\_j%'");
     }
     // Whether a row of the year reaches its child table through the base.
     bool Routeert(int jaar) {
@@ -110,10 +112,11 @@ TEST_F(PartitiesPgTest, FirstYearOnAnEmptyDatabaseRoutesOnlyThatYear) {
     EXPECT_EQ(Rows("SELECT (length(prosrc) - length(replace(prosrc, 'WHEN', ''))) / 4 FROM pg_proc "
                    "WHERE proname = 'stuks_insert_partition_trigger'"),
               "1");
-    EXPECT_EQ(Rows("SELECT count(*) FROM pg_indexes WHERE indexname IN ('stukhist_j2025_jaar_nr_idx', "
-                   "'stukafschr_j2025_jaar_nr_idx', 'stukafschr_j2025_tijdstip_idx', 'stukwzg_j2025_jaar_nr_idx', "
-                   "'stukwzg_j2025_tijdstip_idx')"),
-              "5");
+    EXPECT_EQ(
+        Rows("SELECT count(*) FROM pg_indexes WHERE indexname IN ('stukhist_j2025_jaar_nr_idx', "
+             "'stukafschr_j2025_jaar_nr_idx', 'stukafschr_j2025_tijdstip_idx', 'stukwzg_j2025_jaar_nr_idx', "
+             "'stukwzg_j2025_tijdstip_idx')"),
+        "5");
     EXPECT_EQ(Rows("SELECT string_agg(conname, ' ' ORDER BY conname) FROM pg_constraint "
                    "WHERE conrelid = 'stuks_j2025'::regclass AND contype = 'f'"),
               "stuks_j2025_artikel_nr_fkey stuks_j2025_verkoop_stukshist_id_fkey "

@@ -84,8 +84,8 @@ TEST_F(VoorraadPgTest, LoadKeepsTheObjectAsFirstLoaded) {
     FVoorraadHistoriePtr eerst = lezer.Find(id);
     conn_.Query("UPDATE vrdhist SET aantal = 99, artikel_nr = 6 WHERE id = " + std::to_string(id));
 
-    const boost::shared_ptr<PgResult> r =
-        conn_.Query("SELECT id,filiaal_id,artikel_nr,aantal,inbestel,inorder,tefactureren,datum,soort FROM vrdhist");
+    const boost::shared_ptr<PgResult> r = conn_.Query(
+        "SELECT id,filiaal_id,artikel_nr,aantal,inbestel,inorder,tefactureren,datum,soort FROM vrdhist");
     const FDomainClassPtr geladen = lezer.Load(PgRow(0, r));
     EXPECT_EQ(geladen, eerst);
     EXPECT_DOUBLE_EQ(eerst->aantal, 1);
@@ -94,7 +94,8 @@ TEST_F(VoorraadPgTest, LoadKeepsTheObjectAsFirstLoaded) {
     // A fresh mapper sees the new values; the same id twice gives one object.
     const boost::shared_ptr<PgResult> twee = conn_.Query(
         "SELECT id,filiaal_id,artikel_nr,aantal,inbestel,inorder,tefactureren,datum,soort FROM vrdhist "
-        "UNION ALL SELECT id,filiaal_id,artikel_nr,aantal,inbestel,inorder,tefactureren,datum,soort FROM vrdhist");
+        "UNION ALL SELECT id,filiaal_id,artikel_nr,aantal,inbestel,inorder,tefactureren,datum,soort FROM "
+        "vrdhist");
     FVoorraadHistorieMapper vers(&conn_);
     const std::vector<FDomainClassPtr> alle = vers.LoadAll(twee);
     ASSERT_EQ(alle.size(), 2u);
@@ -110,7 +111,9 @@ namespace {
 class ArtikelAantalMapper : public FDataMapper {
 public:
     explicit ArtikelAantalMapper(PgConnection* conn) : FDataMapper(conn) {}
-    std::string FindStatement() const override { return "SELECT id,artikel_nr,aantal FROM vrdhist WHERE id=$1;"; }
+    std::string FindStatement() const override {
+        return "SELECT id,artikel_nr,aantal FROM vrdhist WHERE id=$1;";
+    }
     std::string InsertStatement() const override { return ""; }
     std::string UpdateStatement() const override { return ""; }
     void GetParams(FDomainClass*, PgParams&) override {}
@@ -182,7 +185,8 @@ TEST_F(VoorraadPgTest, BatchIsOneStockQueryAndOneInsertInAddOrder) {
 
     long filiaal = 12;
     batch.Add(&filiaal, e_VrdHistSoort(5), 5000, -1, 0, 0, 0, 0, 0, 0);
-    batch.Add(nullptr, static_cast<e_VrdHistSoort>(130), 5001, 2, 1, 0, 0, 0, 0, 3, TDateTime(2024, 2, 29) + 0.25);
+    batch.Add(nullptr, static_cast<e_VrdHistSoort>(130), 5001, 2, 1, 0, 0, 0, 0, 3,
+              TDateTime(2024, 2, 29) + 0.25);
     batch.Add(&filiaal, e_VrdHistSoort(5), 5000, -1.5, 0, 0.25, 0, 1, 2, 0);
     const boost::shared_ptr<PgResult> ids = batch.Execute(conn_);
     ASSERT_TRUE(ids);
@@ -210,9 +214,11 @@ TEST_F(VoorraadPgTest, BatchIsOneStockQueryAndOneInsertInAddOrder) {
     EXPECT_EQ(Rows("SELECT count(*) FROM vrdhist "
                    "WHERE datum BETWEEN now()::timestamp - interval '1 minute' AND now()::timestamp"),
               "2");
-    EXPECT_EQ(Rows("SELECT COALESCE(filiaal_id, -1), artikel_nr, aantal::float8, inbestel::float8, inorder::float8, "
-                   "inwsorder::float8, inifopdracht::float8, teontvangen::float8 FROM voorraad ORDER BY 1, 2"),
-              "-1,5001,2,1,0,0,0,3;12,5000,-2.5,0,0.25,1,2,0");
+    EXPECT_EQ(
+        Rows(
+            "SELECT COALESCE(filiaal_id, -1), artikel_nr, aantal::float8, inbestel::float8, inorder::float8, "
+            "inwsorder::float8, inifopdracht::float8, teontvangen::float8 FROM voorraad ORDER BY 1, 2"),
+        "-1,5001,2,1,0,0,0,3;12,5000,-2.5,0,0.25,1,2,0");
 }
 
 TEST_F(VoorraadPgTest, LinkedExecuteWritesOneLinkRowPerHistoryRow) {
@@ -228,7 +234,8 @@ TEST_F(VoorraadPgTest, LinkedExecuteWritesOneLinkRowPerHistoryRow) {
     conn_.Query("CREATE TABLE uuid_link (doc uuid NOT NULL, vrdhist_id bigint NOT NULL)");
     const ZeltoUtility::Uuid doc = ZeltoUtility::Uuid::Create();
     batch.Execute(conn_, "uuid_link", "doc", "vrdhist_id", doc);
-    EXPECT_EQ(Rows("SELECT count(*), count(DISTINCT vrdhist_id) FROM uuid_link WHERE doc = '" + doc.ToString().str() + "'"),
+    EXPECT_EQ(Rows("SELECT count(*), count(DISTINCT vrdhist_id) FROM uuid_link WHERE doc = '" +
+                   doc.ToString().str() + "'"),
               "3,3");
     EXPECT_EQ(Rows("SELECT aantal::float8 FROM voorraad WHERE artikel_nr = 100"), "2");
     EXPECT_EQ(Rows("SELECT count(*) FROM vrdhist"), "6");

@@ -11,8 +11,8 @@ using ZeltoPostgres::PgParams;
 
 namespace {
 
-const std::vector<std::string> kColumns{"filiaal_id", "soort",        "artikel_nr",  "aantal",
-                                        "inbestel",   "inorder",      "tefactureren", "inwsorder",
+const std::vector<std::string> kColumns{"filiaal_id",   "soort",       "artikel_nr",   "aantal",
+                                        "inbestel",     "inorder",     "tefactureren", "inwsorder",
                                         "inifopdracht", "teontvangen", "datum"};
 
 }  // namespace
@@ -25,14 +25,17 @@ TEST(VoorraadWijzigingen, UpdateTextIsOneCallPerChange) {
     long filiaal = 12;
     batch.Add(&filiaal, e_VrdHistSoort(3), 5000, -1, 0, 0, 0, 0, 0, 0);
     EXPECT_FALSE(batch.IsEmpty());
-    EXPECT_EQ(batch.GetUpdateText(),
-              "SELECT update_voorraad(12,5000,-1.000000,0.000000,0.000000,0.000000,0.000000,0.000000,0.000000);\n");
+    EXPECT_EQ(
+        batch.GetUpdateText(),
+        "SELECT update_voorraad(12,5000,-1.000000,0.000000,0.000000,0.000000,0.000000,0.000000,0.000000);\n");
 
-    batch.Add(nullptr, e_VrdHistSoort(1), 9876543210LL, 0.5, 1.25, -2, 3.1234567, 4, 5, -6, TDateTime(46000.5));
-    EXPECT_EQ(batch.GetUpdateText(),
-              "SELECT update_voorraad(12,5000,-1.000000,0.000000,0.000000,0.000000,0.000000,0.000000,0.000000);\n"
-              "SELECT update_voorraad(NULL,9876543210,0.500000,1.250000,-2.000000,3.123457,4.000000,5.000000,"
-              "-6.000000);\n");
+    batch.Add(nullptr, e_VrdHistSoort(1), 9876543210LL, 0.5, 1.25, -2, 3.1234567, 4, 5, -6,
+              TDateTime(46000.5));
+    EXPECT_EQ(
+        batch.GetUpdateText(),
+        "SELECT update_voorraad(12,5000,-1.000000,0.000000,0.000000,0.000000,0.000000,0.000000,0.000000);\n"
+        "SELECT update_voorraad(NULL,9876543210,0.500000,1.250000,-2.000000,3.123457,4.000000,5.000000,"
+        "-6.000000);\n");
     ASSERT_EQ(batch.GetRows().size(), 2u);
 }
 

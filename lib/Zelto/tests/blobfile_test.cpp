@@ -63,8 +63,9 @@ TEST_F(BlobFileTest, TenThousandBytesInBlocksOf4080) {
     EXPECT_EQ(f.GetBlokGrootte(), 4080);
     EXPECT_EQ(f.GetDataGrootte(), 4064);
     f.Vervang(nr, data.data(), 100);
-    EXPECT_EQ(ReadFile(Data("scan.blb")), Block(4080, {4080, 3}) + Block(4080, {100, 0, 2, 1}, data.substr(0, 100)) +
-                                               Block(4080, {0, 4}) + Block(4080, {0, 0}));
+    EXPECT_EQ(ReadFile(Data("scan.blb")), Block(4080, {4080, 3}) +
+                                              Block(4080, {100, 0, 2, 1}, data.substr(0, 100)) +
+                                              Block(4080, {0, 4}) + Block(4080, {0, 0}));
     // Growing again takes the freed blocks, head first.
     f.Vervang(nr, data.data(), 5000);
     EXPECT_EQ(ReadFile(Data("scan.blb")).substr(4080, 16), Le({5000, 3, 2, 1}));
@@ -79,8 +80,9 @@ TEST_F(BlobFileTest, TenThousandBytesInBlocksOf4080) {
 TEST_F(BlobFileTest, FreedChainGoesBeforeTheOldFreeList) {
     // Blocks of 32 (16 payload): blob 2 -> 5 -> 3, free list 7.
     std::string file = Block(32, {32, 7}) + Block(32, {40, 5, 2, 1}, "aaaaaaaaaaaaaaaa") +
-                       Block(32, {40, 0, 2, 3}, "cccccccc") + Block(32, {}) + Block(32, {40, 3, 2, 2}, "bbbbbbbbbbbbbbbb") +
-                       Block(32, {}) + Block(32, {0, 0}) + Block(32, {});
+                       Block(32, {40, 0, 2, 3}, "cccccccc") + Block(32, {}) +
+                       Block(32, {40, 3, 2, 2}, "bbbbbbbbbbbbbbbb") + Block(32, {}) + Block(32, {0, 0}) +
+                       Block(32, {});
     WriteFile(Data("t.blb"), file);
     BlobFile f("t.blb", 4096);
     ASSERT_EQ(f.GetBlokGrootte(), 32);
@@ -88,8 +90,9 @@ TEST_F(BlobFileTest, FreedChainGoesBeforeTheOldFreeList) {
     f.Inlezen(2, back.data());
     EXPECT_EQ(back, std::string(16, 'a') + std::string(16, 'b') + "cccccccc");
     f.Verwijder(2);
-    EXPECT_EQ(ReadFile(Data("t.blb")), Block(32, {32, 2}) + Block(32, {0, 5}) + Block(32, {0, 7}) + Block(32, {}) +
-                                           Block(32, {0, 3}) + Block(32, {}) + Block(32, {0, 0}) + Block(32, {}));
+    EXPECT_EQ(ReadFile(Data("t.blb")), Block(32, {32, 2}) + Block(32, {0, 5}) + Block(32, {0, 7}) +
+                                           Block(32, {}) + Block(32, {0, 3}) + Block(32, {}) +
+                                           Block(32, {0, 0}) + Block(32, {}));
     // Reuse: 2, 5, 3, 7, then new blocks at the end.
     for (long want : {2, 5, 3, 7, 9}) EXPECT_EQ(f.GetFreeRecord(), want);
     f.Verwijder(0);  // nothing
@@ -168,8 +171,8 @@ TEST_F(BlobFileTest, DamagedFiles) {
     EXPECT_THROW(BlobFile("kort.blb", 64), ztlib::EMRFileCorrupt);  // 3 bytes are no multiple of 64
 
     // Blob 2 loops 2 -> 3 -> 2; blob 4 links to the header.
-    const std::string file = Block(32, {32, 0}) + Block(32, {40, 3, 2, 1}) + Block(32, {40, 2, 2, 2}) +
-                             Block(32, {40, 1, 4, 1});
+    const std::string file =
+        Block(32, {32, 0}) + Block(32, {40, 3, 2, 1}) + Block(32, {40, 2, 2, 2}) + Block(32, {40, 1, 4, 1});
     WriteFile(Data("loop.blb"), file);
     BlobFile f("loop.blb", 32);
     std::string buffer(64, '\0');

@@ -120,18 +120,20 @@ TEST_F(ComPortTest, LineSettings) {
     // parity bit, which it forces to eight bits without parity: the kind of
     // parity (odd, mark) and its checking show that parity was asked for.
     const Case cases[] = {
-        {9600, 8, ComPort::NoParity, ComPort::OneStopBit, 0, B9600, CS8, PARODD | CMSPAR | CSTOPB | CRTSCTS, 0,
-         INPCK | IXON | IXOFF},
+        {9600, 8, ComPort::NoParity, ComPort::OneStopBit, 0, B9600, CS8, PARODD | CMSPAR | CSTOPB | CRTSCTS,
+         0, INPCK | IXON | IXOFF},
         {19200, 7, ComPort::EvenParity, ComPort::TwoStopBits, 1, B19200, CSTOPB, PARODD | CMSPAR,
          INPCK | IXON | IXOFF, 0},
         {115200, 8, ComPort::OddParity, ComPort::OneStopBit, 2, B115200, CS8 | PARODD, CMSPAR | CSTOPB, INPCK,
          IXON | IXOFF},
-        {4800, 8, ComPort::MarkParity, ComPort::OneStopBit, 9, B4800, PARODD | CMSPAR, 0, INPCK, IXON | IXOFF},
+        {4800, 8, ComPort::MarkParity, ComPort::OneStopBit, 9, B4800, PARODD | CMSPAR, 0, INPCK,
+         IXON | IXOFF},
         {2400, 8, ComPort::SpaceParity, ComPort::OneStopBit, 0, B2400, CMSPAR, PARODD, INPCK, 0},
     };
     for (const auto& c : cases) {
         ComPort port;
-        ASSERT_TRUE(port.Open(7, c.baud, c.data, c.parity, c.stop, static_cast<ComPort::t_FlowControl>(c.flow)));
+        ASSERT_TRUE(
+            port.Open(7, c.baud, c.data, c.parity, c.stop, static_cast<ComPort::t_FlowControl>(c.flow)));
         termios t = Lijn();
         EXPECT_EQ(cfgetospeed(&t), c.speed) << c.baud;
         EXPECT_EQ(t.c_cflag & c.cflagSet, c.cflagSet) << c.baud;

@@ -26,7 +26,9 @@ std::string Entry(int16_t jaar, int32_t nr, int32_t vn, int32_t an) {
     s += static_cast<char>((jaar >> 8) & 0xFF);
     return s + I32(nr) + I32(vn) + I32(an);
 }
-std::string Dag(int32_t eerste, int32_t laatste) { return I32(eerste) + I32(laatste); }
+std::string Dag(int32_t eerste, int32_t laatste) {
+    return I32(eerste) + I32(laatste);
+}
 
 class DagIndexTest : public zadmintest::AdminTest {};
 
@@ -49,7 +51,7 @@ TEST_F(DagIndexTest, EntriesInKeyOrderAndFreedRecordsReused) {
     EXPECT_EQ(keys, (Keys{JaarNr(23, 100), JaarNr(24, 2), JaarNr(24, 7)}));
 
     index.Verwijderen(EncodeDate(2024, 1, 3), JaarNr(24, 2));  // another day
-    index.Verwijderen(dag, JaarNr(24, 3));                      // no such key
+    index.Verwijderen(dag, JaarNr(24, 3));                     // no such key
     EXPECT_EQ(ReadFile(Data("dagidx24.lst")).size(), 4 * 14u);
     index.Verwijderen(dag, JaarNr(24, 2));
     EXPECT_EQ(ReadFile(Data("dagidx24.lst")),

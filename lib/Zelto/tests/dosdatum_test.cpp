@@ -36,13 +36,10 @@ TEST(DosDatum, StoredDatesReadAsZeroWhenEmptyOrInvalid) {
         double expected;
     };
     const Case cases[] = {
-        {{0, 0, 0, 0}, 0.0},
-        {{29, 2, 0xE8, 0x07}, EncodeDate(2024, 2, 29)},
-        {{31, 2, 0xE8, 0x07}, 0.0},
-        {{1, 13, 0xE8, 0x07}, 0.0},
+        {{0, 0, 0, 0}, 0.0},        {{29, 2, 0xE8, 0x07}, EncodeDate(2024, 2, 29)},
+        {{31, 2, 0xE8, 0x07}, 0.0}, {{1, 13, 0xE8, 0x07}, 0.0},
         {{0, 3, 0xE8, 0x07}, 0.0},  // day 0 with a month given
-        {{1, 1, 0, 0}, 0.0},
-        {{31, 12, 0x0F, 0x27}, EncodeDate(9999, 12, 31)},
+        {{1, 1, 0, 0}, 0.0},        {{31, 12, 0x0F, 0x27}, EncodeDate(9999, 12, 31)},
     };
     for (const auto& c : cases) {
         auto datum = FromBytes<DOS_datum_type>(c.bytes);

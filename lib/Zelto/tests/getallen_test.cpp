@@ -21,21 +21,12 @@ struct RondafCase {
 TEST(Rondaf, RoundsHalvesAwayFromZeroAfterTheNudge) {
     const RondafCase cases[] = {
         {2.675, 2, 2.68},  // stored as 2.67499999...; the nudge lifts it
-        {-2.675, 2, -2.68},
-        {-2.5, 0, -3.0},
-        {2.5, 0, 3.0},
-        {1.005, 2, 1.01},
-        {0.125, 2, 0.13},
-        {1.4999999999, 0, 2.0},  // the nudge reaches the half
-        {1.49999, 0, 1.0},
-        {2.4449, 2, 2.44},
-        {1.2345, 3, 1.235},
+        {-2.675, 2, -2.68},    {-2.5, 0, -3.0},       {2.5, 0, 3.0},
+        {1.005, 2, 1.01},      {0.125, 2, 0.13},      {1.4999999999, 0, 2.0},  // the nudge reaches the half
+        {1.49999, 0, 1.0},     {2.4449, 2, 2.44},     {1.2345, 3, 1.235},
         {2.5, -1, 3.0},  // negative decimals count as 0
-        {-1.5, -3, -2.0},
-        {0.0, 2, 0.0},
-        {123456789.125, 2, 123456789.13},
-        {0.333333, 4, 0.3333},
-        {19.99 * 3, 2, 59.97},
+        {-1.5, -3, -2.0},      {0.0, 2, 0.0},         {123456789.125, 2, 123456789.13},
+        {0.333333, 4, 0.3333}, {19.99 * 3, 2, 59.97},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rondaf(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
@@ -128,7 +119,9 @@ TEST(NAtoi, ReadsAtMostCountCharacters) {
         {"-0 5", 4, 0},  // after a sign a blank ends the number
         {"4-2", 3, 4},
         {"+5", 2, 0},
-        {"12\0" "34", 5, 12},
+        {"12\0"
+         "34",
+         5, 12},
     };
     for (const auto& c : cases) EXPECT_EQ(n_atoi(c.text, c.count), c.expected) << '"' << c.text << '"';
 }
@@ -178,7 +171,7 @@ TEST_F(NumberText, Dbl2StrPadsTrimsRefitsOrGivesHashes) {
         {1200, 3, 0, false, "###"},  // no shortened number
         {1200.5, 6, 2, false, "1200,5"},
         {1200, 5, 2, true, "1200"},
-        {1234.2, -5, 2, true, "#####"},   // already trimmed: no second trim
+        {1234.2, -5, 2, true, "#####"},  // already trimmed: no second trim
         {1234.5, -6, 3, false, "1234,5"},
         {1234.5678, -6, 3, false, "######"},
         {1234.5, 0, 2, true, ""},  // width 0: always empty
@@ -197,7 +190,7 @@ TEST_F(NumberText, FormatDoubleAndBedragToStr) {
     EXPECT_EQ(ztlib::FormatDouble(2.5, 0, 2, false).str(), "2,5");
     EXPECT_EQ(ztlib::FormatDouble(2, 0, 2, false).str(), "2");
     EXPECT_EQ(ztlib::FormatDouble(2.125, 1, 3, false).str(), "2,125");
-    EXPECT_EQ(ztlib::FormatDouble(2, 1, 3, false).str(), "2,0");  // at most max - min zeros go
+    EXPECT_EQ(ztlib::FormatDouble(2, 1, 3, false).str(), "2,0");    // at most max - min zeros go
     EXPECT_EQ(ztlib::FormatDouble(100, 0, 2, false).str(), "100");  // integer zeros stay
     EXPECT_EQ(ztlib::FormatDouble(2, 2, 2, true).str(), "2,00");
     EXPECT_EQ(ztlib::FormatDouble(1234.5, 0, 2, true).str(), "1.234,5");

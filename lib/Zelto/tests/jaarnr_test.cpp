@@ -24,9 +24,9 @@ TEST(JaarNr, ReadsTwoYearDigitsAndUpToSixNumberDigits) {
         {"ab.cd", 2000, 0},
         {"", 2000, 0},
         {"0", 2000, 0},
-        {"24/000042", 2024, 42},  // the separator is not checked
+        {"24/000042", 2024, 42},       // the separator is not checked
         {"99.1234567", 1999, 123456},  // characters 4 to 9 only
-        {"24.0x12", 2024, 0},  // no hexadecimal
+        {"24.0x12", 2024, 0},          // no hexadecimal
         {"24.12ab", 2024, 0},
     };
     for (const auto& c : cases) {

@@ -14,7 +14,9 @@ namespace {
 using ztlib::WeekNr;
 using ztlib::WeekNrISO;
 
-TDateTime D(int y, int m, int d) { return EncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d)); }
+TDateTime D(int y, int m, int d) {
+    return EncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d));
+}
 
 TEST(Kalender, YearDayNumbersAndMonthLengths) {
     int dag = 0, maand = 0, jaar = 0;
@@ -28,10 +30,11 @@ TEST(Kalender, YearDayNumbersAndMonthLengths) {
         int y, m, d, nr;
     };
     const Case cases[] = {
-        {2024, 1, 1, 1},   {2024, 2, 29, 60},  {2024, 3, 1, 61},   {2023, 3, 1, 60},
+        {2024, 1, 1, 1},     {2024, 2, 29, 60},   {2024, 3, 1, 61},    {2023, 3, 1, 60},
         {2024, 12, 31, 366}, {2023, 12, 31, 365}, {1900, 12, 31, 365}, {2000, 12, 31, 366},
     };
-    for (const auto& c : cases) EXPECT_EQ(ztlib::DagNr(D(c.y, c.m, c.d)), c.nr) << c.y << "-" << c.m << "-" << c.d;
+    for (const auto& c : cases)
+        EXPECT_EQ(ztlib::DagNr(D(c.y, c.m, c.d)), c.nr) << c.y << "-" << c.m << "-" << c.d;
     EXPECT_EQ(ztlib::DagNr(EncodeDateTime(2024, 12, 31, 23, 59, 0, 0)), 366);
 
     EXPECT_EQ(ztlib::DagenVanMaand(1900, 2), 28);
@@ -61,19 +64,18 @@ TEST(Kalender, WeekNumbersAroundTheYearEnds) {
         int y, m, d, week, iso;
     };
     const Case cases[] = {
-        {2021, 1, 1, 0, 53},    // Friday: before the first Monday
-        {2021, 1, 3, 0, 53},    // Sunday
-        {2021, 1, 4, 1, 1},     // the first Monday
-        {2020, 12, 31, 53, 53}, // Thursday: stays in 2020
-        {2024, 1, 1, 1, 1},     // Monday
-        {2024, 12, 29, 52, 52}, // Sunday
-        {2024, 12, 30, 53, 1},  // Monday of the week with 31 December on a Tuesday
-        {2024, 12, 31, 53, 1},
-        {2018, 12, 31, 53, 1},  // Monday
-        {2016, 1, 1, 0, 53},    // 2015 had 53 ISO weeks
-        {2017, 1, 1, 0, 52},    // 2016 had 52
-        {2026, 1, 1, 1, 1},     // Thursday: week 1
-        {2027, 1, 1, 0, 53},    // 2026 has 53
+        {2021, 1, 1, 0, 53},                            // Friday: before the first Monday
+        {2021, 1, 3, 0, 53},                            // Sunday
+        {2021, 1, 4, 1, 1},                             // the first Monday
+        {2020, 12, 31, 53, 53},                         // Thursday: stays in 2020
+        {2024, 1, 1, 1, 1},                             // Monday
+        {2024, 12, 29, 52, 52},                         // Sunday
+        {2024, 12, 30, 53, 1},                          // Monday of the week with 31 December on a Tuesday
+        {2024, 12, 31, 53, 1},  {2018, 12, 31, 53, 1},  // Monday
+        {2016, 1, 1, 0, 53},                            // 2015 had 53 ISO weeks
+        {2017, 1, 1, 0, 52},                            // 2016 had 52
+        {2026, 1, 1, 1, 1},                             // Thursday: week 1
+        {2027, 1, 1, 0, 53},                            // 2026 has 53
     };
     for (const auto& c : cases) {
         TDateTime datum = D(c.y, c.m, c.d);

@@ -15,9 +15,9 @@
 #include "Zelto/Bestanden.h"
 #include "Zelto/Config.h"
 #include "Zelto/ZtRegistry.h"
-#include "system/Registry.h"
 #include "admin_fixture.h"
 #include "forms/TestDriver.h"
+#include "system/Registry.h"
 
 using namespace ztlib;
 using zadmintest::Exists;
@@ -141,7 +141,8 @@ TEST_F(LocksTest, ASecondThreadTimesOutAndIsToldTheHolder) {
         int holder = -1;
         auto start = std::chrono::steady_clock::now();
         bool ok = LockFileNoGui(n, 995, holder, 1);
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         return std::make_tuple(ok, holder, ms.count());
     });
     auto [ok, holder, ms] = attempt.get();
@@ -235,7 +236,8 @@ TEST_F(LocksTest, TheSwitchFollowsTheSettingsDefinitions) {
     }
     auto definitions = [&](const char* file, const char* value) {
         WriteFile(dir_ / ("inst/Settings/" + std::string(file)),
-                  std::string("ztwini { sectie { Naam = \"Locking\"; value { Naam = \"DisableLocking\"; Default = ") +
+                  std::string(
+                      "ztwini { sectie { Naam = \"Locking\"; value { Naam = \"DisableLocking\"; Default = ") +
                       value + "; } } }\n");
     };
     const AnsiString n = Name("def");
@@ -246,7 +248,8 @@ TEST_F(LocksTest, TheSwitchFollowsTheSettingsDefinitions) {
     } steps[] = {
         {"no definitions", [] {}, true},
         {"definition says off", [&] { definitions("ztwini.dat", "Ja"); }, false},
-        {"the administration's own setting wins", [&] { WriteFile(Data("roruzove.ini"), "[Locking]\r\nDisableLocking=0\r\n"); }, true},
+        {"the administration's own setting wins",
+         [&] { WriteFile(Data("roruzove.ini"), "[Locking]\r\nDisableLocking=0\r\n"); }, true},
         {"setting removed", [&] { std::filesystem::remove(Data("roruzove.ini")); }, false},
         {"definition changed", [&] { definitions("ztwini.dat", "Nee"); }, true},
     };
@@ -287,7 +290,8 @@ TEST_F(LocksTest, MultiLockGivesBackInReverseOrderOnFailure) {
     EXPECT_EQ(Calls().back(), "release " + f(names[0]));
     EXPECT_EQ(Calls()[Calls().size() - 2], "release " + f(names[1]));
     // Nothing of the list is still held.
-    for (const AnsiString& n : names) EXPECT_EQ(Catch<LockException>([&] { UnlockFileNoGui(n, 995); }).Code, -9);
+    for (const AnsiString& n : names)
+        EXPECT_EQ(Catch<LockException>([&] { UnlockFileNoGui(n, 995); }).Code, -9);
 
     FileCalls::failClaim.clear();
     ASSERT_TRUE(MultiLockFile(names));

@@ -72,7 +72,9 @@ TEST_F(MeldingenTest, FormatWin32MessageWithAndWithoutTheCode) {
     EXPECT_EQ(kaal.Pos("Foutcode"), 0);
     AnsiString metCode = ztlib::FormatWin32Message(5, true);
     EXPECT_EQ(metCode.str(), kaal.str() + "\nFoutcode: 5");
-    EXPECT_EQ(ztlib::FormatWin32Message(0xFFFFFFFFu, true).str().substr(ztlib::FormatWin32Message(0xFFFFFFFFu).Length()),
+    EXPECT_EQ(ztlib::FormatWin32Message(0xFFFFFFFFu, true)
+                  .str()
+                  .substr(ztlib::FormatWin32Message(0xFFFFFFFFu).Length()),
               "\nFoutcode: 4294967295");
 }
 

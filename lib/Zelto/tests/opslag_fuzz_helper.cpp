@@ -46,7 +46,9 @@ struct Schakel {
 };
 #pragma pack(pop)
 
-std::string Native(const char* name) { return sys::NativePath(ztlib::Administratie::Object()->Pad() + "\\" + name); }
+std::string Native(const char* name) {
+    return sys::NativePath(ztlib::Administratie::Object()->Pad() + "\\" + name);
+}
 
 void Schrijf(const char* name, const std::string& bytes) {
     std::ofstream(Native(name), std::ios::binary | std::ios::trunc) << bytes;

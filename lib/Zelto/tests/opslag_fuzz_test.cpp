@@ -60,7 +60,8 @@ std::string Mutate(std::string s, size_t record, std::mt19937& rng) {
                 break;
             case 1: {
                 const int32_t v = static_cast<int32_t>(rng() % 8) - 1;
-                for (size_t i = 0; i < 4 && at + i < s.size(); ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+                for (size_t i = 0; i < 4 && at + i < s.size(); ++i)
+                    s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
                 break;
             }
             case 2:
@@ -86,11 +87,13 @@ TEST_F(OpslagFuzz, DamagedFilesNeitherCrashNorHang) {
     }
     blob = Seed("seed.blb");
     ztlib::SchrijfTekstLijst("seed.tkt", 0, std::vector<AnsiString>{std::string(170, 't'), "\x1b\x0avet"}, 3);
-    ztlib::LeegTekstLijst("seed.tkt", ztlib::SchrijfTekstLijst("seed.tkt", 0, std::vector<AnsiString>{"x"}, 1));
+    ztlib::LeegTekstLijst("seed.tkt",
+                          ztlib::SchrijfTekstLijst("seed.tkt", 0, std::vector<AnsiString>{"x"}, 1));
     ztlib::SchrijfTekstLijst("seed.tkt", 0, std::vector<AnsiString>{std::string(90, 'u')}, 4);
     tekst = Seed("seed.tkt");
     std::string keten;
-    for (int32_t w : {0, 0, 0, 0, 3, 5, 2, 4, 7, 3, 0, 9}) keten += std::string(reinterpret_cast<const char*>(&w), 4);
+    for (int32_t w : {0, 0, 0, 0, 3, 5, 2, 4, 7, 3, 0, 9})
+        keten += std::string(reinterpret_cast<const char*>(&w), 4);
 
     std::mt19937 rng(20241217);
     const std::string seeds[3] = {blob, tekst, keten};

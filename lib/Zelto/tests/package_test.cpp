@@ -14,10 +14,16 @@ namespace {
 
 std::map<std::string, std::string>* g_Texts = nullptr;
 
-void Collect(const AnsiString& key, const AnsiString& text) { (*g_Texts)[key.str()] = text.str(); }
+void Collect(const AnsiString& key, const AnsiString& text) {
+    (*g_Texts)[key.str()] = text.str();
+}
 
-bool Ok() { return true; }
-bool Fails() { return false; }
+bool Ok() {
+    return true;
+}
+bool Fails() {
+    return false;
+}
 
 }  // namespace
 
@@ -29,7 +35,8 @@ TEST(PackageTest, EntriesAreFoundThroughPackageLoading) {
     ASSERT_NE(started, nullptr);
     EXPECT_EQ(started(), 1);
 
-    auto extract = reinterpret_cast<bool (*)(t_TaalExtractFunc)>(GetProcAddress(h, "_ExtractStringEntry_zelto"));
+    auto extract =
+        reinterpret_cast<bool (*)(t_TaalExtractFunc)>(GetProcAddress(h, "_ExtractStringEntry_zelto"));
     ASSERT_NE(extract, nullptr);
     std::map<std::string, std::string> texts;
     g_Texts = &texts;

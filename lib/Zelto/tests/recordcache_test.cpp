@@ -70,9 +70,11 @@ TEST_F(RecordCacheTest, PreconditionsGuardFormAndYear) {
     EXPECT_EQ(What([&] { perYear.Store(2080, 1, "abcd"); }), range);
     EXPECT_EQ(What([&] { perYear.Record(1); }), "Voorwaarde niet voldaan: m_Format == NONE");
     EXPECT_EQ(What([&] { plain.Record(2024, 1); }), "Voorwaarde niet voldaan: m_Format != NONE");
-    EXPECT_EQ(What([&] { plain.RecordCount(2024); }), "Voorwaarde niet voldaan: m_Format != NONE msg: plain.dat");
+    EXPECT_EQ(What([&] { plain.RecordCount(2024); }),
+              "Voorwaarde niet voldaan: m_Format != NONE msg: plain.dat");
     EXPECT_EQ(What([&] { perYear.Record(2024, 0); }), "Voorwaarde niet voldaan: nr > 0");
-    EXPECT_EQ(What([] { RecordCacheImpl(0, "x", ztlib::NONE, false, true); }), "Voorwaarde niet voldaan: rsize > 0");
+    EXPECT_EQ(What([] { RecordCacheImpl(0, "x", ztlib::NONE, false, true); }),
+              "Voorwaarde niet voldaan: rsize > 0");
     // Counting takes any year, and opens the file of that name.
     EXPECT_EQ(perYear.RecordCount(1979), 0);
     perYear.Clear(1979);

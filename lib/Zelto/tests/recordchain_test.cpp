@@ -152,7 +152,7 @@ TEST_F(RecordChainTest, FreeingAChainPutsItBeforeTheOldFreeList) {
     c.VerwijderKetting(0, eerste, laatste);
     EXPECT_EQ(eerste, 0);
     EXPECT_EQ(laatste, 0);
-    EXPECT_EQ(ReadFile(Data("ketting.dat")), Words({0, 4, 0, 0}) +   // header: free list 4
+    EXPECT_EQ(ReadFile(Data("ketting.dat")), Words({0, 4, 0, 0}) +       // header: free list 4
                                                  Words({0, 6, 0, 0}) +   // 2 -> 6
                                                  Words({0, 0, 33, 1}) +  // untouched
                                                  Words({0, 9, 0, 0}) +   // 4 -> 9
@@ -192,8 +192,8 @@ TEST_F(RecordChainTest, LinkingWritesBothLinks) {
     EXPECT_EQ(c.Zoek(2024, 0, eerste, 41), 0);
 
     c.NeemUitKetting(2024, 3, 0, eerste, laatste);
-    EXPECT_EQ(ReadFile(Data("link2024.dat")).substr(16), Words({0, 4, 20, 0}) + Words({0, 0, 30, 0}) +
-                                                             Words({2, 5, 40, 0}) + Words({4, 0, 50, 0}));
+    EXPECT_EQ(ReadFile(Data("link2024.dat")).substr(16),
+              Words({0, 4, 20, 0}) + Words({0, 0, 30, 0}) + Words({2, 5, 40, 0}) + Words({4, 0, 50, 0}));
     c.NeemUitKetting(2024, 5, 0, eerste, laatste);
     EXPECT_EQ(laatste, 4);
 }
@@ -368,8 +368,7 @@ TEST_F(RecordChainTest, YearNumberChainsCrossYearFiles) {
     EXPECT_EQ(eerste, JaarNr(2024, 2));
     EXPECT_EQ(laatste, JaarNr(2024, 3));
     // 2024/3 follows 2023/5 in the 2023 file.
-    EXPECT_EQ(ReadFile(Data("boek23.dat")).substr(4 * 20),
-              Words({2024, 2, 2024, 3, 1}));
+    EXPECT_EQ(ReadFile(Data("boek23.dat")).substr(4 * 20), Words({2024, 2, 2024, 3, 1}));
     Boeking b{};
     koppen.Store(kop, KopJ{eerste, laatste});
     EXPECT_EQ(c.EersteRecordJ(b, koppen, kop, 0), JaarNr(2024, 2));
@@ -509,9 +508,13 @@ struct Ops {
     void NeemUit(int32_t nr, int32_t& e, int32_t& l) {
         y ? c.NeemUitKetting(y, nr, 0, e, l) : c.NeemUitKetting(nr, 0, e, l);
     }
-    void Verwijder(int32_t& e, int32_t& l) { y ? c.VerwijderKetting(y, 0, e, l) : c.VerwijderKetting(0, e, l); }
+    void Verwijder(int32_t& e, int32_t& l) {
+        y ? c.VerwijderKetting(y, 0, e, l) : c.VerwijderKetting(0, e, l);
+    }
     void VoorK(int32_t nr) { y ? c.VoegVoorKetting(y, nr, 1, k, 1, 1) : c.VoegVoorKetting(nr, 1, k, 1, 1); }
-    void AchterK(int32_t nr) { y ? c.VoegAchterKetting(y, nr, 1, k, 1, 1) : c.VoegAchterKetting(nr, 1, k, 1, 1); }
+    void AchterK(int32_t nr) {
+        y ? c.VoegAchterKetting(y, nr, 1, k, 1, 1) : c.VoegAchterKetting(nr, 1, k, 1, 1);
+    }
     void NeemUitK(int32_t nr) { y ? c.NeemUitKetting(y, nr, 1, k, 1, 1) : c.NeemUitKetting(nr, 1, k, 1, 1); }
     void VerwijderK() { y ? c.VerwijderKetting(y, 1, k, 1, 1) : c.VerwijderKetting(1, k, 1, 1); }
 };
@@ -538,7 +541,8 @@ TEST_P(RecordChainModelTest, RandomOperationsAgreeWithAModel) {
         }
         const int op = static_cast<int>(rng() % 9);
         const int k = static_cast<int>(rng() % 2);
-        SCOPED_TRACE("step " + std::to_string(step) + " op " + std::to_string(op) + " chain " + std::to_string(k));
+        SCOPED_TRACE("step " + std::to_string(step) + " op " + std::to_string(op) + " chain " +
+                     std::to_string(k));
         if (op == 0 || m.sleutels.empty()) {  // take a free record
             int32_t expect = m.vrij.empty() ? std::max(m.count, 1) + 1 : m.vrij.back();
             ASSERT_EQ(c.GetFree(), expect);
@@ -563,12 +567,16 @@ TEST_P(RecordChainModelTest, RandomOperationsAgreeWithAModel) {
             auto& chain = m.keten[k];
             const int how = k == 1 ? op % 2 : op - 2;  // no ordered insert without a last
             if (how == 0) {
-                if (k == 0) c.Voor(nr, eerste, laatste);
-                else c.VoorK(nr);
+                if (k == 0)
+                    c.Voor(nr, eerste, laatste);
+                else
+                    c.VoorK(nr);
                 chain.insert(chain.begin(), nr);
             } else if (how == 1) {
-                if (k == 0) c.Achter(nr, eerste, laatste);
-                else c.AchterK(nr);
+                if (k == 0)
+                    c.Achter(nr, eerste, laatste);
+                else
+                    c.AchterK(nr);
                 chain.push_back(nr);
             } else {
                 c.Tussen(nr, eerste, laatste);
@@ -579,14 +587,19 @@ TEST_P(RecordChainModelTest, RandomOperationsAgreeWithAModel) {
         } else if (op <= 7) {  // take one out
             if (m.keten[k].empty()) continue;
             int32_t nr = pick(m.keten[k]);
-            if (k == 0) c.NeemUit(nr, eerste, laatste);
-            else c.NeemUitK(nr);
+            if (k == 0)
+                c.NeemUit(nr, eerste, laatste);
+            else
+                c.NeemUitK(nr);
             m.keten[k].erase(std::find(m.keten[k].begin(), m.keten[k].end(), nr));
         } else {  // free a whole chain whose records are in no other chain
             const auto& chain = m.keten[k];
-            if (std::any_of(chain.begin(), chain.end(), [&](int32_t nr) { return m.InChain(1 - k, nr); })) continue;
-            if (k == 0) c.Verwijder(eerste, laatste);
-            else c.VerwijderK();
+            if (std::any_of(chain.begin(), chain.end(), [&](int32_t nr) { return m.InChain(1 - k, nr); }))
+                continue;
+            if (k == 0)
+                c.Verwijder(eerste, laatste);
+            else
+                c.VerwijderK();
             for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
                 m.vrij.push_back(*it);
                 m.sleutels.erase(*it);
@@ -605,8 +618,10 @@ TEST_P(RecordChainModelTest, RandomOperationsAgreeWithAModel) {
         for (int j = 0; j < 2; ++j) {
             const auto& chain = m.keten[j];
             ASSERT_EQ(ends[j][0], chain.empty() ? 0 : chain.front());
-            if (j == 0) ASSERT_EQ(ends[j][1], chain.empty() ? 0 : chain.back());
-            else ASSERT_EQ(ends[j][1], -1);
+            if (j == 0)
+                ASSERT_EQ(ends[j][1], chain.empty() ? 0 : chain.back());
+            else
+                ASSERT_EQ(ends[j][1], -1);
             // Links agree both ways.
             for (size_t i = 0; i < chain.size(); ++i) {
                 const Lid& r = recs[chain[i]];
@@ -619,7 +634,8 @@ TEST_P(RecordChainModelTest, RandomOperationsAgreeWithAModel) {
         for (auto it = m.vrij.rbegin(); it != m.vrij.rend(); ++it) {
             ASSERT_EQ(f, *it);
             const Lid& r = recs[f];
-            ASSERT_TRUE(r.vn[0] == 0 && r.vn[1] == 0 && r.an[1] == 0 && r.sleutel == 0) << "free record " << f;
+            ASSERT_TRUE(r.vn[0] == 0 && r.vn[1] == 0 && r.an[1] == 0 && r.sleutel == 0)
+                << "free record " << f;
             f = r.an[0];
         }
         ASSERT_EQ(f, 0);

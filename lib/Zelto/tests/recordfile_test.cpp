@@ -25,7 +25,6 @@ using zadmintest::ReadFile;
 using zadmintest::WriteFile;
 using ztlib::RecordFileImpl;
 
-
 class RecordFileTest : public zadmintest::AdminTest {};
 
 TEST_F(RecordFileTest, RecordsLieEndToEndAndGapsFillWithZeroRecords) {
@@ -37,8 +36,7 @@ TEST_F(RecordFileTest, RecordsLieEndToEndAndGapsFillWithZeroRecords) {
     EXPECT_EQ(f.Put(3, "CCCC"), 3);  // record 2 becomes zeros
     EXPECT_EQ(f.Put(5, "EEEE"), 5);  // record 4 too
     EXPECT_EQ(f.Put(2, "BBBB"), 5);  // inside: the count, not 2
-    EXPECT_EQ(ReadFile(Data("data/r.dat")),
-              std::string("AAAABBBBCCCC") + std::string(4, '\0') + "EEEE");
+    EXPECT_EQ(ReadFile(Data("data/r.dat")), std::string("AAAABBBBCCCC") + std::string(4, '\0') + "EEEE");
     EXPECT_EQ(f.GetAantal(), 5);
     EXPECT_EQ(f.GetFileSize(), 20);
 
@@ -59,8 +57,7 @@ TEST_F(RecordFileTest, RecordsLieEndToEndAndGapsFillWithZeroRecords) {
     EXPECT_EQ(std::string(many, 8), std::string(8, '\0'));
 
     EXPECT_EQ(f.Put(7, 2, "GGGGHHHH"), 2);
-    EXPECT_EQ(ReadFile(Data("data/r.dat")).substr(20),
-              std::string(4, '\0') + "GGGGHHHH");
+    EXPECT_EQ(ReadFile(Data("data/r.dat")).substr(20), std::string(4, '\0') + "GGGGHHHH");
     f.Truncate(3);
     EXPECT_EQ(ReadFile(Data("data/r.dat")), "AAAABBBB");
     f.Clear();
@@ -195,7 +192,8 @@ TEST_F(RecordFileTest, FolderInPlaceOfTheFileIsRetriedThenCancelled) {
         f.Open(4, "bezet.dat", false, true);
         FAIL() << "no exception";
     } catch (const ztlib::EMRFileOpen& e) {
-        EXPECT_EQ(std::string(e.Message.c_str()).rfind("Openen van bestand mislukt: C:\\zelto\\Admin001\\bezet.dat\n", 0),
+        EXPECT_EQ(std::string(e.Message.c_str())
+                      .rfind("Openen van bestand mislukt: C:\\zelto\\Admin001\\bezet.dat\n", 0),
                   0u)
             << e.Message.c_str();
         EXPECT_NE(std::string(e.Message.c_str()).find("\nBestand openen"), std::string::npos);
@@ -219,7 +217,8 @@ TEST_F(RecordFileTest, CreationThatKeepsFailingIsOfferedThenCancelled) {
         f.Put(1, "abcd");
         FAIL() << "no exception";
     } catch (const ztlib::EMRFileOpen& e) {
-        EXPECT_EQ(std::string(e.Message.c_str()).rfind("Maken van bestand mislukt: C:\\zelto\\Admin001\\nieuw.dat\n", 0),
+        EXPECT_EQ(std::string(e.Message.c_str())
+                      .rfind("Maken van bestand mislukt: C:\\zelto\\Admin001\\nieuw.dat\n", 0),
                   0u)
             << e.Message.c_str();
         EXPECT_NE(std::string(e.Message.c_str()).find("\nBestand maken"), std::string::npos);
@@ -238,7 +237,8 @@ TEST_F(RecordFileTest, RefusesWhatWouldFailSilently) {
         ro.Put(1, "wxyz");
         FAIL() << "no exception";
     } catch (const ztlib::EMLogic& e) {
-        EXPECT_EQ(std::string(e.Message.c_str()).rfind("Voorwaarde niet voldaan: !m_ReadOnly msg: file: ro.dat\n", 0),
+        EXPECT_EQ(std::string(e.Message.c_str())
+                      .rfind("Voorwaarde niet voldaan: !m_ReadOnly msg: file: ro.dat\n", 0),
                   0u)
             << e.Message.c_str();
     }
@@ -274,8 +274,10 @@ TEST_F(RecordFileTest, FailedExtensionLeavesTheOldLength) {
             RecordFileImpl f(4, "groei.dat", false, true);
             f.Put(1000, "zzzz");  // needs about 4000 bytes
         } catch (const ztlib::EMRuntime& e) {
-            code = std::string(e.Message.c_str()).rfind("Fout tijdens het schrijven van het bestand\n", 0) == 0 ? 0
-                                                                                                               : 2;
+            code =
+                std::string(e.Message.c_str()).rfind("Fout tijdens het schrijven van het bestand\n", 0) == 0
+                    ? 0
+                    : 2;
         } catch (...) {
             code = 3;
         }

@@ -136,7 +136,8 @@ TEST_F(ScrollMessageTest, OwnButtonTextsAndTheNoDefaultKeyMode) {
         EXPECT_EQ(knoppen[1]->Caption(), "Weggooien");
         td.click(knoppen[1]);
     });
-    EXPECT_EQ(ztlib::CustomScrollWarning("Wijzigingen bewaren?", "Afsluiten", "Bewaren", "Weggooien", 4), IDNO);
+    EXPECT_EQ(ztlib::CustomScrollWarning("Wijzigingen bewaren?", "Afsluiten", "Bewaren", "Weggooien", 4),
+              IDNO);
 
     // Without a default key Enter does nothing and Escape cancels; a sound
     // text keeps the dialog silent.

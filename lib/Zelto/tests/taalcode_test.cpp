@@ -33,12 +33,11 @@ TEST_F(TaalCodeTest, LanguagesWithoutDutchInTheFile) {
     ztlib::LeesTaalCodes(codes, false);
     EXPECT_TRUE(codes.empty());
 
-    ztlib::SchrijfTaalCodes({{"NED", "Nederlands"},
-                             {"DUIT", "Duits"},
-                             {"ned", "Vijfentwintig tekens lang!"},
-                             {"", ""}});
+    ztlib::SchrijfTaalCodes(
+        {{"NED", "Nederlands"}, {"DUIT", "Duits"}, {"ned", "Vijfentwintig tekens lang!"}, {"", ""}});
     EXPECT_EQ(ReadFile(Data("aanmtext/taalcode")), Field("DUI", 4) + Field("Duits", 22) + Field("ned", 4) +
-                                                       Field("Vijfentwintig tekens", 22) + std::string(26, '\0'));
+                                                       Field("Vijfentwintig tekens", 22) +
+                                                       std::string(26, '\0'));
     ztlib::LeesTaalCodes(codes, true);
     ASSERT_EQ(codes.size(), 4u);
     EXPECT_EQ(codes[1].Code, "DUI");
@@ -52,14 +51,13 @@ TEST_F(TaalCodeTest, LanguagesWithoutDutchInTheFile) {
 
 TEST_F(TaalCodeTest, CurrencyTexts) {
     EXPECT_EQ(ztlib::ValVertaling("ENG", "Euro"), "Euro");  // no file
-    std::vector<ValTaal> lijst{{"Euro", "euro"},
-                               {"Gulden", ""},
-                               {"euro", "second"},
-                               {"Vijfentwintig tekens lang", "x"}};
+    std::vector<ValTaal> lijst{
+        {"Euro", "euro"}, {"Gulden", ""}, {"euro", "second"}, {"Vijfentwintig tekens lang", "x"}};
     ztlib::SchrijfValVertalingen("ENG", lijst);
     EXPECT_EQ(ReadFile(Data("aanmtext/val_ENG")),
-              Field("Euro", 20) + Field("euro", 20) + Field("Gulden", 20) + std::string(20, '\0') + Field("euro", 20) +
-                  Field("second", 20) + Field("Vijfentwintig tekens", 19) + '\0' + Field("x", 20));
+              Field("Euro", 20) + Field("euro", 20) + Field("Gulden", 20) + std::string(20, '\0') +
+                  Field("euro", 20) + Field("second", 20) + Field("Vijfentwintig tekens", 19) + '\0' +
+                  Field("x", 20));
 
     EXPECT_EQ(ztlib::ValVertaling("ENG", "EURO"), "euro");  // first match, any case
     EXPECT_EQ(ztlib::ValVertaling("ENG", "Gulden"), "");
@@ -86,8 +84,16 @@ TEST_F(TaalCodeTest, CurrencyTexts) {
 
 TEST_F(TaalCodeTest, LanguageOfACountry) {
     // Record 1 is country 1, record 2 holds the wrong number.
-    WriteFile(Data("taalland.dat"), std::string("\x01\x00" "NED\0", 6) + std::string("\x03\x00" "DUI\0", 6) +
-                                        std::string("\x03\x00" "FRA", 5) + '\0');
+    WriteFile(Data("taalland.dat"), std::string("\x01\x00"
+                                                "NED\0",
+                                                6) +
+                                        std::string("\x03\x00"
+                                                    "DUI\0",
+                                                    6) +
+                                        std::string("\x03\x00"
+                                                    "FRA",
+                                                    5) +
+                                        '\0');
     EXPECT_EQ(ztlib::GetTaalLandCode(1), "NED");
     EXPECT_EQ(ztlib::GetTaalLandCode(2), "");
     EXPECT_EQ(ztlib::GetTaalLandCode(3), "FRA");

@@ -28,7 +28,9 @@ std::string Rec(const std::string& text, int32_t owner, uint8_t place, int32_t n
     for (int i = 0; i < 4; ++i) r += static_cast<char>((static_cast<uint32_t>(next) >> (8 * i)) & 0xFF);
     return r;
 }
-std::string Header(int32_t freeHead) { return Rec("", 0, 0, freeHead); }
+std::string Header(int32_t freeHead) {
+    return Rec("", 0, 0, freeHead);
+}
 
 class TekstLijstTest : public zadmintest::AdminTest {
 protected:
@@ -166,7 +168,12 @@ TEST_F(TekstLijstTest, PerYearFilesByKey) {
 TEST_F(TekstLijstTest, CodesAcrossRecordsAndHtml) {
     // ESC as the 80th byte of record 2, its code (bold) the first of record 3.
     std::string t = std::string(79, 'p') + "\x1b";
-    WriteFile(Data("memo.tkt"), Header(0) + Rec(t, 1, 1, 3) + Rec("\x0a" "vet\x1b\x07" "gewoon\r\x1b\x12" "bo", 1, 2, 0));
+    WriteFile(Data("memo.tkt"), Header(0) + Rec(t, 1, 1, 3) +
+                                    Rec("\x0a"
+                                        "vet\x1b\x07"
+                                        "gewoon\r\x1b\x12"
+                                        "bo",
+                                        1, 2, 0));
     Lines v;
     ztlib::LeesTekstLijst("memo.tkt", 2, v);
     EXPECT_EQ(v, (Lines{std::string(79, 'p') + "vetgewoon", "bo"}));
@@ -180,8 +187,10 @@ TEST_F(TekstLijstTest, CodesAcrossRecordsAndHtml) {
     WriteFile(Data("memo.tkt"), Header(0) + Rec("\x1b\x0a<b>&\x1b\x10x\x1b\x06y", 1, 1, 0));
     html.clear();
     ztlib::LeesTekstLijstHtml("memo.tkt", 2, html);
-    EXPECT_EQ(html, Lines{"</span><span style='font-weight: bold;'><b>&</span><span style='font-weight: bold;"
-                          "font-style: italic;color: blue;'>x</span><span style='font-style: italic;color: blue;'>y"});
+    EXPECT_EQ(
+        html,
+        Lines{"</span><span style='font-weight: bold;'><b>&</span><span style='font-weight: bold;"
+              "font-style: italic;color: blue;'>x</span><span style='font-style: italic;color: blue;'>y"});
 }
 
 class RichEditTest : public TekstLijstTest {
@@ -210,10 +219,12 @@ TEST_F(RichEditTest, AttributesBecomeCodesAndBack) {
     changes = 0;
 
     const long s = ztlib::SchrijfTekstLijst("memo.tkt", 0, &re, 3);
-    EXPECT_EQ(changes, 0);                      // switched off during the walk
+    EXPECT_EQ(changes, 0);                                 // switched off during the walk
     EXPECT_TRUE(static_cast<bool>(re.OnSelectionChange));  // and back
     // The line break has the default attributes of the rich edit.
-    EXPECT_EQ(Stored(s), "\x1b\x0avet\x1b\x12onder\x1b\x07\r\x1b\x08itaon\x1b\x07 rood \x1b\x06" "blauw");
+    EXPECT_EQ(Stored(s),
+              "\x1b\x0avet\x1b\x12onder\x1b\x07\r\x1b\x08itaon\x1b\x07 rood \x1b\x06"
+              "blauw");
 
     TRichEdit uit(nullptr);
     EXPECT_EQ(ztlib::LeesTekstLijst("memo.tkt", s, &uit), 3);
@@ -222,7 +233,7 @@ TEST_F(RichEditTest, AttributesBecomeCodesAndBack) {
     auto style = [&](int i) { return uit.CharFormat(i).Style; };
     EXPECT_EQ(style(0), TFontStyles({fsBold}));
     EXPECT_EQ(style(4), TFontStyles({fsBold, fsUnderline}));
-    EXPECT_EQ(style(8), TFontStyles());  // the line break
+    EXPECT_EQ(style(8), TFontStyles());                // the line break
     EXPECT_EQ(style(11), TFontStyles({fsUnderline}));  // italic is not kept with underline
     EXPECT_EQ(uit.CharFormat(11).Color, clBlack);
     EXPECT_EQ(uit.CharFormat(17).Color, clBlack);  // red is not stored
@@ -235,7 +246,9 @@ TEST_F(RichEditTest, AttributesBecomeCodesAndBack) {
     def.DefAttributes()->SetStyle({fsBold});
     def.SetText("abc");
     const long d = ztlib::SchrijfTekstLijst("memo.tkt", 0, &def, 0);
-    EXPECT_EQ(Stored(d), "\x1b\x0a" "abc");
+    EXPECT_EQ(Stored(d),
+              "\x1b\x0a"
+              "abc");
 }
 
 }  // namespace

@@ -179,7 +179,8 @@ TEST(TextUtil, TrailingStripsAndNameReversal) {
     const struct {
         const char* in;
         const char* out;
-    } cases[] = {{"  Jansen, Piet ", "Piet Jansen"}, {"Jansen,", "Jansen"}, {"Piet", "Piet"}, {"A,", "A"}, {"", ""}};
+    } cases[] = {
+        {"  Jansen, Piet ", "Piet Jansen"}, {"Jansen,", "Jansen"}, {"Piet", "Piet"}, {"A,", "A"}, {"", ""}};
     for (const auto& c : cases) {
         char buffer[32];
         std::strcpy(buffer, c.in);

@@ -20,7 +20,9 @@ namespace {
 
 using Paren = std::vector<std::pair<std::string, std::string>>;
 Paren g_gemeld;
-void Verzamel(const AnsiString& sleutel, const AnsiString& tekst) { g_gemeld.emplace_back(sleutel.str(), tekst.str()); }
+void Verzamel(const AnsiString& sleutel, const AnsiString& tekst) {
+    g_gemeld.emplace_back(sleutel.str(), tekst.str());
+}
 
 template <class T>
 T* Maak(TComponent* owner, TWinControl* parent, const char* naam, const char* caption = nullptr) {

@@ -11,7 +11,9 @@ using namespace LibXMLWrapper;
 
 namespace {
 
-XMLString S(const char* ascii) { return XMLString(ascii, "ISO-8859-1"); }
+XMLString S(const char* ascii) {
+    return XMLString(ascii, "ISO-8859-1");
+}
 
 std::string MessageOf(const std::function<void()>& f) {
     try {
@@ -69,8 +71,9 @@ TEST(XMLDoc, MalformedDocumentHasNoRoot) {
 }
 
 TEST(XMLNode, WalksChildrenTextAndAttributes) {
-    Doc d("<r id=\"7\" x=\"y\">\n  <naam>kaas</naam><v>1<!--c-->2<i/></v><naam attr=\"a\">tweede</naam>"
-          "<only><k/></only><both naam=\"attr\"><naam>sub</naam></both></r>");
+    Doc d(
+        "<r id=\"7\" x=\"y\">\n  <naam>kaas</naam><v>1<!--c-->2<i/></v><naam attr=\"a\">tweede</naam>"
+        "<only><k/></only><both naam=\"attr\"><naam>sub</naam></both></r>");
     ASSERT_TRUE(d.doc.IsOk());
     XMLNode root = d.doc.GetRootElement();
     EXPECT_EQ(root.GetName().str(), "r");
@@ -170,7 +173,8 @@ TEST(XMLWriter, FileRoundTripThroughReader) {
     XMLReaderFilename r(AnsiString(file), nullptr, 0);
     std::vector<std::string> seen;
     while (r.Read()) {
-        seen.push_back(r.ConstName().str() + "/" + std::to_string(r.Depth()) + "/" + std::to_string(r.NodeType()));
+        seen.push_back(r.ConstName().str() + "/" + std::to_string(r.Depth()) + "/" +
+                       std::to_string(r.NodeType()));
         if (r.ConstName().str() == "e") {
             EXPECT_EQ(r.GetAttribute(S("k")).str(), "v");
             EXPECT_TRUE(r.IsEmptyElement());

@@ -26,7 +26,8 @@ namespace {
 // Workstation table whose record nr holds this machine's address.
 std::string Table(int nr) {
     std::string t(static_cast<size_t>(nr) * 68, '\0');
-    for (int i = 0; i < nr - 1; ++i) t.replace(static_cast<size_t>(i) * 68, 12, "0000000000" + std::string(i % 2 ? "0A" : "0B"));
+    for (int i = 0; i < nr - 1; ++i)
+        t.replace(static_cast<size_t>(i) * 68, 12, "0000000000" + std::string(i % 2 ? "0A" : "0B"));
     t.replace(static_cast<size_t>(nr - 1) * 68, 12, "001122334455");
     return t;
 }
@@ -84,7 +85,8 @@ TEST_F(ZtwLogTest, ConcurrentWritersGiveWholeLines) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([t] {
-            for (int i = 0; i < kLines; ++i) WriteLog(1, "draad " + AnsiString(t) + " regel " + AnsiString(i));
+            for (int i = 0; i < kLines; ++i)
+                WriteLog(1, "draad " + AnsiString(t) + " regel " + AnsiString(i));
         });
     for (auto& th : threads) th.join();
     std::istringstream in(Log());

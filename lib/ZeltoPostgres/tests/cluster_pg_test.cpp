@@ -19,7 +19,9 @@ TEST(PrivateCluster, CreatesTableAndReadsRowBack) {
     };
     exec("CREATE TABLE t (id int primary key, naam text)");
     exec("INSERT INTO t VALUES (1, 'één €')");
-    auto r = exec("SELECT naam, current_setting('TimeZone'), pg_encoding_to_char(encoding) FROM t, pg_database WHERE datname = current_database()");
+    auto r = exec(
+        "SELECT naam, current_setting('TimeZone'), pg_encoding_to_char(encoding) FROM t, pg_database WHERE "
+        "datname = current_database()");
     ASSERT_EQ(PQntuples(r.get()), 1);
     EXPECT_STREQ(PQgetvalue(r.get(), 0, 0), "één €");
     EXPECT_STREQ(PQgetvalue(r.get(), 0, 1), "Europe/Amsterdam");

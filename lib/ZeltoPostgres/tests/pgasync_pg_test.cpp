@@ -48,11 +48,10 @@ TEST_F(PgAsyncTest, CallbackThatNeverAbortsBehavesLikeTheSynchronousQuery) {
     int asked = 0;
     const double cpuBefore = CpuSeconds();
     const Clock::time_point start = Clock::now();
-    const boost::shared_ptr<PgResult> r = conn_.QueryParam(
-        "SELECT $1::int + 1 FROM pg_sleep(0.6)", p, [&] {
-            ++asked;
-            return false;
-        });
+    const boost::shared_ptr<PgResult> r = conn_.QueryParam("SELECT $1::int + 1 FROM pg_sleep(0.6)", p, [&] {
+        ++asked;
+        return false;
+    });
     const double elapsed = Since(start);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->GetValue(0, 0), "42");
@@ -73,7 +72,8 @@ TEST_F(PgAsyncTest, CallbackThatNeverAbortsBehavesLikeTheSynchronousQuery) {
 
     // COPY statuses are results here; the COPY is then the caller's.
     conn_.Query("CREATE TABLE c (a int)");
-    const boost::shared_ptr<PgResult> copy = conn_.QueryParam(AnsiString("COPY c FROM STDIN"), PgParams(), nullptr);
+    const boost::shared_ptr<PgResult> copy =
+        conn_.QueryParam(AnsiString("COPY c FROM STDIN"), PgParams(), nullptr);
     ASSERT_TRUE(copy);
     EXPECT_EQ(PQresultStatus(copy->Handle()), PGRES_COPY_IN);
     conn_.PutCopyData("5\n");
@@ -102,7 +102,8 @@ TEST_F(PgAsyncTest, TheCallbackIsAskedAlsoWhileNoticesKeepArriving) {
     // A notice every 20 ms keeps the socket busy; the callback must still be
     // asked and the cancel must still stop the statement.
     const char* sql =
-        "DO $$ BEGIN FOR i IN 1..250 LOOP RAISE NOTICE 'bezig %', i; PERFORM pg_sleep(0.02); END LOOP; END $$";
+        "DO $$ BEGIN FOR i IN 1..250 LOOP RAISE NOTICE 'bezig %', i; PERFORM pg_sleep(0.02); END LOOP; END "
+        "$$";
     int asked = 0;
     const double cpuBefore = CpuSeconds();
     const Clock::time_point start = Clock::now();
@@ -162,7 +163,8 @@ TEST_F(PgAsyncTest, CopyRowsInAndOut) {
         PgTransaction tx(conn_);
         const boost::shared_ptr<PgResult> r = conn_.Query("COPY k FROM STDIN");
         EXPECT_EQ(PQresultStatus(r->Handle()), PGRES_COPY_IN);
-        for (int i = 1; i <= 3; i++) conn_.PutCopyData(AnsiString(std::to_string(i) + "\tcaf\xE9 " + std::to_string(i) + "\n"));
+        for (int i = 1; i <= 3; i++)
+            conn_.PutCopyData(AnsiString(std::to_string(i) + "\tcaf\xE9 " + std::to_string(i) + "\n"));
         conn_.PutCopyEnd("");
         EXPECT_FALSE(conn_.GetResult());
         tx.Commit();

@@ -46,9 +46,10 @@ TEST_F(PgInsertTest, InsertWithReturningHasTheExactLayout) {
     pgtest::StatementLog log;
     const boost::shared_ptr<PgResult> r =
         PerformInsert(conn_, "t", {"a", "b"}, PgParams(), {Row(1, "x"), Row(2, "O'Brien")}, {"id", "a * 10"});
-    EXPECT_EQ(log.Statements(),
-              std::vector<std::string>{"INSERT INTO t(a,b)\nVALUES (1,'x')\n    ,(2,'O''Brien')\n      RETURNING "
-                                       "id,a * 10;"});
+    EXPECT_EQ(
+        log.Statements(),
+        std::vector<std::string>{"INSERT INTO t(a,b)\nVALUES (1,'x')\n    ,(2,'O''Brien')\n      RETURNING "
+                                 "id,a * 10;"});
     ASSERT_EQ(r->GetRowCount(), 2);
     EXPECT_EQ(r->GetValue(1, 0), "2");
     EXPECT_EQ(r->GetValue(1, 1), "20");
@@ -65,10 +66,13 @@ TEST_F(PgInsertTest, ConstantValuesGoInFrontOfEveryRow) {
     PgParams r1, r2;
     r1 << "een";
     r2.AddNull(1043);
-    EXPECT_EQ(BuildValuesList(conn_, constants, {r1, r2}), "VALUES (7,TRUE,'een')\n    ,(7,TRUE,NULL::varchar)\n    ");
+    EXPECT_EQ(BuildValuesList(conn_, constants, {r1, r2}),
+              "VALUES (7,TRUE,'een')\n    ,(7,TRUE,NULL::varchar)\n    ");
     pgtest::StatementLog log;
-    const boost::shared_ptr<PgResult> r = PerformInsert(conn_.get(), "t", {"a", "c", "b"}, constants, {r1, r2}, {});
-    EXPECT_EQ(log.Statements().at(0), "INSERT INTO t(a,c,b)\nVALUES (7,TRUE,'een')\n    ,(7,TRUE,NULL::varchar)\n    ;");
+    const boost::shared_ptr<PgResult> r =
+        PerformInsert(conn_.get(), "t", {"a", "c", "b"}, constants, {r1, r2}, {});
+    EXPECT_EQ(log.Statements().at(0),
+              "INSERT INTO t(a,c,b)\nVALUES (7,TRUE,'een')\n    ,(7,TRUE,NULL::varchar)\n    ;");
     EXPECT_EQ(r->GetTuplesAffected(), 2);
     EXPECT_EQ(Rows("SELECT a, b, c FROM t ORDER BY id"), "7,een,t;7,<NULL>,t");
 
@@ -102,7 +106,8 @@ TEST_F(PgInsertTest, UpsertInsertsUpdatesAndOptionallyDeletes) {
     EXPECT_EQ(Rows("SELECT * FROM u ORDER BY k1"), "1,a,10,x;2,b,20,y");
 
     // Every key present: every row is updated, none inserted.
-    const boost::shared_ptr<PgResult> r = PerformUpsert(conn_, "u", cols, 2, {row(1, "a", 11, "x1"), row(2, "b", 21, "y1")});
+    const boost::shared_ptr<PgResult> r =
+        PerformUpsert(conn_, "u", cols, 2, {row(1, "a", 11, "x1"), row(2, "b", 21, "y1")});
     EXPECT_EQ(r->GetTuplesAffected(), 0);
     EXPECT_EQ(Rows("SELECT * FROM u ORDER BY k1"), "1,a,11,x1;2,b,21,y1");
 
@@ -111,9 +116,10 @@ TEST_F(PgInsertTest, UpsertInsertsUpdatesAndOptionallyDeletes) {
     const std::string values = BuildValuesList(conn_, none, {row(2, "b", 22, "y2"), row(3, "c", 30, "z")});
     log.Clear();
     PerformUpsert(conn_, "u", cols, 2, values, true);
-    EXPECT_NE(log.Statements().at(0).find("  ), deleted__ AS ( \n    DELETE FROM u \n      WHERE (k1,k2) NOT IN "
-                                          "(SELECT kol__0,kol__1 FROM data__) \n  ) \nINSERT INTO u"),
-              std::string::npos);
+    EXPECT_NE(
+        log.Statements().at(0).find("  ), deleted__ AS ( \n    DELETE FROM u \n      WHERE (k1,k2) NOT IN "
+                                    "(SELECT kol__0,kol__1 FROM data__) \n  ) \nINSERT INTO u"),
+        std::string::npos);
     EXPECT_EQ(Rows("SELECT * FROM u ORDER BY k1"), "2,b,22,y2;3,c,30,z");
 
     EXPECT_FALSE(PerformUpsert(conn_, "u", cols, 2, t_PgParamsLst()));
@@ -128,13 +134,22 @@ TEST_F(PgInsertTest, UpsertConsistencyErrors) {
         const char* message;
     };
     const Case cases[] = {
-        {[&] { PerformUpsert(conn_, "t", {"a", "b"}, 1, {three}); },
-         "[ZeltoPostgres::PerformUpsert] Logische fout aantal kolommen moet gelijkt zijn aan aantal waardes."},
-        {[&] { PerformUpsert(conn_, "t", {"a", "b"}, 0, values, false); },
+        {[&] {
+             PerformUpsert(conn_, "t", {"a", "b"}, 1, {three});
+         },
+         "[ZeltoPostgres::PerformUpsert] Logische fout aantal kolommen moet gelijkt zijn aan aantal "
+         "waardes."},
+        {[&] {
+             PerformUpsert(conn_, "t", {"a", "b"}, 0, values, false);
+         },
          "[ZeltoPostgres::PerformUpsert] Logische fout comp_kols > 0"},
-        {[&] { PerformUpsert(conn_, "t", {"a", "b"}, 1, "", false); },
+        {[&] {
+             PerformUpsert(conn_, "t", {"a", "b"}, 1, "", false);
+         },
          "[ZeltoPostgres::PerformUpsert] Logische fout data_list is leeg"},
-        {[&] { PerformUpsert(conn_, "t", {"a", "b"}, 2, values, false); },
+        {[&] {
+             PerformUpsert(conn_, "t", {"a", "b"}, 2, values, false);
+         },
          "[ZeltoPostgres::PerformUpsert] Logische fout kol_count > comp_kols"},
     };
     for (const Case& c : cases) {
@@ -158,7 +173,8 @@ TEST_F(PgInsertTest, DeleteByKeyWithReturning) {
     constants << 1;
     pgtest::StatementLog log;
     boost::shared_ptr<PgResult> r = PerformDelete(conn_, "t", {"a", "b"}, constants, {k1, k3}, {"b"});
-    EXPECT_EQ(log.Statements().at(0), "DELETE FROM t \nWHERE (a,b) IN (\nVALUES (1,'x')\n    ,(1,'z')\n    )\n  RETURNING b;");
+    EXPECT_EQ(log.Statements().at(0),
+              "DELETE FROM t \nWHERE (a,b) IN (\nVALUES (1,'x')\n    ,(1,'z')\n    )\n  RETURNING b;");
     ASSERT_EQ(r->GetRowCount(), 1);
     EXPECT_EQ(r->GetValue(0, 0), "x");
     EXPECT_EQ(Rows("SELECT a FROM t ORDER BY a"), "2;3");
@@ -217,16 +233,19 @@ TEST_F(PgInsertTest, YearlyPartitions) {
         PgTransaction tx(conn_);
         for (int y = 2010; y <= 2012; y++) {
             MaakJaarPartitieTabel(conn_, "stuks", "jaar", y, "nr", "");
-            MaakJaarPartitieTabel(conn_, "regel", "jaar", y, "", "FOREIGN KEY (stuk) REFERENCES stuks_j%jaar%(nr)");
+            MaakJaarPartitieTabel(conn_, "regel", "jaar", y, "",
+                                  "FOREIGN KEY (stuk) REFERENCES stuks_j%jaar%(nr)");
         }
         MaakJaarPartitieTriggerFunc(conn_, "stuks", "jaar", 2010, 2012);
         MaakPartitieConstraint(conn_, 2011, "CREATE INDEX stuks_j%jaar%_tekst ON stuks_j%jaar% (tekst)");
         tx.Commit();
     }
     const std::vector<std::string> sent = log.Statements();
-    EXPECT_EQ(sent.at(1), "CREATE TABLE stuks_j2010 ( \n  PRIMARY KEY (nr),\tCHECK (jaar = 2010) \n) INHERITS (stuks);");
+    EXPECT_EQ(sent.at(1),
+              "CREATE TABLE stuks_j2010 ( \n  PRIMARY KEY (nr),\tCHECK (jaar = 2010) \n) INHERITS (stuks);");
     EXPECT_EQ(sent.at(2),
-              "CREATE TABLE regel_j2010 ( \nFOREIGN KEY (stuk) REFERENCES stuks_j2010(nr), \n\tCHECK (jaar = 2010) \n) "
+              "CREATE TABLE regel_j2010 ( \nFOREIGN KEY (stuk) REFERENCES stuks_j2010(nr), \n\tCHECK (jaar = "
+              "2010) \n) "
               "INHERITS (regel);");
     EXPECT_EQ(sent.at(7),
               "CREATE OR REPLACE FUNCTION stuks_insert_partition_trigger() \nRETURNS TRIGGER AS $$ \nBEGIN \n"
@@ -238,14 +257,17 @@ TEST_F(PgInsertTest, YearlyPartitions) {
               "\tEND CASE; \n\tRETURN NULL; \nEND; \n$$ \nLANGUAGE plpgsql;");
     EXPECT_EQ(sent.at(8), "CREATE INDEX stuks_j2011_tekst ON stuks_j2011 (tekst)");
 
-    conn_->Query("CREATE TRIGGER stuks_insert BEFORE INSERT ON stuks FOR EACH ROW "
-                 "EXECUTE FUNCTION stuks_insert_partition_trigger()");
+    conn_->Query(
+        "CREATE TRIGGER stuks_insert BEFORE INSERT ON stuks FOR EACH ROW "
+        "EXECUTE FUNCTION stuks_insert_partition_trigger()");
     conn_->Query("INSERT INTO stuks VALUES (1, 2011, 'a'), (2, 2012, 'b')");
     EXPECT_EQ(Rows("SELECT count(*) FROM ONLY stuks"), "0");
     EXPECT_EQ(Rows("SELECT nr FROM stuks_j2011"), "1");
     EXPECT_EQ(Rows("SELECT nr FROM stuks ORDER BY nr"), "1;2");
-    EXPECT_THROW(conn_->Query("INSERT INTO stuks VALUES (3, 2011, 'dubbel'); INSERT INTO stuks_j2011 VALUES (1, 2011, 'x')"),
-                 PgConstraintError);
+    EXPECT_THROW(
+        conn_->Query(
+            "INSERT INTO stuks VALUES (3, 2011, 'dubbel'); INSERT INTO stuks_j2011 VALUES (1, 2011, 'x')"),
+        PgConstraintError);
     try {
         conn_->Query("INSERT INTO stuks VALUES (9, 2013, 'c')");
         FAIL();

@@ -74,16 +74,25 @@ TEST_F(PgParamsDb, EveryParameterTypeRoundTrips) {
         {[](PgParams& p) { p << ZeltoUtility::Uuid("0123456789abcdef0123456789abcdef"); }, "uuid",
          "01234567-89ab-cdef-0123-456789abcdef"},
         {[&](PgParams& p) { p.AddBytea(bytes, 3, 17); }, "bytea", "\\x00ab27"},
-        {[](PgParams& p) { p.Add(boost::logic::tribool(boost::logic::indeterminate), 16); }, "boolean", "<NULL>"},
+        {[](PgParams& p) { p.Add(boost::logic::tribool(boost::logic::indeterminate), 16); }, "boolean",
+         "<NULL>"},
         {[](PgParams& p) { p.AddN(0, 0, 23); }, "integer", "<NULL>"},
         {[](PgParams& p) { p.Add(boost::optional<AnsiString>(), 1043); }, "text", "<NULL>"},
-        {[this](PgParams& p) { p.Add(conn_, std::vector<int>{3, 1, 2}); }, "integer[]", "{3,1,2}"},
-        {[this](PgParams& p) { p.Add(conn_, std::set<long long>{9000000000LL, -1}); }, "bigint[]",
-         "{-1,9000000000}"},
-        {[this](PgParams& p) { p.Add(conn_, std::vector<AnsiString>{"a\"b", "O'Brien", "x,y"}); }, "varchar[]",
-         "{\"a\\\"b\",O'Brien,\"x,y\"}"},
         {[this](PgParams& p) {
-             p.Add(conn_, std::set<ZeltoUtility::Uuid>{ZeltoUtility::Uuid("ffffffffffffffffffffffffffffffff")});
+             p.Add(conn_, std::vector<int>{3, 1, 2});
+         },
+         "integer[]", "{3,1,2}"},
+        {[this](PgParams& p) {
+             p.Add(conn_, std::set<long long>{9000000000LL, -1});
+         },
+         "bigint[]", "{-1,9000000000}"},
+        {[this](PgParams& p) {
+             p.Add(conn_, std::vector<AnsiString>{"a\"b", "O'Brien", "x,y"});
+         },
+         "varchar[]", "{\"a\\\"b\",O'Brien,\"x,y\"}"},
+        {[this](PgParams& p) {
+             p.Add(conn_,
+                   std::set<ZeltoUtility::Uuid>{ZeltoUtility::Uuid("ffffffffffffffffffffffffffffffff")});
          },
          "uuid[]", "{ffffffff-ffff-ffff-ffff-ffffffffffff}"},
     };
@@ -116,10 +125,10 @@ TEST_F(PgParamsDb, LiteralRendering) {
         {[](PgParams& p) { p.AddUTF8("<a/>", 142); }, "'<a/>'::xml", "<a/>"},
         {[](PgParams& p) { p << ZeltoUtility::Uuid("0123456789abcdef0123456789abcdef"); },
          "'0123456789ABCDEF0123456789ABCDEF'::uuid", "01234567-89ab-cdef-0123-456789abcdef"},
-        {[](PgParams& p) { p.AddBytea(reinterpret_cast<const unsigned char*>("\x01"), 1, 17); }, "'\\x01'::bytea",
-         "\\x01"},
-        {[this](PgParams& p) { p.Add(conn_, std::vector<AnsiString>{"O'Brien"}); }, "'{\"O''Brien\"}'::varchar[]",
-         "{O'Brien}"},
+        {[](PgParams& p) { p.AddBytea(reinterpret_cast<const unsigned char*>("\x01"), 1, 17); },
+         "'\\x01'::bytea", "\\x01"},
+        {[this](PgParams& p) { p.Add(conn_, std::vector<AnsiString>{"O'Brien"}); },
+         "'{\"O''Brien\"}'::varchar[]", "{O'Brien}"},
         {[](PgParams& p) { p.Add("08:30:00", 1083); }, "'08:30:00'::timetz", ""},
         {[](PgParams& p) { p.Add("2024-03-05 08:30:00", 1114); }, "'2024-03-05 08:30:00'::timestamptz", ""},
         {[](PgParams& p) { p.Add("1.", 1700); }, "'1.'::numeric", "1"},

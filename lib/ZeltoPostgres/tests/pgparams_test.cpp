@@ -20,11 +20,11 @@ void ExpectStored(const PgParams& p, int i, bool isNull, const std::string& text
 
 TEST(PgParams, PlainFormsStoreTheirTextForm) {
     PgParams p;
-    p.Add("caf\xE9", 1043);                      // ANSI é becomes two UTF-8 bytes
-    p.Add(std::string(""), 1043);                // empty text, not NULL
+    p.Add("caf\xE9", 1043);        // ANSI é becomes two UTF-8 bytes
+    p.Add(std::string(""), 1043);  // empty text, not NULL
     p.Add(AnsiString("x"), 25);
-    p.Add(WideString(u"\u20AC"), 1043);          // euro sign
-    p.AddUTF8("\xC3\xA9", 25);                   // unchanged
+    p.Add(WideString(u"\u20AC"), 1043);  // euro sign
+    p.AddUTF8("\xC3\xA9", 25);           // unchanged
     p.Add(true, 16);
     p.Add(static_cast<short>(-5), 21);
     p.Add(42, 23);
@@ -200,7 +200,7 @@ TEST(PgParams, ArrayTexts) {
     p.Add(none, std::vector<AnsiString>{"a\"b"});
     p.Add(none, std::vector<AnsiString>{"O'Brien", "back\\slash", "caf\xE9"});
     p.Add(none, std::vector<ZeltoUtility::Uuid>{ZeltoUtility::Uuid("0123456789abcdef0123456789abcdef"),
-                                                  ZeltoUtility::Uuid()});
+                                                ZeltoUtility::Uuid()});
     p.Add(&none, std::set<int64_t>{5000000000L, -1L});
     ExpectStored(p, 0, false, "{3,1,2}", 1007);
     ExpectStored(p, 1, false, "{1,2,3}", 1007);
@@ -214,13 +214,30 @@ TEST(PgParams, ArrayTexts) {
 }
 
 TEST(PgParams, CastTable) {
-    const std::pair<unsigned int, const char*> casts[] = {
-        {16, "::boolean"},  {17, "::bytea"},          {18, "::char"},         {20, "::bigint"},
-        {21, "::smallint"}, {23, "::integer"},        {25, "::text"},         {142, "::xml"},
-        {701, "::double precision"}, {1007, "::integer[]"}, {1015, "::varchar[]"}, {1016, "::bigint[]"},
-        {1042, "::text"},   {1043, "::varchar"},      {1082, "::date"},       {1083, "::timetz"},
-        {1114, "::timestamptz"}, {1184, "::timestamptz"}, {1700, "::numeric"}, {2950, "::uuid"},
-        {2951, "::uuid[]"}, {0, ""},                  {3500, ""},             {700, ""}};
+    const std::pair<unsigned int, const char*> casts[] = {{16, "::boolean"},
+                                                          {17, "::bytea"},
+                                                          {18, "::char"},
+                                                          {20, "::bigint"},
+                                                          {21, "::smallint"},
+                                                          {23, "::integer"},
+                                                          {25, "::text"},
+                                                          {142, "::xml"},
+                                                          {701, "::double precision"},
+                                                          {1007, "::integer[]"},
+                                                          {1015, "::varchar[]"},
+                                                          {1016, "::bigint[]"},
+                                                          {1042, "::text"},
+                                                          {1043, "::varchar"},
+                                                          {1082, "::date"},
+                                                          {1083, "::timetz"},
+                                                          {1114, "::timestamptz"},
+                                                          {1184, "::timestamptz"},
+                                                          {1700, "::numeric"},
+                                                          {2950, "::uuid"},
+                                                          {2951, "::uuid[]"},
+                                                          {0, ""},
+                                                          {3500, ""},
+                                                          {700, ""}};
     for (const auto& [oid, cast] : casts) EXPECT_STREQ(PgCastText(oid), cast) << oid;
 }
 

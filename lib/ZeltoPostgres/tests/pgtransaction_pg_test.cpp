@@ -70,7 +70,8 @@ TEST_F(PgTransactionTest, BeginInsideAnOpenBlockRollsBackResetsAndThrows) {
         PgTransaction inner(conn_);
         FAIL() << "no exception";
     } catch (const PgException& e) {
-        EXPECT_EQ(e.Message, "Er kan geen nieuwe transactie gestart worden als er reeds een transactie loopt!");
+        EXPECT_EQ(e.Message,
+                  "Er kan geen nieuwe transactie gestart worden als er reeds een transactie loopt!");
     }
     EXPECT_FALSE(conn_.GetInTransactie());
     EXPECT_NE(conn_.GetPID(), pid);  // a new server session

@@ -8,7 +8,9 @@ using namespace ZeltoPostgres;
 
 namespace {
 
-SqlExpressionPtr C(const char* text) { return SqlConst::Create(text); }
+SqlExpressionPtr C(const char* text) {
+    return SqlConst::Create(text);
+}
 
 void ExpectThrowsText(const std::function<void()>& f, const char* message) {
     try {
@@ -79,8 +81,10 @@ TEST(SqlExpression, ModesTakeAnyNumber) {
     };
     for (const auto& [expr, text] : cases) EXPECT_EQ(expr->toQuery(), text);
 
-    const std::pair<int, const char*> joins[] = {{0, "a JOIN b ON (c) "}, {1, "a LEFT JOIN b ON (c) "},
-                                                 {2, "a RIGHT JOIN b ON (c) "}, {3, "a FULL JOIN b ON (c) "}};
+    const std::pair<int, const char*> joins[] = {{0, "a JOIN b ON (c) "},
+                                                 {1, "a LEFT JOIN b ON (c) "},
+                                                 {2, "a RIGHT JOIN b ON (c) "},
+                                                 {3, "a FULL JOIN b ON (c) "}};
     for (auto [type, text] : joins) {
         EXPECT_EQ(SqlJoin(type, SqlTable::Create("a", ""), SqlTable::Create("b", ""), "c").toQuery(), text);
         SqlJoin j(type);
@@ -103,7 +107,8 @@ TEST(SqlSelectQuery, RendersClausesInOrder) {
     q.AddOrderBy("a");
     q.SetOffset(20);
     q.SetLimit(10);
-    EXPECT_EQ(q.Query(), "SELECT DISTINCT a,b x\nFROM t u\nWHERE (u.a = $1 )\nORDER BY a\nOFFSET 20\nLIMIT 10;");
+    EXPECT_EQ(q.Query(),
+              "SELECT DISTINCT a,b x\nFROM t u\nWHERE (u.a = $1 )\nORDER BY a\nOFFSET 20\nLIMIT 10;");
 
     SqlSelectQuery limits;
     limits.SetLimit(0);
@@ -131,9 +136,9 @@ TEST(SqlSelectQuery, JoinsRenderWithTrailingBlank) {
         new SqlJoin(SqlJoin::LeftJoin, SqlTable::Create("a", ""), SqlTable::Create("b", ""), "a.id=b.id")));
     EXPECT_EQ(q.Query(), "SELECT *\nFROM a LEFT JOIN b ON (a.id=b.id) ;");
 
-    const std::pair<SqlJoin::Type, const char*> words[] = {
-        {SqlJoin::Join, "a JOIN b ON (c) "}, {SqlJoin::RightJoin, "a RIGHT JOIN b ON (c) "},
-        {SqlJoin::FullJoin, "a FULL JOIN b ON (c) "}};
+    const std::pair<SqlJoin::Type, const char*> words[] = {{SqlJoin::Join, "a JOIN b ON (c) "},
+                                                           {SqlJoin::RightJoin, "a RIGHT JOIN b ON (c) "},
+                                                           {SqlJoin::FullJoin, "a FULL JOIN b ON (c) "}};
     for (auto [type, text] : words) {
         SqlJoin j(type);
         j.setLhs(SqlTable::Create("a", ""));

@@ -13,8 +13,8 @@ TEST(Conversies, RondAfRoundsHalfAwayFromZero) {
         double value;
         int decimals;
         double expected;
-    } cases[] = {{-2.5, 0, -3}, {0.125, 2, 0.13}, {2.4999999999, 0, 3}, {1234.5678, -1, 1235},
-                 {2.675, 2, 2.68}, {1.005, 2, 1.01}, {-1.005, 2, -1.01}, {0.0, 2, 0.0}};
+    } cases[] = {{-2.5, 0, -3},    {0.125, 2, 0.13}, {2.4999999999, 0, 3}, {1234.5678, -1, 1235},
+                 {2.675, 2, 2.68}, {1.005, 2, 1.01}, {-1.005, 2, -1.01},   {0.0, 2, 0.0}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(RondAf(c.value, c.decimals), c.expected) << c.value;
 }
 

@@ -4,7 +4,9 @@
 
 namespace {
 
-Datum Dmy(int d, int m, int y) { return Datum(y, m, d); }
+Datum Dmy(int d, int m, int y) {
+    return Datum(y, m, d);
+}
 
 std::string DecodeTimeText(double value) {
     int32_t h, n, s, z, y, m, d;
@@ -65,20 +67,13 @@ TEST(Datum, ParsesDateTexts) {
         bool ok;
         int d, m, y;
     } cases[] = {
-        {"5-3-21", DagMaandJaar, true, 5, 3, 2021},
-        {"05032021", DagMaandJaar, true, 5, 3, 2021},
-        {"050321", DagMaandJaar, true, 5, 3, 2021},
-        {"5/3/2021 10:00", DagMaandJaar, true, 5, 3, 2021},
-        {"20210305", JaarMaandDag, true, 5, 3, 2021},
-        {"12-31-99", MaandDagJaar, true, 31, 12, 1999},
-        {"31-12-79", DagMaandJaar, true, 31, 12, 2079},
-        {"  5.3.2021  ", DagMaandJaar, true, 5, 3, 2021},
-        {"2021", DagMaandJaar, false, 0, 0, 0},
-        {"5-", DagMaandJaar, false, 0, 0, 0},
-        {"5-3-", DagMaandJaar, false, 0, 0, 0},
-        {"5-x-2021", DagMaandJaar, false, 0, 0, 0},
-        {"31-2-2021", DagMaandJaar, false, 0, 0, 0},
-        {"", DagMaandJaar, false, 0, 0, 0},
+        {"5-3-21", DagMaandJaar, true, 5, 3, 2021},     {"05032021", DagMaandJaar, true, 5, 3, 2021},
+        {"050321", DagMaandJaar, true, 5, 3, 2021},     {"5/3/2021 10:00", DagMaandJaar, true, 5, 3, 2021},
+        {"20210305", JaarMaandDag, true, 5, 3, 2021},   {"12-31-99", MaandDagJaar, true, 31, 12, 1999},
+        {"31-12-79", DagMaandJaar, true, 31, 12, 2079}, {"  5.3.2021  ", DagMaandJaar, true, 5, 3, 2021},
+        {"2021", DagMaandJaar, false, 0, 0, 0},         {"5-", DagMaandJaar, false, 0, 0, 0},
+        {"5-3-", DagMaandJaar, false, 0, 0, 0},         {"5-x-2021", DagMaandJaar, false, 0, 0, 0},
+        {"31-2-2021", DagMaandJaar, false, 0, 0, 0},    {"", DagMaandJaar, false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         Datum v(7.25);

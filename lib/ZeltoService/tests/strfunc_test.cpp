@@ -41,9 +41,9 @@ TEST(StrFunc, InStrTable) {
         const char *text, *pattern;
         int32_t pos;
     } cases[] = {
-        {"abcdef", "c?e", 3}, {"abc", "abcd", 0}, {"abc", "", 0}, {"abcabc", "ca", 3},
-        {"ABC", "abc", 0},  // not case-insensitive: only the long-standing bit rule
-        {"abc", "ABC", 0},  {"xyz", "???", 1}, {"", "a", 0},
+        {"abcdef", "c?e", 3}, {"abc", "abcd", 0}, {"abc", "", 0},
+        {"abcabc", "ca", 3},  {"ABC", "abc", 0},  // not case-insensitive: only the long-standing bit rule
+        {"abc", "ABC", 0},    {"xyz", "???", 1},  {"", "a", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(InStr(c.text, c.pattern), c.pos) << c.text << " / " << c.pattern;
 }

@@ -48,7 +48,8 @@ protected:
     }
     std::vector<std::string> Files() {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(dir_ / "common/Orvane")) out.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(dir_ / "common/Orvane"))
+            out.push_back(e.path().filename());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -145,7 +146,8 @@ TEST_F(LogFixture, OpenRemovesOnlyOldFilesOfItsOwnBaseName) {
     const fs::path folder = dir_ / "common/Orvane";
     auto touch = [&](const std::string& name, int daysAgo) {
         std::ofstream(folder / name) << "x";
-        fs::last_write_time(folder / name, fs::file_time_type::clock::now() - std::chrono::hours(24 * daysAgo));
+        fs::last_write_time(folder / name,
+                            fs::file_time_type::clock::now() - std::chrono::hours(24 * daysAgo));
     };
     touch("log.txt_2000-01-01_00-00-00.txt", 20);
     touch("log.txt_2000-01-02_00-00-00.txt", 3);

@@ -36,7 +36,9 @@ public:
     }
     uint16_t Port() const { return port_; }
     void AcceptOne() { conn_ = ::accept(listen_, nullptr, nullptr); }
-    void Write(const std::string& bytes) { ASSERT_EQ(::send(conn_, bytes.data(), bytes.size(), 0), ssize_t(bytes.size())); }
+    void Write(const std::string& bytes) {
+        ASSERT_EQ(::send(conn_, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
+    }
     std::string ReadSome() {
         char buf[256];
         ssize_t n = ::recv(conn_, buf, sizeof buf, 0);

@@ -18,7 +18,9 @@ using zttest::RefusingPort;
 
 namespace {
 
-bool HasHeader(const HttpRequest& r, const std::string& lowerName) { return r.headers.count(lowerName) > 0; }
+bool HasHeader(const HttpRequest& r, const std::string& lowerName) {
+    return r.headers.count(lowerName) > 0;
+}
 
 TEST(HttpPost, PostsTheFormWithoutExpectationAndParsesTheReply) {
     LoopbackHttpServer server(zttest::HttpOk("OK\tONLINE", "Content-Type: text/plain\r\n"));
@@ -101,7 +103,8 @@ TEST(HttpPost, RefusedConnectionThrowsItsText) {
         FAIL() << "no exception";
     } catch (const ECurlError& e) {
         EXPECT_EQ(e.getCurlError(), CURLE_COULDNT_CONNECT);
-        EXPECT_EQ(e.Message.str().rfind("Kan geen verbinding maken\ncurl_easy_perform: ", 0), 0u) << e.Message;
+        EXPECT_EQ(e.Message.str().rfind("Kan geen verbinding maken\ncurl_easy_perform: ", 0), 0u)
+            << e.Message;
         EXPECT_TRUE(e.Message.str().ends_with("\nCURLcode: 7")) << e.Message;
     }
 }

@@ -16,7 +16,7 @@ namespace zttest {
 struct HttpRequest {
     std::string method;
     std::string target;
-    std::vector<std::string> headerLines;  // as sent, without line ends
+    std::vector<std::string> headerLines;        // as sent, without line ends
     std::map<std::string, std::string> headers;  // lower-case name -> value
     std::string body;
 };

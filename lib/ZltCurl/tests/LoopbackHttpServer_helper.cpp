@@ -69,7 +69,9 @@ LoopbackHttpServer::LoopbackHttpServer(Handler handler) : handler_(std::move(han
 }
 
 LoopbackHttpServer::LoopbackHttpServer(std::string reply)
-    : LoopbackHttpServer([reply](const HttpRequest&) { return HttpReply{{0, reply}}; }) {}
+    : LoopbackHttpServer([reply](const HttpRequest&) {
+          return HttpReply{{0, reply}};
+      }) {}
 
 LoopbackHttpServer::~LoopbackHttpServer() {
     {
@@ -141,7 +143,8 @@ void LoopbackHttpServer::Serve(int fd) {
         req.headers[Lower(line.substr(0, colon))] = v == std::string::npos ? "" : line.substr(v);
     }
     size_t length = 0;
-    if (auto it = req.headers.find("content-length"); it != req.headers.end()) length = std::stoul(it->second);
+    if (auto it = req.headers.find("content-length"); it != req.headers.end())
+        length = std::stoul(it->second);
     req.body = buf.substr(headEnd + 4);
     while (req.body.size() < length) {
         if (!ReadMore(fd, req.body)) return;
@@ -160,12 +163,17 @@ void LoopbackHttpServer::Serve(int fd) {
     ::shutdown(fd, SHUT_WR);
 }
 
-RefusingPort::RefusingPort() { fd_ = BindLoopback(port_); }
+RefusingPort::RefusingPort() {
+    fd_ = BindLoopback(port_);
+}
 
-RefusingPort::~RefusingPort() { ::close(fd_); }
+RefusingPort::~RefusingPort() {
+    ::close(fd_);
+}
 
 std::string HttpOk(const std::string& body, const std::string& extraHeaders) {
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extraHeaders + "\r\n" + body;
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extraHeaders +
+           "\r\n" + body;
 }
 
 }  // namespace zttest

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LoopbackHttpServer.h"
@@ -74,7 +74,8 @@ TEST(ZltCurlEasy, ErrorMessageIsDutchTextPlaceBufferAndCode) {
         {CURLE_COULDNT_RESOLVE_HOST, "Kan server niet vinden\nplek: \nCURLcode: 6"},
         {CURLE_COULDNT_CONNECT, "Kan geen verbinding maken\nplek: \nCURLcode: 7"},
         {CURLE_OPERATION_TIMEDOUT, "Bewerking duurde te lang\nplek: \nCURLcode: 28"},
-        {CURLE_SSL_CONNECT_ERROR, "Fout tijdens het maken van beveiligde (SSL) verbinding\nplek: \nCURLcode: 35"},
+        {CURLE_SSL_CONNECT_ERROR,
+         "Fout tijdens het maken van beveiligde (SSL) verbinding\nplek: \nCURLcode: 35"},
         {CURLE_SEND_ERROR, "Kan geen data verzenden over netwerk\nplek: \nCURLcode: 55"},
         {CURLE_RECV_ERROR, "Kan geen data ontvangen van netwerk\nplek: \nCURLcode: 56"},
         // Outside the table the leading line feed is trimmed away.
@@ -238,7 +239,8 @@ TEST(ZltCurlEasy, DownloadIntoMissingFolderFailsBeforeSending) {
     easy.SetOpt(CURLOPT_URL, server.Url().c_str());
     ECurlError e = CatchCurlError([&] { easy.Download(dir / "ontbreekt/bestand.bin"); });
     EXPECT_EQ(e.getCurlError(), CURLE_OK);
-    EXPECT_EQ(e.Message.str().rfind("Kan bestand niet openen wvoor schrijven. [ZltCurlEasy::Download]: ", 0), 0u)
+    EXPECT_EQ(e.Message.str().rfind("Kan bestand niet openen wvoor schrijven. [ZltCurlEasy::Download]: ", 0),
+              0u)
         << e.Message;
     EXPECT_TRUE(server.Requests().empty());
 }
@@ -288,7 +290,8 @@ TEST(ZltCurlEasy, TraceFileRecordsTheTrafficAndSurvivesReset) {
     EXPECT_NE(log.find("== Info: "), std::string::npos);
     EXPECT_NE(log.find("\n0000: GET /eerste HTTP/1.1\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\n0000: GET /tweede HTTP/1.1\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("<= Recv header, 0000000017 bytes (0x00000011)\n0000: HTTP/1.1 200 OK\n"), std::string::npos)
+    EXPECT_NE(log.find("<= Recv header, 0000000017 bytes (0x00000011)\n0000: HTTP/1.1 200 OK\n"),
+              std::string::npos)
         << log;
     EXPECT_NE(log.find("<= Recv data, 0000000008 bytes (0x00000008)\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("antwoord"), std::string::npos);  // data is counted, not written
@@ -323,7 +326,8 @@ std::string Trace(curl_infotype kind, const std::string& data) {
 
 TEST(ZltCurlEasy, TraceFormatsEachKind) {
     EXPECT_EQ(Trace(CURLINFO_TEXT, "Connected\n"), "== Info: Connected\n");
-    EXPECT_EQ(Trace(CURLINFO_DATA_IN, std::string(300, 'x')), "<= Recv data, 0000000300 bytes (0x0000012c)\n");
+    EXPECT_EQ(Trace(CURLINFO_DATA_IN, std::string(300, 'x')),
+              "<= Recv data, 0000000300 bytes (0x0000012c)\n");
     EXPECT_EQ(Trace(CURLINFO_DATA_OUT, "abc"), "=> Send data, 0000000003 bytes (0x00000003)\n");
     EXPECT_EQ(Trace(CURLINFO_SSL_DATA_IN, "abc"), "<= Recv SSL data, 0000000003 bytes (0x00000003)\n");
     EXPECT_EQ(Trace(CURLINFO_SSL_DATA_OUT, ""), "=> Send SSL data, 0000000000 bytes (0x00000000)\n");
@@ -342,10 +346,14 @@ TEST(ZltCurlEasy, TraceFormatsEachKind) {
     std::string line64(64, 'L');
     EXPECT_EQ(Trace(CURLINFO_HEADER_IN, line64 + "MM\r\n" + line64 + "\r\nZ"),
               "<= Recv header, 0000000135 bytes (0x00000087)\n"
-              "0000: " + line64 + "\n"
-              "0040: MM\n"
-              "0044: " + line64 + "\n"
-              "0086: Z\n");
+              "0000: " +
+                  line64 +
+                  "\n"
+                  "0040: MM\n"
+                  "0044: " +
+                  line64 +
+                  "\n"
+                  "0086: Z\n");
 }
 
 TEST(ZltCurlEasy, ProgressMethodCanAbortASlowTransfer) {
@@ -418,7 +426,9 @@ TEST(ZltCurlEasy, SetOptTakesIntegersEnumsPointersAndCallbacks) {
 }
 
 TEST(ZltCurlEasy, HandlesOnSeveralThreadsAreIndependent) {
-    LoopbackHttpServer server([](const HttpRequest& r) { return HttpReply{{0, zttest::HttpOk("antwoord " + r.target)}}; });
+    LoopbackHttpServer server([](const HttpRequest& r) {
+        return HttpReply{{0, zttest::HttpOk("antwoord " + r.target)}};
+    });
     std::vector<std::string> results(8);
     std::vector<std::thread> threads;
     for (size_t i = 0; i < results.size(); ++i) {
@@ -445,8 +455,8 @@ TEST(ZltCurlSlist, AddsLinesInOrderAndSendsThem) {
     list.Add(std::string("X-Een: 1"));
     list.Add("X-Twee: 2");
     list.AddList({AnsiString("X-Drie: 3"), AnsiString("X-Vier: 4")});
-    EXPECT_EQ(Entries(list),
-              (std::vector<std::string>{"Accept: application/xml", "X-Een: 1", "X-Twee: 2", "X-Drie: 3", "X-Vier: 4"}));
+    EXPECT_EQ(Entries(list), (std::vector<std::string>{"Accept: application/xml", "X-Een: 1", "X-Twee: 2",
+                                                       "X-Drie: 3", "X-Vier: 4"}));
 
     LoopbackHttpServer server(zttest::HttpOk(""));
     ZltCurlEasy easy;

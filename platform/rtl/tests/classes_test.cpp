@@ -124,12 +124,8 @@ TEST(TStringList, TextSplitsEveryLineBreak) {
         const char* text;
         V lines;
     } cases[] = {
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\r\nb", {"a", "b"}},
-        {"a\nb\rc", {"a", "b", "c"}},
-        {"a\r\n\r\n", {"a", ""}},
-        {"\r\n", {""}},
-        {"", {}},
+        {"a\r\nb\r\n", {"a", "b"}}, {"a\r\nb", {"a", "b"}}, {"a\nb\rc", {"a", "b", "c"}},
+        {"a\r\n\r\n", {"a", ""}},   {"\r\n", {""}},         {"", {}},
     };
     for (const Case& c : cases) {
         TStringList list;
@@ -312,7 +308,8 @@ TEST(TFileStream, ModesAndErrors) {
         TFileStream f(dir.Path() + "/nergens.bin", fmOpenRead);
         FAIL();
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message, "Cannot open file \"" + dir.Path() + "/nergens.bin\". No such file or directory");
+        EXPECT_EQ(e.Message,
+                  "Cannot open file \"" + dir.Path() + "/nergens.bin\". No such file or directory");
     }
     EXPECT_THROW(TFileStream(dir.Path(), fmOpenRead), EFOpenError);  // a folder is no file
     EXPECT_THROW(TFileStream(dir.Path() + "/x/y.bin", fmCreate), EFCreateError);

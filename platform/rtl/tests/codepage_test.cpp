@@ -31,7 +31,8 @@ TEST(CodePage, Windows1252RoundTripsEveryByte) {
     EXPECT_EQ(wide[0x80], u'\u20AC');
     EXPECT_EQ(wide[0x8A], u'\u0160');
     EXPECT_EQ(wide[0x9F], u'\u0178');
-    for (int undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) EXPECT_EQ(wide[static_cast<size_t>(undefined)], undefined);
+    for (int undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        EXPECT_EQ(wide[static_cast<size_t>(undefined)], undefined);
     EXPECT_EQ(wide[0xE9], u'\u00E9');
     EXPECT_EQ(rtl::WideToAnsi(wide), all);
 
@@ -46,8 +47,13 @@ TEST(CodePage, Windows1252RoundTripsEveryByte) {
 }
 
 TEST(CodePage, CharactersOutside1252BecomeQuestionMarks) {
-    EXPECT_EQ(rtl::WideToAnsi(u"a\u4e2d\u0080\U0001F600b"), "a??" "??b");  // the emoji is two units
-    EXPECT_EQ(rtl::Utf8ToAnsi("\xC5\x81\xC3\xB3" "dz"), "?\xf3" "dz");
+    EXPECT_EQ(rtl::WideToAnsi(u"a\u4e2d\u0080\U0001F600b"),
+              "a??"
+              "??b");  // the emoji is two units
+    EXPECT_EQ(rtl::Utf8ToAnsi("\xC5\x81\xC3\xB3"
+                              "dz"),
+              "?\xf3"
+              "dz");
 }
 
 TEST(CodePage, IllFormedUtf8BecomesReplacementCharacters) {
@@ -55,12 +61,12 @@ TEST(CodePage, IllFormedUtf8BecomesReplacementCharacters) {
         const char* bytes;
         std::u16string wide;
     } cases[] = {
-        {"a\x80z", u"a\uFFFDz"},               // stray continuation byte
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},         // overlong lead bytes are never valid
+        {"a\x80z", u"a\uFFFDz"},        // stray continuation byte
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},  // overlong lead bytes are never valid
         {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // an encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
-        {"\xE2\x82", u"\uFFFD"},               // cut off at the end: one replacement
+        {"\xE2\x82", u"\uFFFD"},                            // cut off at the end: one replacement
         {"\xE2\x82z", u"\uFFFDz"},
         {"\xF0\x9F\x98\x80", u"\U0001F600"},
         {"\xFF", u"\uFFFD"},
@@ -91,7 +97,9 @@ TEST(CodePage, Oem850AndWindows1252) {
     EXPECT_EQ(rtl::AnsiToOem("\x80\x8a\x93x\x94\x96\x81"), "ES\"x\"-?");
     EXPECT_EQ(rtl::OemToAnsi("\xc9\xcd\xbb\xb3\xd5"), "+-+|i");
     EXPECT_EQ(rtl::OemToWide("\xb3\xd5"), u"\u2502\u0131");
-    EXPECT_EQ(rtl::WideToOem(u"\u2502\u20AC"), "\xb3" "E");
+    EXPECT_EQ(rtl::WideToOem(u"\u2502\u20AC"),
+              "\xb3"
+              "E");
 }
 
 TEST(CodePage, OemCodePageIsOneSetting) {
@@ -102,7 +110,9 @@ TEST(CodePage, OemCodePageIsOneSetting) {
     EXPECT_EQ(rtl::AnsiToOem("\x80"), "\xd5");
     EXPECT_EQ(rtl::OemToAnsi("\xd5"), "\x80");
     ASSERT_TRUE(rtl::SetOemCodePage(437));
-    EXPECT_EQ(rtl::AnsiToOem("\xe9\xc0"), "\x82" "A");  // 437 has no A-grave
+    EXPECT_EQ(rtl::AnsiToOem("\xe9\xc0"),
+              "\x82"
+              "A");  // 437 has no A-grave
     EXPECT_EQ(rtl::OemToAnsi("\x9b"), "\xa2");
 }
 

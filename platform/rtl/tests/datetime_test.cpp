@@ -45,7 +45,8 @@ TEST(TDateTime, SerialNumbers) {
 TEST(TDateTime, InvalidPartsRaise) {
     struct Case {
         Word y, m, d;
-    } bad[] = {{2023, 2, 29}, {2024, 13, 1}, {2024, 0, 1}, {2024, 4, 31}, {0, 1, 1}, {10000, 1, 1}, {2024, 1, 0}};
+    } bad[] = {{2023, 2, 29}, {2024, 13, 1}, {2024, 0, 1}, {2024, 4, 31},
+               {0, 1, 1},     {10000, 1, 1}, {2024, 1, 0}};
     for (const Case& c : bad) {
         TDateTime t = 5;
         EXPECT_FALSE(TryEncodeDate(c.y, c.m, c.d, t));
@@ -105,9 +106,11 @@ TEST(TDateTime, NowFollowsLocalClock) {
     Word y, m, d;
     DecodeDate(now, y, m, d);
     // Allow the day to have turned between the two readings.
-    EXPECT_NEAR(now.Val, EncodeDate(static_cast<Word>(tm.tm_year + 1900), static_cast<Word>(tm.tm_mon + 1),
-                                    static_cast<Word>(tm.tm_mday)).Val +
-                             (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0,
+    EXPECT_NEAR(now.Val,
+                EncodeDate(static_cast<Word>(tm.tm_year + 1900), static_cast<Word>(tm.tm_mon + 1),
+                           static_cast<Word>(tm.tm_mday))
+                        .Val +
+                    (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0,
                 5.0 / 86400);
     EXPECT_EQ(Date().Val, std::trunc(now.Val));
     EXPECT_LT(Time().Val, 1.0);
@@ -123,9 +126,9 @@ TEST(FormatDateTime, Table) {
     } cases[] = {
         {t, "dd-mm-yyyy hh:nn:ss.zzz", "05-03-2024 23:59:59.999"},
         {t, "d-m-yy h:n:s.z", "5-3-24 23:59:59.999"},
-        {t, "hh:mm", "23:59"},                        // m after h is minutes
+        {t, "hh:mm", "23:59"},  // m after h is minutes
         {t, "h:mm:ss", "23:59:59"},
-        {t, "hh 'uur' mm", "23 uur 59"},              // a literal between keeps the minute meaning
+        {t, "hh 'uur' mm", "23 uur 59"},  // a literal between keeps the minute meaning
         {t, "mm/yyyy", "03-2024"},
         {t, "ddd dddd mmm mmmm", "di dinsdag mrt maart"},
         {t, "d 'van' mmmm yyyy", "5 van maart 2024"},
@@ -208,10 +211,11 @@ TEST(TDateTime, NowReadsTheInstalledWallClock) {
     time_t sec = FixedRealtime() / 1000000000LL;
     std::tm tm{};
     localtime_r(&sec, &tm);
-    TDateTime expected = EncodeDateTime(static_cast<Word>(tm.tm_year + 1900), static_cast<Word>(tm.tm_mon + 1),
-                                        static_cast<Word>(tm.tm_mday), static_cast<Word>(tm.tm_hour),
-                                        static_cast<Word>(tm.tm_min), static_cast<Word>(tm.tm_sec), 250);
-    EXPECT_EQ(FormatDateTime("dd-mm-yyyy hh:nn:ss.zzz", now), FormatDateTime("dd-mm-yyyy hh:nn:ss.zzz", expected));
+    TDateTime expected = EncodeDateTime(
+        static_cast<Word>(tm.tm_year + 1900), static_cast<Word>(tm.tm_mon + 1), static_cast<Word>(tm.tm_mday),
+        static_cast<Word>(tm.tm_hour), static_cast<Word>(tm.tm_min), static_cast<Word>(tm.tm_sec), 250);
+    EXPECT_EQ(FormatDateTime("dd-mm-yyyy hh:nn:ss.zzz", now),
+              FormatDateTime("dd-mm-yyyy hh:nn:ss.zzz", expected));
     if (tm.tm_gmtoff == 3600) {
         EXPECT_EQ(FormatDateTime("dd-mm-yyyy hh:nn:ss.zzz", now), "31-12-2024 23:59:59.250");
     }

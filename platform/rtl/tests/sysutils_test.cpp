@@ -27,7 +27,7 @@ TEST(FloatToStrF, TwoStageRoundingTable) {
         int digits;
         const char* text;
     } cases[] = {
-        {2.675, ffFixed, 2, "2,68"},        // 2.67499999... taken to 15 digits first
+        {2.675, ffFixed, 2, "2,68"},  // 2.67499999... taken to 15 digits first
         {1.005, ffFixed, 2, "1,01"},
         {0.125, ffFixed, 2, "0,13"},
         {-2.5, ffFixed, 0, "-3"},
@@ -39,7 +39,7 @@ TEST(FloatToStrF, TwoStageRoundingTable) {
         {999.995, ffNumber, 2, "1.000,00"},
         {123456, ffNumber, 0, "123.456"},
         {0.5, ffFixed, 0, "1"},
-        {1e20, ffFixed, 2, "1E20"},          // more integer digits than the precision
+        {1e20, ffFixed, 2, "1E20"},  // more integer digits than the precision
         {1.5, ffGeneral, 0, "1,5"},
         {1234.5, ffCurrency, 2, "\x80 1.234,50"},
         {-1234.5, ffCurrency, 2, "\x80 -1.234,50"},
@@ -115,7 +115,8 @@ TEST(FormatFloat, PictureTable) {
         {"", 1.5, "1,5"},
         {"0%", 12, "12%"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatFloat(c.format, c.value), c.text) << c.format << " " << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFloat(c.format, c.value), c.text) << c.format << " " << c.value;
 }
 
 TEST(StrToFloat, ReadsRegionalTextOnly) {
@@ -174,7 +175,10 @@ TEST(SysUtils, BooleanTexts) {
 TEST(SysUtils, CaseAndCompare) {
     EXPECT_EQ(AnsiUpperCase("\xe0\xe9\xff\x9a\xdf"), "\xc0\xc9\x9f\x8a\xdf");
     EXPECT_EQ(AnsiLowerCase("\xc0\xc9\x9f\x8a\xd7"), "\xe0\xe9\xff\x9a\xd7");
-    EXPECT_EQ(LowerCase("\xc9" "A"), "\xc9" "a");
+    EXPECT_EQ(LowerCase("\xc9"
+                        "A"),
+              "\xc9"
+              "a");
     EXPECT_LT(AnsiCompareText("abc", "ABD"), 0);
     EXPECT_EQ(AnsiCompareText("\xc9t\xe9", "\xe9T\xc9"), 0);
     EXPECT_EQ(Trim("\x01 x \x7f"), "x \x7f");
@@ -224,9 +228,33 @@ TEST(SysUtils, AbortIsSilentException) {
 
 TEST(SysUtils, LocaleOrderOfTexts) {
     // Each text sorts strictly before the next.
-    const char* ordered[] = {"",       " x",     "1",      "9",     "a",      "A",      "\xe1",   "\xc1",
-                             "ab",     "\xe6",   "b",      "co",    "coop",   "co-op",  "C\xf4te", "e",
-                             "\xe9t\xe9", "ezel", "Ezel", "o",     "\xf6",   "\xd6", "sa", "\x9a" "a", "\x9as", "z"};
+    const char* ordered[] = {"",
+                             " x",
+                             "1",
+                             "9",
+                             "a",
+                             "A",
+                             "\xe1",
+                             "\xc1",
+                             "ab",
+                             "\xe6",
+                             "b",
+                             "co",
+                             "coop",
+                             "co-op",
+                             "C\xf4te",
+                             "e",
+                             "\xe9t\xe9",
+                             "ezel",
+                             "Ezel",
+                             "o",
+                             "\xf6",
+                             "\xd6",
+                             "sa",
+                             "\x9a"
+                             "a",
+                             "\x9as",
+                             "z"};
     const int n = sizeof ordered / sizeof ordered[0];
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {

@@ -21,7 +21,9 @@ std::string ReadBytes(const std::string& path) {
     return ss.str();
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 std::vector<std::string> Items(const TStringList& l) {
     std::vector<std::string> v;
@@ -66,7 +68,8 @@ TEST(IniFile, ReadsWindowsFileWithCaseInsensitiveNamesAndFirstDuplicateWinning) 
     ini.ReadSections(&l);
     EXPECT_EQ(Items(l), (std::vector<std::string>{"Kassa", "Printer"}));
     ini.ReadSection("Kassa", &l);
-    EXPECT_EQ(Items(l), (std::vector<std::string>{"Nummer", "Naam", "Hex", "Hex2", "Fout", "Leeg", "Quoted"}));
+    EXPECT_EQ(Items(l),
+              (std::vector<std::string>{"Nummer", "Naam", "Hex", "Hex2", "Fout", "Leeg", "Quoted"}));
     ini.ReadSectionValues("Printer", &l);
     EXPECT_EQ(Items(l), (std::vector<std::string>{"Poort=COM1"}));
 }
@@ -94,7 +97,8 @@ TEST(IniFile, EveryWriteGoesToDiskAndKeepsTheRestOfTheFile) {
     EXPECT_EQ(other.ReadInteger("Een", "c", 0), -3);  // seen by another object at once
     ini.WriteBool("Twee", "B", false);
     ini.WriteString("Drie", "D", "d");
-    EXPECT_EQ(ReadBytes(d / "w.ini"), "; kop\r\n[Een]\r\nA=1\r\nC=-3\r\n\r\n[Twee]\r\nB=0\r\n[Drie]\r\nD=d\r\n");
+    EXPECT_EQ(ReadBytes(d / "w.ini"),
+              "; kop\r\n[Een]\r\nA=1\r\nC=-3\r\n\r\n[Twee]\r\nB=0\r\n[Drie]\r\nD=d\r\n");
     ini.DeleteKey("EEN", "a");
     ini.EraseSection("twee");
     EXPECT_EQ(ReadBytes(d / "w.ini"), "; kop\r\n[Een]\r\nC=-3\r\n\r\n[Drie]\r\nD=d\r\n");
@@ -165,7 +169,8 @@ TEST(MemIniFile, ChangesStayInMemoryUntilUpdateFile) {
     EXPECT_EQ(ReadBytes(d / "m.ini"), "[Grid]\r\nKolom1=80\r\nkolom1=90\r\n");
     EXPECT_EQ(ini.ReadString("Nieuw", "x", ""), "\"q\"");  // no quote stripping in memory files
     ini.UpdateFile();
-    EXPECT_EQ(ReadBytes(d / "m.ini"), "[Grid]\r\nKolom1=80\r\nkolom1=90\r\nKolom2=120\r\n[Nieuw]\r\nX=\"q\"\r\n");
+    EXPECT_EQ(ReadBytes(d / "m.ini"),
+              "[Grid]\r\nKolom1=80\r\nkolom1=90\r\nKolom2=120\r\n[Nieuw]\r\nX=\"q\"\r\n");
     ini.EraseSection("GRID");
     ini.UpdateFile();
     TMemIniFile again((d / "m.ini").c_str());

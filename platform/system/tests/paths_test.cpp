@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <fstream>
 #include <set>
-#include <sys/stat.h>
 
 #include "system/Files.h"
 #include "testsupport/TempDir.h"
 
 namespace {
 
-void Touch(const std::string& path, const std::string& text = "x") { std::ofstream(path) << text; }
+void Touch(const std::string& path, const std::string& text = "x") {
+    std::ofstream(path) << text;
+}
 
 // Points drive C: into a temporary folder for one test.
 struct DriveC {
@@ -149,7 +151,7 @@ TEST(FileOps, CreateRenameDelete) {
     EXPECT_TRUE(ForceDirectories("C:\\Data\\Admin003\\win_usr\\tty_007"));
     EXPECT_TRUE(DirectoryExists("c:\\data\\ADMIN003\\WIN_USR\\TTY_007\\"));
     EXPECT_TRUE(ForceDirectories("C:\\DATA\\admin003"));  // exists in another case
-    EXPECT_FALSE(FileExists("C:\\Data\\Admin003"));        // a folder is not a file
+    EXPECT_FALSE(FileExists("C:\\Data\\Admin003"));       // a folder is not a file
     Touch(c.dir / "Data/Admin003/a.txt");
     Touch(c.dir / "Data/Admin003/b.txt");
     EXPECT_FALSE(RenameFile("C:\\Data\\Admin003\\A.TXT", "C:\\Data\\Admin003\\b.txt"));  // target exists
@@ -174,7 +176,8 @@ TEST(FileOps, FindFirstListsMatchesWithAttributesAndTimes) {
 
     std::set<std::string> files;
     TSearchRec sr;
-    for (int r = FindFirst("C:\\ADM\\bs*.dbs", faAnyFile, sr); r == 0; r = FindNext(sr)) files.insert(sr.Name.str());
+    for (int r = FindFirst("C:\\ADM\\bs*.dbs", faAnyFile, sr); r == 0; r = FindNext(sr))
+        files.insert(sr.Name.str());
     FindClose(sr);
     EXPECT_EQ(files, (std::set<std::string>{"BS24.DBS", "bs2025.dbs"}));
 
@@ -183,13 +186,14 @@ TEST(FileOps, FindFirstListsMatchesWithAttributesAndTimes) {
     EXPECT_EQ(sr.Attr & faDirectory, 0);
     EXPECT_NE(sr.Time, 0);
     EXPECT_NEAR(static_cast<double>(FileDateToDateTime(sr.Time)), static_cast<double>(Now()), 1.0 / 24);
-    EXPECT_NEAR(static_cast<double>(FileTimeToDateTimeUtc(sr.FindData.ftLastWriteTime)), static_cast<double>(Now()),
-                3.0 / 24);
+    EXPECT_NEAR(static_cast<double>(FileTimeToDateTimeUtc(sr.FindData.ftLastWriteTime)),
+                static_cast<double>(Now()), 3.0 / 24);
     FindClose(sr);
 
     // Without faDirectory folders (and "." and "..") are left out.
     std::set<std::string> all, plain;
-    for (int r = FindFirst("C:\\adm\\*.*", faAnyFile, sr); r == 0; r = FindNext(sr)) all.insert(sr.Name.str());
+    for (int r = FindFirst("C:\\adm\\*.*", faAnyFile, sr); r == 0; r = FindNext(sr))
+        all.insert(sr.Name.str());
     FindClose(sr);
     for (int r = FindFirst("C:\\adm\\*.*", 0, sr); r == 0; r = FindNext(sr)) plain.insert(sr.Name.str());
     FindClose(sr);
@@ -226,7 +230,7 @@ namespace {
 
 TEST(PathMapping, WindowsNamesMeetUtf8NamesOnDisk) {
     DriveC c;
-    Touch(c.dir / "Caf\xc3\xa9.ini");  // "Café.ini" as a Linux program writes it
+    Touch(c.dir / "Caf\xc3\xa9.ini");            // "Café.ini" as a Linux program writes it
     EXPECT_TRUE(FileExists("C:\\caf\xe9.ini"));  // the program's Windows-1252 name
     EXPECT_TRUE(FileExists("C:\\CAF\xc9.INI"));
     TSearchRec sr;
@@ -250,9 +254,7 @@ TEST(FileOps, ForceDirectoriesMakesTheDriveFolderToo) {
     EXPECT_TRUE(ForceDirectories("D:\\Orvane\\Data\\"));
     EXPECT_TRUE(DirectoryExists(AnsiString(t / "nog/niet/daar/Orvane/Data")));
     EXPECT_FALSE(ForceDirectories(""));
-    {
-        std::ofstream(t / "bestand") << "x";
-    }
+    { std::ofstream(t / "bestand") << "x"; }
     sys::SetDriveRoot('D', t.Path());
     EXPECT_FALSE(ForceDirectories("D:\\bestand\\sub"));  // a file stands in the way
     sys::SetDriveRoot('D', "");

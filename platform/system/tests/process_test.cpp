@@ -28,8 +28,8 @@ struct Child {
         si.hStdInput = inRead;
         si.hStdOutput = outWrite;
         si.hStdError = merge ? outWrite : nullptr;
-        started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, 1, 0, const_cast<char*>(env), nullptr,
-                                 &si, &pi) != 0;
+        started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, 1, 0, const_cast<char*>(env),
+                                 nullptr, &si, &pi) != 0;
         // The child-side ends are closed here, so the child's exit breaks the pipe.
         CloseHandle(inRead);
         CloseHandle(outWrite);
@@ -111,8 +111,8 @@ TEST(ProcessPipes, MissingProgramFailsToStart) {
     EXPECT_FALSE(c.started);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     char* text = nullptr;
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, ERROR_FILE_NOT_FOUND,
-                             0, reinterpret_cast<char*>(&text), 0, nullptr);
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr,
+                             ERROR_FILE_NOT_FOUND, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     EXPECT_GT(n, 0u);
     ASSERT_NE(text, nullptr);
     LocalFree(text);

@@ -45,7 +45,8 @@ void SetDword(HKEY k, const char* name, DWORD v) {
 std::string GetString(HKEY k, const char* name) {
     char buf[4096];
     DWORD size = sizeof buf, type = 0;
-    if (RegQueryValueEx(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) != ERROR_SUCCESS) return "<none>";
+    if (RegQueryValueEx(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) != ERROR_SUCCESS)
+        return "<none>";
     EXPECT_EQ(type, REG_SZ);
     return std::string(buf, strnlen(buf, size));
 }
@@ -62,10 +63,12 @@ TEST(Registry, TypedValuesRoundTripThroughTheStore) {
     // A fresh process sees the same through the file: drop the cache by re-pointing.
     sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, s.dir / "machine");
     HKEY r = nullptr;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\zelto\\ORVANE\\1.0", 0, KEY_READ, &r), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\zelto\\ORVANE\\1.0", 0, KEY_READ, &r),
+              ERROR_SUCCESS);
     EXPECT_EQ(GetString(r, "installpath"), "C:\\Program Files\\Orvane");
     DWORD level = 0, size = 4, type = 0;
-    ASSERT_EQ(RegQueryValueEx(r, "LEVEL", nullptr, &type, reinterpret_cast<BYTE*>(&level), &size), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueEx(r, "LEVEL", nullptr, &type, reinterpret_cast<BYTE*>(&level), &size),
+              ERROR_SUCCESS);
     EXPECT_EQ(type, REG_DWORD);
     EXPECT_EQ(level, 3u);
     BYTE back[8] = {};
@@ -112,13 +115,13 @@ TEST(Registry, OpeningDoesNotCreateAndWrongTypeIsRefused) {
     SetString(w, "Naam", "log");
     char text[32];
     DWORD size = sizeof text;
-    EXPECT_EQ(RegGetValue(HKEY_LOCAL_MACHINE, "Software\\Zelto\\Orvane\\1.0\\Log", "Level", RRF_RT_REG_SZ, nullptr,
-                          text, &size),
+    EXPECT_EQ(RegGetValue(HKEY_LOCAL_MACHINE, "Software\\Zelto\\Orvane\\1.0\\Log", "Level", RRF_RT_REG_SZ,
+                          nullptr, text, &size),
               static_cast<LONG>(ERROR_UNSUPPORTED_TYPE));
     DWORD level = 0;
     size = 4;
-    EXPECT_EQ(RegGetValue(HKEY_LOCAL_MACHINE, "Software\\Zelto\\Orvane\\1.0\\Log", "Level", RRF_RT_REG_DWORD, nullptr,
-                          &level, &size),
+    EXPECT_EQ(RegGetValue(HKEY_LOCAL_MACHINE, "Software\\Zelto\\Orvane\\1.0\\Log", "Level", RRF_RT_REG_DWORD,
+                          nullptr, &level, &size),
               ERROR_SUCCESS);
     EXPECT_EQ(level, 2u);
 
@@ -165,7 +168,8 @@ TEST(Registry, ListingAndDeleting) {
     ASSERT_EQ(RegOpenKeyEx(k, "Printer", 0, KEY_ALL_ACCESS, &printer), ERROR_SUCCESS);
     EXPECT_EQ(RegDeleteKey(k, "printer"), ERROR_SUCCESS);
     DWORD size = 0;
-    EXPECT_EQ(RegQueryValueEx(printer, "x", nullptr, nullptr, nullptr, &size), static_cast<LONG>(ERROR_KEY_DELETED));
+    EXPECT_EQ(RegQueryValueEx(printer, "x", nullptr, nullptr, nullptr, &size),
+              static_cast<LONG>(ERROR_KEY_DELETED));
     RegCloseKey(printer);
 
     SetString(k, "a", "1");
@@ -187,12 +191,14 @@ TEST(Registry, TwoProcessesWritingTheSameStoreLoseNothing) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             HKEY k = nullptr;
-            if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Zelto\\Shared", 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS)
+            if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Zelto\\Shared", 0, KEY_ALL_ACCESS, &k) !=
+                ERROR_SUCCESS)
                 _exit(2);
             for (int i = 0; i < kValues; ++i) {
                 std::string name = "p" + std::to_string(p) + "_" + std::to_string(i);
                 DWORD v = static_cast<DWORD>(i);
-                if (RegSetValueEx(k, name.c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4) != ERROR_SUCCESS)
+                if (RegSetValueEx(k, name.c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4) !=
+                    ERROR_SUCCESS)
                     _exit(3);
             }
             RegCloseKey(k);
@@ -264,7 +270,8 @@ TEST(RegistryHandles, StaleHandlesAreRefused) {
     EXPECT_EQ(RegCloseKey(k), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(k), static_cast<LONG>(ERROR_INVALID_HANDLE));
     DWORD size = 0;
-    EXPECT_EQ(RegQueryValueEx(k, "a", nullptr, nullptr, nullptr, &size), static_cast<LONG>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(RegQueryValueEx(k, "a", nullptr, nullptr, nullptr, &size),
+              static_cast<LONG>(ERROR_INVALID_HANDLE));
 }
 
 }  // namespace

@@ -3,7 +3,11 @@ extern "C" {
 
 int g_ZtTestPackageCalls = 0;
 
-void BestVerwijderControle_zttestpackage() { ++g_ZtTestPackageCalls; }
+void BestVerwijderControle_zttestpackage() {
+    ++g_ZtTestPackageCalls;
+}
 
-int ZtTestPackageCalls() { return g_ZtTestPackageCalls; }
+int ZtTestPackageCalls() {
+    return g_ZtTestPackageCalls;
+}
 }
