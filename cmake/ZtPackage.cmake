@@ -6,11 +6,18 @@
 #   tests/*_test.cpp     -> <Name>_tests      (plain unit tests)
 #   tests/*_pg_test.cpp  -> <Name>_pg_tests   (need the PostgreSQL cluster; label pg)
 # Every test source links the package, GoogleTest/GoogleMock and testsupport.
+# A package that holds several concepts lists one folder per concept under
+# FOLDERS; their sources join the package's library and their headers are
+# included as "<Folder>/<folder>/<Header>.h".
 set(ZT_WARNINGS -Wall -Wextra -Werror)
 
 function(zt_package name)
-  cmake_parse_arguments(ZP "" "" "LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
+  cmake_parse_arguments(ZP "" "" "LINKS;PRIVATE_LINKS;TEST_LINKS;FOLDERS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(_folder ${ZP_FOLDERS})
+    file(GLOB _folder_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_folder}/*.cpp)
+    list(APPEND _srcs ${_folder_srcs})
+  endforeach()
   get_filename_component(_parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   if(NOT _srcs)
     # Declared ahead of its first sources: dependents still see its headers and links.

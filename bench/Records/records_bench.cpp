@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Zelto/RecordCache.h"
+#include "Zelto/storage/RecordCache.h"
 #include "system/Paths.h"
 #include "testsupport/TempDir.h"
 

@@ -12,11 +12,11 @@
 #include <fstream>
 #include <thread>
 
-#include "Zelto/Administratie.h"
-#include "Zelto/Config.h"
-#include "Zelto/GlobalSettings.h"
-#include "Zelto/Locks.h"
-#include "Zelto/ZtRegistry.h"
+#include "Zelto/admin/Administratie.h"
+#include "Zelto/files/Locks.h"
+#include "Zelto/settings/Config.h"
+#include "Zelto/settings/GlobalSettings.h"
+#include "Zelto/settings/ZtRegistry.h"
 #include "system/Paths.h"
 #include "system/Registry.h"
 #include "testsupport/TempDir.h"

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "Zelto/Locks.h"
-#include "Zelto/ZltDatum.h"
-#include "Zelto/ZtwLog.h"
+#include "Zelto/files/Locks.h"
+#include "Zelto/files/ZtwLog.h"
+#include "Zelto/text/ZltDatum.h"
 #include "forms/Dialogs.h"
 
 namespace ztlib {

@@ -7,7 +7,7 @@
 // current-date singleton. A failed start is shown in a system message box
 // ("LogInit failed", title "Init") and makes ZtPackageStarted report false,
 // which makes the system layer refuse to load the package.
-#include "Zelto/VertaalForm.h"
+#include "Zelto/translation/VertaalForm.h"
 
 namespace ztlib {
 

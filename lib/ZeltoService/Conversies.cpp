@@ -8,7 +8,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "Zelto/Taal.h"
+#include "Zelto/translation/Taal.h"
 #include "ZeltoService/Datum.h"
 #include "ZeltoService/StrFunc.h"
 #include "rtl/Classes.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "Zelto/Taal.h"
+#include "Zelto/translation/Taal.h"
 #include "ZeltoService/Conversies.h"
 #include "ZeltoService/StrFunc.h"
 

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "Zelto/Administratie.h"
-#include "Zelto/Bestanden.h"
+#include "Zelto/admin/Administratie.h"
+#include "Zelto/files/Bestanden.h"
 #include "ZeltoService/ZtLog.h"
 #include "system/Clock.h"
 #include "system/Sync.h"

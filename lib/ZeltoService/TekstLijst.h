@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Zelto/Bestanden.h"
-#include "Zelto/RecordCache.h"
+#include "Zelto/files/Bestanden.h"
+#include "Zelto/storage/RecordCache.h"
 
 #pragma pack(push, 1)
 struct DOS_tkst_dsk_strukt {

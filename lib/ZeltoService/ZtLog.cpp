@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <mutex>
 
-#include "Zelto/Bestanden.h"
-#include "Zelto/DataPaden.h"
-#include "Zelto/ZtRegistry.h"
+#include "Zelto/files/Bestanden.h"
+#include "Zelto/settings/DataPaden.h"
+#include "Zelto/settings/ZtRegistry.h"
 #include "ZeltoService/ZtCriticalSection.h"
 #include "system/Clock.h"
 #include "system/Files.h"

@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Zelto/Bestanden.h"
-#include "Zelto/Taal.h"
+#include "Zelto/files/Bestanden.h"
+#include "Zelto/translation/Taal.h"
 #include "ZeltoService/ZtLog.h"
 #include "system/Clock.h"
 

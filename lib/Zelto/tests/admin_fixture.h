@@ -9,9 +9,9 @@
 #include <iterator>
 #include <string>
 
-#include "Zelto/Administratie.h"
-#include "Zelto/Autorisatie.h"
-#include "Zelto/Gebruikers.h"
+#include "Zelto/admin/Administratie.h"
+#include "Zelto/admin/Autorisatie.h"
+#include "Zelto/admin/Gebruikers.h"
 #include "system/Paths.h"
 #include "testsupport/TempDir.h"
 

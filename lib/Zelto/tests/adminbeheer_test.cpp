@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Zelto/Administratie.h"
+#include "Zelto/admin/Administratie.h"
 #include "admin_fixture.h"
 #include "rtl/Classes.h"
 #include "rtl/Exception.h"

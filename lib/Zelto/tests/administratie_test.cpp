@@ -1,4 +1,4 @@
-#include "Zelto/Administratie.h"
+#include "Zelto/admin/Administratie.h"
 
 #include <gtest/gtest.h>
 

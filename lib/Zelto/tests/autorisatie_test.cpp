@@ -1,4 +1,4 @@
-#include "Zelto/Autorisatie.h"
+#include "Zelto/admin/Autorisatie.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Zelto/Bestanden.h"
+#include "Zelto/files/Bestanden.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

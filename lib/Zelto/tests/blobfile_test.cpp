@@ -1,5 +1,5 @@
 // Blob files: golden bytes of the header, data and free blocks.
-#include "Zelto/BlobFile.h"
+#include "Zelto/storage/BlobFile.h"
 
 #include <gtest/gtest.h>
 

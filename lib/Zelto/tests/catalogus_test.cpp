@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Zelto/Taal.h"
-#include "Zelto/ZtRegistry.h"
+#include "Zelto/settings/ZtRegistry.h"
+#include "Zelto/translation/Taal.h"
 #include "system/Paths.h"
 #include "system/Registry.h"
 #include "testsupport/TempDir.h"

@@ -1,4 +1,4 @@
-#include "Zelto/ComPort.h"
+#include "Zelto/devices/ComPort.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "Zelto/ZtRegistry.h"
+#include "Zelto/settings/ZtRegistry.h"
 #include "forms/StdCtrls.h"
 #include "forms/TestDriver.h"
 #include "rtl/Classes.h"

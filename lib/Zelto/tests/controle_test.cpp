@@ -1,4 +1,4 @@
-#include "Zelto/Controle.h"
+#include "Zelto/text/Controle.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Zelto/EZelto.h"
-#include "Zelto/Getallen.h"
+#include "Zelto/text/Getallen.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The day index: golden bytes of the day-pointer and list files per year.
-#include "Zelto/DagIndex.h"
+#include "Zelto/storage/DagIndex.h"
 
 #include <gtest/gtest.h>
 

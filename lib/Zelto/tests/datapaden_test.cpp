@@ -1,4 +1,4 @@
-#include "Zelto/DataPaden.h"
+#include "Zelto/settings/DataPaden.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Zelto/Config.h"
 #include "Zelto/EZelto.h"
-#include "Zelto/ZtRegistry.h"
+#include "Zelto/settings/Config.h"
+#include "Zelto/settings/ZtRegistry.h"
 #include "system/Paths.h"
 #include "system/Registry.h"
 #include "testsupport/TempDir.h"

@@ -1,4 +1,4 @@
-#include "Zelto/DosDatum.h"
+#include "Zelto/storage/DosDatum.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Zelto/Gebruikers.h"
+#include "Zelto/admin/Gebruikers.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Zelto/Autorisatie.h"
-#include "Zelto/NestedFile.h"
+#include "Zelto/admin/Autorisatie.h"
+#include "Zelto/formats/NestedFile.h"
 #include "admin_fixture.h"
 #include "rtl/Classes.h"
 

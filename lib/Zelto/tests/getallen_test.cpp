@@ -1,4 +1,4 @@
-#include "Zelto/Getallen.h"
+#include "Zelto/text/Getallen.h"
 
 #include <gtest/gtest.h>
 

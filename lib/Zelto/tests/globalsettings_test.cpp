@@ -1,12 +1,12 @@
-#include "Zelto/GlobalSettings.h"
+#include "Zelto/settings/GlobalSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "Zelto/Config.h"
 #include "Zelto/EZelto.h"
-#include "Zelto/ZtRegistry.h"
+#include "Zelto/settings/Config.h"
+#include "Zelto/settings/ZtRegistry.h"
 #include "admin_fixture.h"
 #include "rtl/Exception.h"
 #include "system/Registry.h"

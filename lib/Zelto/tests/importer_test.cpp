@@ -1,5 +1,5 @@
 // Delimited and fixed-width import files, byte by byte as suppliers send them.
-#include "Zelto/Importer.h"
+#include "Zelto/storage/Importer.h"
 
 #include <gtest/gtest.h>
 

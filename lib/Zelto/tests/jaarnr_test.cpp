@@ -1,4 +1,4 @@
-#include "Zelto/JaarNr.h"
+#include "Zelto/storage/JaarNr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Zelto/Kalender.h"
+#include "Zelto/text/Kalender.h"
 
 #include <gtest/gtest.h>
 

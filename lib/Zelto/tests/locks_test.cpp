@@ -1,4 +1,4 @@
-#include "Zelto/Locks.h"
+#include "Zelto/files/Locks.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "Zelto/Bestanden.h"
-#include "Zelto/Config.h"
-#include "Zelto/ZtRegistry.h"
+#include "Zelto/files/Bestanden.h"
+#include "Zelto/settings/Config.h"
+#include "Zelto/settings/ZtRegistry.h"
 #include "admin_fixture.h"
 #include "forms/TestDriver.h"
 #include "system/Registry.h"

@@ -1,12 +1,12 @@
-#include "Zelto/MachineSettings.h"
+#include "Zelto/settings/MachineSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "Zelto/Config.h"
 #include "Zelto/EZelto.h"
-#include "Zelto/ZtRegistry.h"
+#include "Zelto/settings/Config.h"
+#include "Zelto/settings/ZtRegistry.h"
 #include "forms/Forms.h"
 #include "system/Registry.h"
 #include "testsupport/TempDir.h"

@@ -1,4 +1,4 @@
-#include "Zelto/Md5.h"
+#include "Zelto/text/Md5.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "Zelto/Totalen.h"
+#include "Zelto/text/Totalen.h"
 #include "rtl/Exception.h"
 
 namespace {

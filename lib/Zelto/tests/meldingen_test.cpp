@@ -1,11 +1,11 @@
-#include "Zelto/Meldingen.h"
+#include "Zelto/dialogs/Meldingen.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
-#include "Zelto/Config.h"
+#include "Zelto/settings/Config.h"
 #include "forms/TestDriver.h"
 
 namespace {

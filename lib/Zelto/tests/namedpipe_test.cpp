@@ -1,4 +1,4 @@
-#include "Zelto/NamedPipe.h"
+#include "Zelto/devices/NamedPipe.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Zelto/EZelto.h"
-#include "Zelto/NestedFile.h"
+#include "Zelto/formats/NestedFile.h"
 #include "rtl/Classes.h"
 #include "system/Paths.h"
 #include "testsupport/TempDir.h"

@@ -1,4 +1,4 @@
-#include "Zelto/NestedFile.h"
+#include "Zelto/formats/NestedFile.h"
 
 #include <gtest/gtest.h>
 

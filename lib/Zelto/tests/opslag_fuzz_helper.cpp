@@ -7,11 +7,11 @@
 #include <fstream>
 #include <vector>
 
-#include "Zelto/Administratie.h"
-#include "Zelto/BlobFile.h"
-#include "Zelto/DagIndex.h"
-#include "Zelto/RecordCache.h"
-#include "Zelto/TekstLijst.h"
+#include "Zelto/admin/Administratie.h"
+#include "Zelto/storage/BlobFile.h"
+#include "Zelto/storage/DagIndex.h"
+#include "Zelto/storage/RecordCache.h"
+#include "Zelto/storage/TekstLijst.h"
 #include "forms/ComCtrls.h"
 #include "rtl/Classes.h"
 #include "rtl/Exception.h"

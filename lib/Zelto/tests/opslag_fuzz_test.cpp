@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Zelto/BlobFile.h"
-#include "Zelto/TekstLijst.h"
+#include "Zelto/storage/BlobFile.h"
+#include "Zelto/storage/TekstLijst.h"
 #include "admin_fixture.h"
 #include "opslag_fuzz.h"
 #include "system/Paths.h"

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "Zelto/ZltDatum.h"
+#include "Zelto/text/ZltDatum.h"
 #include "forms/TestDriver.h"
 #include "system/Packages.h"
 

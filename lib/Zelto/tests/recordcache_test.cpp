@@ -1,4 +1,4 @@
-#include "Zelto/RecordCache.h"
+#include "Zelto/storage/RecordCache.h"
 
 #include <gtest/gtest.h>
 

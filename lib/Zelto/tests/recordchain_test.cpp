@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Zelto/EZelto.h"
-#include "Zelto/RecordCache.h"
+#include "Zelto/storage/RecordCache.h"
 #include "admin_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Zelto/RecordFile.h"
+#include "Zelto/storage/RecordFile.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

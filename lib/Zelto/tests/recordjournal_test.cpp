@@ -1,4 +1,4 @@
-#include "Zelto/RecordJournal.h"
+#include "Zelto/storage/RecordJournal.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Zelto/EZelto.h"
-#include "Zelto/RecordCache.h"
+#include "Zelto/storage/RecordCache.h"
 #include "admin_fixture.h"
 
 namespace {

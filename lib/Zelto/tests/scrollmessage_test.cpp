@@ -1,4 +1,4 @@
-#include "Zelto/ScrollMessage.h"
+#include "Zelto/dialogs/ScrollMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "Zelto/Meldingen.h"
-#include "Zelto/Taal.h"
-#include "Zelto/WachtenDlg.h"
+#include "Zelto/dialogs/Meldingen.h"
+#include "Zelto/dialogs/WachtenDlg.h"
+#include "Zelto/translation/Taal.h"
 #include "forms/TestDriver.h"
 #include "rtl/SysUtils.h"
 

@@ -1,4 +1,4 @@
-#include "Zelto/Settings.h"
+#include "Zelto/settings/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Zelto/EZelto.h"
-#include "Zelto/Gebruikers.h"
+#include "Zelto/admin/Gebruikers.h"
 #include "admin_fixture.h"
 #include "forms/ComCtrls.h"
 #include "forms/ExtCtrls.h"

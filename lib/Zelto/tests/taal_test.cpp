@@ -1,4 +1,4 @@
-#include "Zelto/Taal.h"
+#include "Zelto/translation/Taal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Document languages, countries' languages and currency translations: golden
 // records of the three files.
-#include "Zelto/TaalCode.h"
+#include "Zelto/translation/TaalCode.h"
 
 #include <gtest/gtest.h>
 

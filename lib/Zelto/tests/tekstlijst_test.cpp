@@ -1,6 +1,6 @@
 // Text lists: golden 89-byte records, rewriting in place, the free list, the
 // attribute codes of rich edits and their HTML form.
-#include "Zelto/TekstLijst.h"
+#include "Zelto/storage/TekstLijst.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Zelto/TempBestanden.h"
+#include "Zelto/files/TempBestanden.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Zelto/TextUtil.h"
+#include "Zelto/text/TextUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Zelto/VertaalForm.h"
+#include "Zelto/translation/VertaalForm.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "Zelto/Config.h"
-#include "Zelto/Taal.h"
+#include "Zelto/settings/Config.h"
+#include "Zelto/translation/Taal.h"
 #include "forms/ActnList.h"
 #include "forms/Buttons.h"
 #include "forms/ComCtrls.h"

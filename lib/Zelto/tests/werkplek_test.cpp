@@ -1,4 +1,4 @@
-#include "Zelto/Werkplek.h"
+#include "Zelto/settings/Werkplek.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "Zelto/Config.h"
-#include "Zelto/DataPaden.h"
 #include "Zelto/EZelto.h"
-#include "Zelto/Settings.h"
-#include "Zelto/ZtRegistry.h"
+#include "Zelto/settings/Config.h"
+#include "Zelto/settings/DataPaden.h"
+#include "Zelto/settings/Settings.h"
+#include "Zelto/settings/ZtRegistry.h"
 #include "admin_fixture.h"
 #include "rtl/Classes.h"
 #include "rtl/Exception.h"

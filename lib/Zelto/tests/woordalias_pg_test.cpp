@@ -1,10 +1,10 @@
-#include "Zelto/WoordAlias.h"
+#include "Zelto/translation/WoordAlias.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
 
-#include "Zelto/ZltFormat.h"
+#include "Zelto/text/ZltFormat.h"
 #include "ZeltoPostgres/PgException.h"
 #include "testsupport/PgTestDb.h"
 

@@ -1,4 +1,4 @@
-#include "Zelto/XmlWrapper.h"
+#include "Zelto/formats/XmlWrapper.h"
 
 #include <gtest/gtest.h>
 

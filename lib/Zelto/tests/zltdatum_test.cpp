@@ -1,4 +1,4 @@
-#include "Zelto/ZltDatum.h"
+#include "Zelto/text/ZltDatum.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "Zelto/ZltFormat.h"
+#include "Zelto/text/ZltFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Zelto/Taal.h"
+#include "Zelto/translation/Taal.h"
 
 namespace {
 

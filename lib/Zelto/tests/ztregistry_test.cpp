@@ -1,8 +1,8 @@
-#include "Zelto/ZtRegistry.h"
+#include "Zelto/settings/ZtRegistry.h"
 
 #include <gtest/gtest.h>
 
-#include "Zelto/Config.h"
+#include "Zelto/settings/Config.h"
 #include "testsupport/TempDir.h"
 
 using namespace ztlib;

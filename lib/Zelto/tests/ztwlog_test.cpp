@@ -1,4 +1,4 @@
-#include "Zelto/ZtwLog.h"
+#include "Zelto/files/ZtwLog.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "Zelto/Config.h"
 #include "Zelto/EZelto.h"
+#include "Zelto/settings/Config.h"
 #include "admin_fixture.h"
 #include "system/Clock.h"
 #include "system/Registry.h"

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <thread>
 
-#include "Zelto/Administratie.h"
-#include "Zelto/Config.h"
+#include "Zelto/admin/Administratie.h"
+#include "Zelto/settings/Config.h"
 #include "ZeltoService/ZtLog.h"
 #include "system/Clock.h"
 #include "system/Paths.h"

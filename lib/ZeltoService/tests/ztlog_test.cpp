@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "Zelto/Config.h"
-#include "Zelto/ZtRegistry.h"
+#include "Zelto/settings/Config.h"
+#include "Zelto/settings/ZtRegistry.h"
 #include "ZeltoService/ZtSocket.h"
 #include "system/Clock.h"
 #include "system/Paths.h"

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <thread>
 
-#include "Zelto/Bestanden.h"
+#include "Zelto/files/Bestanden.h"
 
 namespace {
 
