@@ -44,6 +44,40 @@ BOOL ReleaseMutex(HANDLE mutex);
 
 BOOL CloseHandle(HANDLE handle);
 
+namespace sys {
+// Owns one kernel-object handle and closes it once with CloseHandle. Empty
+// when it holds null or INVALID_HANDLE_VALUE.
+class UniqueHandle {
+public:
+    UniqueHandle() = default;
+    explicit UniqueHandle(HANDLE h) : m_H(h) {}
+    UniqueHandle(UniqueHandle&& other) noexcept : m_H(other.Release()) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+        if (this != &other) Reset(other.Release());
+        return *this;
+    }
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    ~UniqueHandle() { Reset(); }
+
+    HANDLE Get() const { return m_H; }
+    bool Valid() const { return m_H != nullptr && m_H != INVALID_HANDLE_VALUE; }
+    explicit operator bool() const { return Valid(); }
+    HANDLE Release() {
+        HANDLE h = m_H;
+        m_H = nullptr;
+        return h;
+    }
+    void Reset(HANDLE h = nullptr) {
+        if (Valid()) CloseHandle(m_H);
+        m_H = h;
+    }
+
+private:
+    HANDLE m_H = nullptr;
+};
+}  // namespace sys
+
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
 // There are no asynchronous procedure calls here: `alertable` changes nothing.
