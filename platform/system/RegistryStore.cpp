@@ -1,0 +1,218 @@
+#include "system/RegistryStore.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "system/Paths.h"
+#include "system/Sync.h"
+
+namespace sys::regstore {
+namespace {
+
+const char kHeader[] = "ORVANE-REGISTRY 1";
+
+std::string Escape(const std::string& s, bool keyPath) {
+    std::string out;
+    char buf[4];
+    for (unsigned char c : s) {
+        bool esc = c < 0x20 || c == 0x7F || c == '%' || c == '"' || (keyPath && (c == ']'));
+        if (esc) {
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string Unescape(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            out += static_cast<char>(std::strtol(s.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+void SerializeNode(const RegNode& node, const std::string& path, std::ostream& out) {
+    out << '[' << Escape(path, true) << "]\n";
+    for (const auto& v : node.values)
+        out << '"' << Escape(v.name, false) << "\"=" << v.type << ':' << Escape(v.data, false) << '\n';
+    for (const auto& s : node.subs) SerializeNode(*s, path.empty() ? s->name : path + "\\" + s->name, out);
+}
+
+std::string DefaultFolder(bool machine) {
+    const char* env = getenv(machine ? "ORVANE_REGISTRY_MACHINE" : "ORVANE_REGISTRY_USER");
+    if (env && *env) return env;
+    if (machine) return sys::FolderPath(sys::Folder::CommonAppData) + "/registry";
+    return sys::FolderPath(sys::Folder::UserAppData) + "/orvane/registry";
+}
+
+std::string FileOf(bool machine) {
+    return FolderOf(machine) + "/registry.txt";
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+void MakeFolders(const std::string& folder) {
+    for (size_t i = 1; i <= folder.size(); ++i) {
+        if (i == folder.size() || folder[i] == '/') mkdir(folder.substr(0, i).c_str(), 0777);
+    }
+}
+
+}  // namespace
+
+State& St() {
+    static auto* s = new State;
+    return *s;
+}
+
+Store& StoreOf(bool machine) {
+    return machine ? St().machine : St().user;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : path) {
+        if (c == '\\') {
+            if (!cur.empty()) parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) parts.push_back(cur);
+    return parts;
+}
+
+std::string Serialize(const RegNode& root) {
+    std::ostringstream out;
+    out << kHeader << '\n';
+    SerializeNode(root, "", out);
+    return out.str();
+}
+
+std::unique_ptr<RegNode> Parse(std::istream& in) {
+    auto root = std::make_unique<RegNode>();
+    RegNode* cur = root.get();
+    std::string line;
+    bool first = true;
+    while (std::getline(in, line)) {
+        if (first) {
+            first = false;
+            if (line == kHeader) continue;
+        }
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            cur = root.get();
+            for (const auto& part : SplitPath(Unescape(line.substr(1, line.size() - 2)))) {
+                RegNode* next = cur->Sub(part);
+                if (!next) {
+                    cur->subs.push_back(std::make_unique<RegNode>());
+                    next = cur->subs.back().get();
+                    next->name = part;
+                }
+                cur = next;
+            }
+        } else if (line.size() >= 2 && line.front() == '"') {
+            size_t q = line.find('"', 1);
+            if (q == std::string::npos || q + 1 >= line.size() || line[q + 1] != '=') continue;
+            size_t colon = line.find(':', q + 2);
+            if (colon == std::string::npos) continue;
+            RegValue v{
+                Unescape(line.substr(1, q - 1)),
+                static_cast<DWORD>(std::strtoul(line.substr(q + 2, colon - q - 2).c_str(), nullptr, 10)),
+                Unescape(line.substr(colon + 1))};
+            if (RegValue* old = cur->Value(v.name))
+                *old = v;
+            else
+                cur->values.push_back(v);
+        }
+    }
+    return root;
+}
+std::string FolderOf(bool machine) {
+    const std::string& o = machine ? St().machineFolder : St().userFolder;
+    return o.empty() ? DefaultFolder(machine) : o;
+}
+
+LONG Refresh(bool machine) {
+    Store& s = machine ? St().machine : St().user;
+    std::string file = FileOf(machine);
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) {
+        if (errno != ENOENT) return static_cast<LONG>(ERROR_CANTOPEN);
+        s.root = std::make_unique<RegNode>();
+        s.loadedFrom = file;
+        s.haveSeen = false;
+        return ERROR_SUCCESS;
+    }
+    if (s.haveSeen && s.loadedFrom == file && SameFile(st, s.seen)) return ERROR_SUCCESS;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return static_cast<LONG>(ERROR_CANTOPEN);
+    s.root = Parse(in);
+    s.loadedFrom = file;
+    s.seen = st;
+    s.haveSeen = true;
+    return ERROR_SUCCESS;
+}
+
+LONG Modify(bool machine, const std::function<LONG(RegNode& root, bool& dirty)>& change) {
+    std::string folder = FolderOf(machine);
+    MakeFolders(folder);
+    std::string file = folder + "/registry.txt";
+    int lockFd = open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lockFd < 0) return static_cast<LONG>(ERROR_CANTWRITE);
+    while (flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    LONG rc = Refresh(machine);
+    bool dirty = false;
+    if (rc == ERROR_SUCCESS) rc = change(*(machine ? St().machine : St().user).root, dirty);
+    if (rc == ERROR_SUCCESS && dirty) {
+        Store& s = machine ? St().machine : St().user;
+        std::string text = Serialize(*s.root);
+        std::string tmp =
+            file + ".tmp." + std::to_string(getpid()) + "." + std::to_string(GetCurrentThreadId());
+        int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        bool ok = fd >= 0;
+        size_t done = 0;
+        while (ok && done < text.size()) {
+            ssize_t n = write(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0;
+            if (ok) done += static_cast<size_t>(n);
+        }
+        if (ok) ok = fsync(fd) == 0;
+        if (fd >= 0) close(fd);
+        if (ok) ok = rename(tmp.c_str(), file.c_str()) == 0;
+        if (!ok) {
+            unlink(tmp.c_str());
+            s.haveSeen = false;  // the cached tree holds a change that is not stored: reload next time
+            rc = static_cast<LONG>(ERROR_CANTWRITE);
+        } else {
+            stat(file.c_str(), &s.seen);
+            s.haveSeen = true;
+            s.loadedFrom = file;
+        }
+    }
+    flock(lockFd, LOCK_UN);
+    close(lockFd);
+    return rc;
+}
+}  // namespace sys::regstore
