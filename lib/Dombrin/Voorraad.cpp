@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ZeltoPostgres/PgTransaction.h"
+
 using namespace ZeltoPostgres;
 
 namespace Dombrin {
@@ -55,23 +57,33 @@ void VoorraadWijzigingen::Reset() {
     m_rows.clear();
 }
 
+// Stock, history and links stand or fall together: each Execute joins the
+// caller's transaction, or brings its own when the caller has none.
 boost::shared_ptr<PgResult> VoorraadWijzigingen::Execute(PgConnection& conn) {
     if (m_rows.empty()) return boost::shared_ptr<PgResult>();
+    PgTxOptional tx(conn);
     conn.Query(m_updateText);
-    return PerformInsert(conn, "vrdhist", m_columns, PgParams(), m_rows, m_returning);
+    boost::shared_ptr<PgResult> ids =
+        PerformInsert(conn, "vrdhist", m_columns, PgParams(), m_rows, m_returning);
+    tx.Commit();
+    return ids;
 }
 
 void VoorraadWijzigingen::Execute(PgConnection& conn, const std::string& table, const std::string& kolom1,
                                   const std::string& kolom2, const std::string& kolom3, short waarde1,
                                   long waarde2) {
     if (m_rows.empty()) return;
+    PgTxOptional tx(conn);
     Link(conn, table, kolom1, kolom2, kolom3, waarde1, waarde2, Execute(conn));
+    tx.Commit();
 }
 
 void VoorraadWijzigingen::Execute(PgConnection& conn, const std::string& table, const std::string& kolom1,
                                   const std::string& kolom2, const ZeltoUtility::Uuid& waarde) {
     if (m_rows.empty()) return;
+    PgTxOptional tx(conn);
     Link(conn, table, kolom1, kolom2, waarde, Execute(conn));
+    tx.Commit();
 }
 
 void VoorraadWijzigingen::ExecuteVoorraad(PgConnection& conn) {
@@ -169,7 +181,8 @@ void FVoorraadHistorieMapper::GetParams(FDomainClass* object, PgParams& params) 
 FDomainClassPtr FVoorraadHistorieMapper::DoLoad(int64_t id, PgRow& row) {
     boost::intrusive_ptr<FVoorraadHistorie> h(new FVoorraadHistorie);
     SetId(h.get(), id);
-    h->filiaal_id = row.GetAsInt64(1);
+    // The batch writes NULL for a change without branch.
+    h->filiaal_id = row.GetIsNull(1) ? 0 : row.GetAsInt64(1);
     h->artikel_nr = row.GetAsInt64(2);
     h->aantal = row.GetAsDouble(3);
     h->inbestel = row.GetAsDouble(4);

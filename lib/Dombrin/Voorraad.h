@@ -1,9 +1,10 @@
 #pragma once
 // Stock changes of the branch-management database: the batch that every
 // writer of stock uses, one direct stock update, and the stock-history row
-// with its mapper. Nothing here opens a transaction; callers that need the
-// stock, the history and their document to stand or fall together run these
-// inside their own.
+// with its mapper. A batch's Execute joins the caller's transaction, or runs
+// in one of its own, so its stock changes never stay without their history;
+// callers that need their document to stand or fall with it run the batch
+// inside their own transaction.
 #include <boost/intrusive_ptr.hpp>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>

@@ -135,12 +135,13 @@ const char* PgCastText(unsigned int oid) {
             return "::varchar";
         case 1082:
             return "::date";
-        // The time and timestamp casts carry the zone, as stored statements
-        // have always rendered them.
+        // A timestamp is a local wall-clock time and stays one: read as a
+        // zoned time it would move out of the hour that the spring-forward
+        // change skips.
         case 1083:
             return "::timetz";
         case 1114:
-            return "::timestamptz";
+            return "::timestamp";
         case 1184:
             return "::timestamptz";
         case 1700:

@@ -13,22 +13,22 @@ namespace ZeltoPostgres {
 
 namespace {
 
-bool ParseInt32(const char* s, long& value) {
+// The whole text as a decimal integer within [low, high]. Leading blanks
+// are skipped; anything left over, and a value outside the range, fails: a
+// clipped number would be read as if it were the stored one.
+bool ParseInteger(const char* s, long low, long high, long& value) {
     if (!*s) return false;
     char* end = nullptr;
     errno = 0;
-    long v = std::strtol(s, &end, 10);
-    if (*end != '\0') return false;
-    // The original platform's long is 32 bits: out-of-range texts saturate there.
-    if (v > INT32_MAX) v = INT32_MAX;
-    if (v < INT32_MIN) v = INT32_MIN;
+    const long v = std::strtol(s, &end, 10);
+    if (*end != '\0' || errno == ERANGE || v < low || v > high) return false;
     value = v;
     return true;
 }
 
 // A plain decimal text ("-12", "+7", "123"): the common case, read without
 // the general parser; anything else (blanks, hexadecimal, overflow) is left
-// to it, so the answers stay the class library's.
+// to StrToInt64, whose answers are those of every other integer text.
 bool ParsePlainInt64(const char* s, int64_t& value) {
     const bool negative = *s == '-';
     if (*s == '-' || *s == '+') s++;
@@ -175,19 +175,22 @@ void PgResult::ThrowPgConvertError(const AnsiString& word, int row, int column) 
 
 short PgResult::GetAsShort(int row, int column) const {
     long v;
-    if (!ParseInt32(Raw(row, column), v)) ThrowPgConvertError("GetAsShort", row, column);
-    return static_cast<short>(static_cast<uint16_t>(static_cast<uint32_t>(v)));
+    if (!ParseInteger(Raw(row, column), INT16_MIN, INT16_MAX, v))
+        ThrowPgConvertError("GetAsShort", row, column);
+    return static_cast<short>(v);
 }
 
 int PgResult::GetAsInt(int row, int column) const {
     long v;
-    if (!ParseInt32(Raw(row, column), v)) ThrowPgConvertError("GetAsInt", row, column);
+    if (!ParseInteger(Raw(row, column), INT32_MIN, INT32_MAX, v))
+        ThrowPgConvertError("GetAsInt", row, column);
     return static_cast<int>(v);
 }
 
 long PgResult::GetAsLong(int row, int column) const {
     long v;
-    if (!ParseInt32(Raw(row, column), v)) ThrowPgConvertError("GetAsLong", row, column);
+    if (!ParseInteger(Raw(row, column), INT32_MIN, INT32_MAX, v))
+        ThrowPgConvertError("GetAsLong", row, column);
     return v;
 }
 

@@ -192,16 +192,20 @@ TEST_F(VoorraadPgTest, BatchIsOneStockQueryAndOneInsertInAddOrder) {
     ASSERT_TRUE(ids);
     ASSERT_EQ(ids->GetRowCount(), 3);
 
+    // Stock and history stand or fall together: the batch brings its own
+    // transaction when the caller has none.
     const std::vector<std::string> sent = log.Statements();
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0], batch.GetUpdateText());
-    EXPECT_EQ(sent[1].rfind("INSERT INTO vrdhist(filiaal_id,soort,artikel_nr,aantal,inbestel,inorder,"
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[0], "BEGIN;");
+    EXPECT_EQ(sent[1], batch.GetUpdateText());
+    EXPECT_EQ(sent[3], "COMMIT;");
+    EXPECT_EQ(sent[2].rfind("INSERT INTO vrdhist(filiaal_id,soort,artikel_nr,aantal,inbestel,inorder,"
                             "tefactureren,inwsorder,inifopdracht,teontvangen,datum)\nVALUES (12,5,5000,",
                             0),
               0u)
-        << sent[1];
-    EXPECT_NE(sent[1].find(",CURRENT_TIMESTAMP)"), std::string::npos) << sent[1];
-    EXPECT_EQ(sent[1].find("'CURRENT_TIMESTAMP'"), std::string::npos) << sent[1];
+        << sent[2];
+    EXPECT_NE(sent[2].find(",CURRENT_TIMESTAMP)"), std::string::npos) << sent[2];
+    EXPECT_EQ(sent[2].find("'CURRENT_TIMESTAMP'"), std::string::npos) << sent[2];
 
     // One row per Add, in Add order.
     const char* const expected[] = {"5000,5,12", "5001,-126,-1", "5000,5,12"};
@@ -265,6 +269,70 @@ TEST_F(VoorraadPgTest, CallerTransactionRollsTheWholeBatchBack) {
     } catch (const PgException&) {
     }
     EXPECT_EQ(Rows("SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"), "0,0");
+}
+
+TEST_F(VoorraadPgTest, FailedHistoryInsertLeavesStockUnchanged) {
+    // Without a transaction of the caller's: the stock update must not stay
+    // behind when its history rows cannot be written.
+    conn_.Query("ALTER TABLE vrdhist ADD CONSTRAINT geen_soort_99 CHECK (soort <> 99)");
+    VoorraadWijzigingen batch;
+    long filiaal = 1;
+    batch.Add(&filiaal, e_VrdHistSoort(1), 10, 3, 0, 0, 0, 0, 0, 0);
+    batch.Add(&filiaal, e_VrdHistSoort(99), 11, 5, 0, 0, 0, 0, 0, 0);
+    EXPECT_THROW(batch.Execute(conn_), PgConstraintError);
+    EXPECT_FALSE(conn_.GetInTransactie());
+    EXPECT_EQ(Rows("SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"), "0,0");
+
+    // The linking form as well: a failing link leaves neither stock nor history.
+    VoorraadWijzigingen goed;
+    goed.Add(&filiaal, e_VrdHistSoort(1), 10, 3, 0, 0, 0, 0, 0, 0);
+    EXPECT_THROW(goed.Execute(conn_, "geen_tabel", "a", "b", "c", 1, 2), PgResultError);
+    EXPECT_EQ(Rows("SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"), "0,0");
+}
+
+TEST_F(VoorraadPgTest, BatchJoinsTheCallersTransaction) {
+    VoorraadWijzigingen batch;
+    long filiaal = 1;
+    batch.Add(&filiaal, e_VrdHistSoort(1), 10, 3, 0, 0, 0, 0, 0, 0);
+    {
+        PgTransaction tx(conn_, "");
+        pgtest::StatementLog log;
+        batch.Execute(conn_);
+        // No block of its own inside the caller's, and no commit of it.
+        for (const std::string& s : log.Statements()) {
+            EXPECT_NE(s, "BEGIN;");
+            EXPECT_NE(s, "COMMIT;");
+        }
+        EXPECT_TRUE(conn_.GetInTransactie());
+        EXPECT_EQ(Rows("SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"), "1,1");
+        tx.Rollback();
+    }
+    EXPECT_EQ(Rows("SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"), "0,0");
+}
+
+TEST_F(VoorraadPgTest, LocalTimeInTheSpringForwardGapIsStoredAsGiven) {
+    // 31-3-2024 02:00 does not exist in Amsterdam; the stored local time is
+    // still the time the writer gave, not one an hour later.
+    conn_.Query("SET TIME ZONE 'Europe/Amsterdam'");
+    VoorraadWijzigingen batch;
+    long filiaal = 1;
+    batch.Add(&filiaal, e_VrdHistSoort(1), 10, 1, 0, 0, 0, 0, 0, 0, TDateTime(2024, 3, 31) + 2.5 / 24);
+    batch.Add(&filiaal, e_VrdHistSoort(1), 11, 1, 0, 0, 0, 0, 0, 0, TDateTime(2024, 10, 27) + 2.5 / 24);
+    batch.Execute(conn_);
+    EXPECT_EQ(Rows("SELECT datum FROM vrdhist ORDER BY artikel_nr"),
+              "2024-03-31 02:30:00;2024-10-27 02:30:00");
+}
+
+TEST_F(VoorraadPgTest, FindReadsAHistoryRowWithoutBranchAsBranchZero) {
+    VoorraadWijzigingen batch;
+    batch.Add(nullptr, e_VrdHistSoort(3), 10, 2, 0, 0, 0, 0, 0, 0);
+    const boost::shared_ptr<PgResult> ids = batch.Execute(conn_);
+    FVoorraadHistorieMapper mapper(&conn_);
+    const FVoorraadHistoriePtr h = mapper.Find(ids->GetAsInt64(0, 0));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->filiaal_id, 0);
+    EXPECT_EQ(h->artikel_nr, 10);
+    EXPECT_DOUBLE_EQ(h->aantal, 2);
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(PgParamsDb, LiteralRendering) {
         {[this](PgParams& p) { p.Add(conn_, std::vector<AnsiString>{"O'Brien"}); },
          "'{\"O''Brien\"}'::varchar[]", "{O'Brien}"},
         {[](PgParams& p) { p.Add("08:30:00", 1083); }, "'08:30:00'::timetz", ""},
-        {[](PgParams& p) { p.Add("2024-03-05 08:30:00", 1114); }, "'2024-03-05 08:30:00'::timestamptz", ""},
+        {[](PgParams& p) { p.Add("2024-03-05 08:30:00", 1114); }, "'2024-03-05 08:30:00'::timestamp", ""},
         {[](PgParams& p) { p.Add("1.", 1700); }, "'1.'::numeric", "1"},
     };
     for (const Case& c : cases) {
@@ -143,11 +143,16 @@ TEST_F(PgParamsDb, LiteralRendering) {
             EXPECT_EQ(Literal(p), c.readBack) << c.literal;
         }
     }
-    // The zone-carrying casts still read back as the local wall-clock time.
-    PgParams ts;
-    ts.Add(TDateTime(EncodeDate(2024, 7, 1) + EncodeTime(8, 30, 0, 0)), 1114);
-    EXPECT_EQ(conn_.Query("SELECT (" + ts.GetAsQueryString(conn_, 0) + ")::timestamp::text")->GetValue(0, 0),
-              "2024-07-01 08:30:00");
+    // A timestamp is a local wall-clock time: it reads back as given, also
+    // inside the hour that the spring-forward change skips.
+    conn_.Query("SET TIME ZONE 'Europe/Amsterdam'");
+    for (const TDateTime moment : {TDateTime(EncodeDate(2024, 7, 1) + EncodeTime(8, 30, 0, 0)),
+                                   TDateTime(EncodeDate(2024, 3, 31) + EncodeTime(2, 30, 0, 0))}) {
+        PgParams ts;
+        ts.Add(moment, 1114);
+        EXPECT_EQ(conn_.Query("SELECT (" + ts.GetAsQueryString(conn_, 0) + ")::text")->GetValue(0, 0),
+                  ts.GetText(0));
+    }
 }
 
 TEST_F(PgParamsDb, QueryParamErrorsCarryTheListing) {

@@ -230,7 +230,7 @@ TEST(PgParams, CastTable) {
                                                           {1043, "::varchar"},
                                                           {1082, "::date"},
                                                           {1083, "::timetz"},
-                                                          {1114, "::timestamptz"},
+                                                          {1114, "::timestamp"},
                                                           {1184, "::timestamptz"},
                                                           {1700, "::numeric"},
                                                           {2950, "::uuid"},

@@ -28,10 +28,10 @@ TEST(PgResultServer, EveryGetterOnServerTypes) {
     ASSERT_EQ(r->GetRowCount(), 1);
     EXPECT_EQ(r->GetFieldType(r->GetFieldNumber("num")), 1700u);
     EXPECT_EQ(r->GetAsInt(0, "i4"), 70000);
-    EXPECT_EQ(r->GetAsShort(0, "i4"), 4464);
+    EXPECT_THROW(r->GetAsShort(0, "i4"), PgConvertError);  // 70000 does not fit 16 bits
     EXPECT_EQ(r->GetAsShort(0, "i2"), -12);
     EXPECT_EQ(r->GetAsLong(0, "i4"), 70000);
-    EXPECT_EQ(r->GetAsInt(0, "i8"), 2147483647);
+    EXPECT_THROW(r->GetAsInt(0, "i8"), PgConvertError);  // a bigint beyond 32 bits
     EXPECT_EQ(r->GetAsInt64(0, "i8"), INT64_MAX);
     EXPECT_EQ(r->GetAsDouble(0, "f8"), 1500.0);
     EXPECT_TRUE(r->GetAsBool(0, "b"));

@@ -61,43 +61,65 @@ const std::string kPrefix = "Conversie fout tijdens opvragen gegevens. ";
 }  // namespace
 
 TEST(PgResultInt, ConversionTable) {
+    // Each getter accepts exactly the texts whose value fits its own type; a
+    // value outside that range is a conversion error, never a clipped number.
     struct Case {
         const char* text;
-        bool ok;
+        bool intOk;    // GetAsInt and GetAsLong (32 bits)
+        bool shortOk;  // GetAsShort (16 bits)
         int value;
+        const char* reason;
     } cases[] = {
-        {"42", true, 42},
-        {" 42", true, 42},
-        {"42 ", false, 0},
-        {"-7", true, -7},
-        {"+7", true, 7},
-        {"99999999999", true, 2147483647},
-        {"-99999999999", true, -2147483647 - 1},
-        {"12a", false, 0},
-        {"1.5", false, 0},
-        {"0x10", false, 0},
-        {"", false, 0},
-        {kNull, false, 0},
+        {"42", true, true, 42, "plain"},
+        {" 42", true, true, 42, "leading blanks are skipped"},
+        {"42 ", false, false, 0, "trailing blanks are left over"},
+        {"-7", true, true, -7, "sign"},
+        {"+7", true, true, 7, "plus sign"},
+        {"32767", true, true, 32767, "largest short"},
+        {"-32768", true, true, -32768, "smallest short"},
+        {"32768", true, false, 32768, "one above the short range"},
+        {"70000", true, false, 70000, "would wrap to 4464 in 16 bits"},
+        {"2147483647", true, false, 2147483647, "largest int"},
+        {"-2147483648", true, false, -2147483647 - 1, "smallest int"},
+        {"2147483648", false, false, 0, "one above the int range"},
+        {"99999999999", false, false, 0, "would saturate to 2147483647"},
+        {"-99999999999", false, false, 0, "would saturate to -2147483648"},
+        {"99999999999999999999999", false, false, 0, "beyond 64 bits as well"},
+        {"12a", false, false, 0, "letters"},
+        {"1.5", false, false, 0, "fraction"},
+        {"0x10", false, false, 0, "hexadecimal"},
+        {"", false, false, 0, "empty"},
+        {kNull, false, false, 0, "NULL"},
     };
     for (const auto& c : cases) {
         auto r = Cell(c.text);
-        if (c.ok) {
-            EXPECT_EQ(r->GetAsInt(0, 0), c.value) << c.text;
-            EXPECT_EQ(r->GetAsLong(0, 0), c.value) << c.text;
+        const std::string raw = c.text ? c.text : "";
+        if (c.intOk) {
+            EXPECT_EQ(r->GetAsInt(0, 0), c.value) << c.reason;
+            EXPECT_EQ(r->GetAsLong(0, 0), c.value) << c.reason;
         } else {
-            const std::string raw = c.text ? c.text : "";
             EXPECT_EQ(ConvertMessage([&] { r->GetAsInt(0, 0); }),
-                      kPrefix + "GetAsInt waarde: [" + raw + "] kolom: [v]");
+                      kPrefix + "GetAsInt waarde: [" + raw + "] kolom: [v]")
+                << c.reason;
             EXPECT_EQ(ConvertMessage([&] { r->GetAsLong(0, "v"); }),
-                      kPrefix + "GetAsLong waarde: [" + raw + "] kolom: [v]");
-            EXPECT_EQ(ConvertMessage([&] { r->GetAsShort(0, 0); }),
-                      kPrefix + "GetAsShort waarde: [" + raw + "] kolom: [v]");
+                      kPrefix + "GetAsLong waarde: [" + raw + "] kolom: [v]")
+                << c.reason;
         }
+        if (c.shortOk)
+            EXPECT_EQ(r->GetAsShort(0, 0), c.value) << c.reason;
+        else
+            EXPECT_EQ(ConvertMessage([&] { r->GetAsShort(0, 0); }),
+                      kPrefix + "GetAsShort waarde: [" + raw + "] kolom: [v]")
+                << c.reason;
     }
-    EXPECT_EQ(Cell("70000")->GetAsShort(0, 0), 4464);
-    EXPECT_EQ(Cell("-1")->GetAsShort(0, 0), -1);
-    EXPECT_EQ(Cell("32768")->GetAsShort(0, 0), -32768);
-    EXPECT_EQ(Cell("99999999999")->GetAsShort(0, 0), -1);  // low 16 bits of 2147483647
+    // The default and optional shapes and the row cursor read through the
+    // same check.
+    EXPECT_EQ(ConvertMessage([&] { Cell("70000")->GetAsShortN(0, 0); }),
+              kPrefix + "GetAsShort waarde: [70000] kolom: [v]");
+    EXPECT_EQ(ConvertMessage([&] { Cell("99999999999")->GetAsInt(0, "v", 5); }),
+              kPrefix + "GetAsInt waarde: [99999999999] kolom: [v]");
+    EXPECT_EQ(ConvertMessage([&] { PgRow(0, Cell("99999999999")).GetAsLong(0); }),
+              kPrefix + "GetAsLong waarde: [99999999999] kolom: [v]");
 }
 
 TEST(PgResultInt, ConversionErrorNamesValueAndColumn) {
@@ -367,7 +389,7 @@ TEST(PgResultArrays, IntegerAndUuidArrays) {
     try {
         Cell("{1,x}")->GetAsIntVector(0, 0);
     } catch (const PgConvertError&) {
-        ADD_FAILURE() << "an element error is the class library's, not the layer's";
+        ADD_FAILURE() << "an element error is StrToInt's EConvertError, not PgConvertError";
     } catch (const EConvertError&) {
     }
 
