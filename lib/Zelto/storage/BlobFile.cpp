@@ -1,9 +1,10 @@
 #include "Zelto/storage/BlobFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -15,6 +16,7 @@
 #include "Zelto/text/ZltFormat.h"
 #include "Zelto/translation/Taal.h"
 #include "rtl/Classes.h"
+#include "system/FileIo.h"
 #include "system/Paths.h"
 
 namespace ztlib {
@@ -46,13 +48,13 @@ int32_t StoredBlockSize(const AnsiString& name) {
     const AnsiString pad = FullPath(name) ? name : Administratie::Object()->Pad() + "\\" + name;
     std::string native;
     if (!sys::MapPath(pad, native)) return kNieuw;
-    std::FILE* f = std::fopen(native.c_str(), "rb");
-    if (!f) return kNieuw;
+    sys::UniqueFd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) return kNieuw;
     uint8_t head[4];
+    size_t got = 0;
     struct stat st;
-    bool ok = ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 20 &&
-              std::fread(head, 1, 4, f) == 4;
-    std::fclose(f);
+    const bool ok = ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 20 &&
+                    sys::PReadAll(fd.Get(), head, sizeof head, 0, got) && got == sizeof head;
     return ok ? GetInt(head) : kNieuw;
 }
 
@@ -119,6 +121,9 @@ int32_t BlobFile::TakeBlock() {
         // Handing out the header, or a block past the end, would wreck the file.
         if (f < 2 || f > GetAantal()) Damaged("BlobFile::GetFreeRecord");
         ReadBlock(f, block.get());
+        // A block that links to itself would be handed out again by the
+        // next take, while its new blob holds it.
+        if (GetInt(block.get() + 4) == f) Damaged("BlobFile::GetFreeRecord");
         PutInt(header.get() + 4, GetInt(block.get() + 4));
         std::memset(block.get(), 0, static_cast<size_t>(m_BlokGrootte));
         WriteBlock(f, block.get());
@@ -150,6 +155,10 @@ void BlobFile::FreeChain(const std::vector<int32_t>& chain, size_t from) {
     auto header = AllocBlok();
     ReadBlock(1, header.get());
     const int32_t h = GetInt(header.get() + 4);
+    // A chain that runs into the free list is freed already: freeing it
+    // again would make the list loop.
+    if (h != 0 && std::find(chain.begin() + static_cast<std::ptrdiff_t>(from), chain.end(), h) != chain.end())
+        Damaged("BlobFile::Verwijder");
     PutInt(header.get() + 4, chain[from]);
     WriteBlock(1, header.get());
     auto block = AllocBlok();
@@ -292,23 +301,27 @@ void BlobFile::Inlezen(long nr, TStream* stream) {
 long BlobFile::Import(long nr, const AnsiString& bestand, const TBlobVoortgang& voortgang) {
     std::string native;
     if (!sys::MapPath(bestand, native)) return 0;
-    std::FILE* f = std::fopen(native.c_str(), "rb");
-    if (!f) return 0;
-    struct Closer {
-        std::FILE* f;
-        ~Closer() { std::fclose(f); }
-    } closer{f};
+    sys::UniqueFd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) return 0;
     struct stat st;
     // The length field holds 32 bits; a folder has no bytes.
-    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) ||
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
         st.st_size > std::numeric_limits<int32_t>::max())
         return 0;
-    const int64_t lengte = st.st_size;
+    // Read whole before the blob file is touched: a file that cannot be read
+    // to its length (an error, or cut short meanwhile) fails the import and
+    // leaves the blob file as it was.
+    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    if (!sys::PReadAll(fd.Get(), bytes.data(), bytes.size(), 0, got) || got != bytes.size()) return 0;
+    const int64_t lengte = static_cast<int64_t>(bytes.size());
     int32_t b = static_cast<int32_t>(nr);
     if (b == 0) b = static_cast<int32_t>(GetFreeRecord());
     Write(
         b, lengte,
-        [&](int, uint8_t* payload, int n) { (void)std::fread(payload, 1, static_cast<size_t>(n), f); },
+        [&](int i, uint8_t* payload, int n) {
+            std::memcpy(payload, bytes.data() + int64_t(i - 1) * m_DataGrootte, static_cast<size_t>(n));
+        },
         [&](int i, int count) {
             if (voortgang) voortgang(i * 100 / count);
         });
@@ -318,24 +331,19 @@ long BlobFile::Import(long nr, const AnsiString& bestand, const TBlobVoortgang& 
 bool BlobFile::Export(long nr, const AnsiString& bestand, const TBlobVoortgang& voortgang) {
     std::string native;
     if (!sys::MapPath(bestand, native)) return false;
-    std::FILE* f = std::fopen(native.c_str(), "wb");
-    if (!f) return false;
+    sys::UniqueFd fd(::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd) return false;
     bool ok = true;
-    try {
-        ReadBlob(static_cast<int32_t>(nr), [&](int procent, const uint8_t* payload, int n) {
-            if (n > 0 && std::fwrite(payload, 1, static_cast<size_t>(n), f) != static_cast<size_t>(n)) {
-                ok = false;
-                return false;
-            }
-            if (voortgang) voortgang(procent);
-            return true;
-        });
-    } catch (...) {
-        std::fclose(f);
-        throw;
-    }
-    if (std::fclose(f) != 0) ok = false;
-    return ok;
+    ReadBlob(static_cast<int32_t>(nr), [&](int procent, const uint8_t* payload, int n) {
+        if (n > 0 && !sys::WriteAll(fd.Get(), payload, static_cast<size_t>(n))) {
+            ok = false;
+            return false;
+        }
+        if (voortgang) voortgang(procent);
+        return true;
+    });
+    // A write error may only show at closing.
+    return fd.Close() && ok;
 }
 
 // ---------------------------------------------------------------- per year

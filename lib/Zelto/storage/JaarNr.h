@@ -4,6 +4,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "rtl/AnsiString.h"
 
@@ -33,6 +34,9 @@ struct JaarNr {
 static_assert(sizeof(JaarNr) == 8, "a key is two 32-bit integers");
 static_assert(offsetof(JaarNr, jaar) == 0 && offsetof(JaarNr, nr) == 4);
 
+// A list of keys, e.g. the journal entries behind one statement line.
+using t_JaarNrLst = std::vector<JaarNr>;
+
 // The same key with a 64-bit number.
 struct JaarNr64 {
     int32_t jaar = 0;
@@ -52,3 +56,5 @@ struct JaarNr64 {
 };
 
 }  // namespace ztlib
+
+using ztlib::t_JaarNrLst;

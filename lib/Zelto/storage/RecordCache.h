@@ -133,9 +133,27 @@ protected:
 // Scanners are callables taking (year, record number, record) - without the
 // year for plain files - and returning false to stop; a method of an object
 // is passed bound, e.g. std::bind_front(&Report::Regel, &report).
+//
+// Stored record types hold only fixed-width members: int8_t .. int64_t,
+// uint8_t .. uint64_t, char arrays, float and double, and structs of those,
+// packed (#pragma pack(push, 1)). A 32-bit field of the stored layout is
+// int32_t, never long: long is 8 bytes here, so a record of long would not
+// read the files other programs write. A struct may declare its stored size
+// (static constexpr std::size_t kStoredSize); the cache then refuses to
+// compile when the struct's size differs.
 template <class tp_Rec>
 class RecordCache : public RecordCacheImpl {
     static_assert(std::is_trivially_copyable_v<tp_Rec>, "records are copied byte for byte");
+    static_assert(!std::is_same_v<std::remove_cv_t<tp_Rec>, long> &&
+                      !std::is_same_v<std::remove_cv_t<tp_Rec>, unsigned long>,
+                  "a stored 32-bit field is int32_t: long is 8 bytes here");
+    static constexpr bool SizeAsDeclared() {
+        if constexpr (requires { tp_Rec::kStoredSize; })
+            return sizeof(tp_Rec) == tp_Rec::kStoredSize;
+        else
+            return true;
+    }
+    static_assert(SizeAsDeclared(), "the record type's size differs from its declared stored size");
 
 public:
     RecordCache() = default;
@@ -444,6 +462,10 @@ private:
     Yr Year(int year) { return Yr{this, year, false}; }
     Yr Plain() { return Yr{this, 0, true}; }
 
+    [[noreturn]] void FreeListDamaged(const char* operation) const {
+        throw EMRCorrupt(ZltFormat(_TAAL("Vrije lijst in bestand {1} is beschadigd.")) << GetFileName(),
+                         ZT_OPERATION_LOCATION(operation));
+    }
     [[noreturn]] void Looping(const char* operation) const {
         throw EMRCorrupt(ZltFormat(_TAAL("Keten in bestand {1} is beschadigd.")) << GetFileName(),
                          ZT_OPERATION_LOCATION(operation));
@@ -496,11 +518,12 @@ private:
             const int32_t vrij = head.GetVrijeLijst();
             if (vrij != 0) {
                 // Handing out a reserved record would wipe the header.
-                if (vrij <= reserved)
-                    throw EMRCorrupt(ZltFormat(_TAAL("Vrije lijst in bestand {1} is beschadigd."))
-                                         << GetFileName(),
-                                     ZT_OPERATION_LOCATION("RecordCache<tp_Rec>::GetFreeRecord"));
-                head.SetVrijeLijst(f.Read(vrij).GetVrijeLijst());
+                if (vrij <= reserved) FreeListDamaged("RecordCache<tp_Rec>::GetFreeRecord");
+                const int32_t next = f.Read(vrij).GetVrijeLijst();
+                // A record that links to itself would be handed out again
+                // by the next take, while its new owner holds it.
+                if (next == vrij) FreeListDamaged("RecordCache<tp_Rec>::GetFreeRecord");
+                head.SetVrijeLijst(next);
                 f.Write(1, head);
                 result = vrij;
             } else {
@@ -519,6 +542,8 @@ private:
         if constexpr (requires(tp_Rec r) { r.GetVrijeLijst(); }) {
             if (reserved > 0) {
                 tp_Rec head = f.Read(1);
+                // Freeing the head again would make it link to itself.
+                if (head.GetVrijeLijst() == nr) FreeListDamaged("RecordCache<tp_Rec>::FreeRecord");
                 tp_Rec vrij = Zero();
                 vrij.SetVrijeLijst(head.GetVrijeLijst());
                 // The freed record first: a stop in between then loses one
@@ -678,6 +703,9 @@ private:
                 freeList = true;
                 tp_Rec head = f.Read(1);
                 const int32_t oud = head.GetVrijeLijst();
+                // A chain that runs into the free list is freed already.
+                if (oud != 0 && std::find(chain.begin(), chain.end(), oud) != chain.end())
+                    FreeListDamaged("RecordCache<tp_Rec>::VerwijderKetting");
                 for (size_t i = 0; i < chain.size(); ++i) {
                     tp_Rec z = Zero();
                     z.SetVrijeLijst(i + 1 < chain.size() ? chain[i + 1] : oud);

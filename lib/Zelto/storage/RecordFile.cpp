@@ -18,6 +18,7 @@
 #include "forms/Dialogs.h"
 #include "forms/StdCtrls.h"
 #include "system/Clock.h"
+#include "system/FileIo.h"
 #include "system/Paths.h"
 #include "system/Process.h"
 #include "system/Sync.h"
@@ -87,34 +88,9 @@ bool AskRetry(const AnsiString& message, const AnsiString& title) {
 // Reads len bytes at offset, going on after short reads. Returns the bytes
 // read (less than len only at the end of the file) or -1.
 ssize_t ReadFull(int fd, void* buffer, size_t len, int64_t offset) {
-    size_t done = 0;
-    while (done < len) {
-        ssize_t n =
-            ::pread(fd, static_cast<char*>(buffer) + done, len - done, offset + static_cast<int64_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
-    }
-    return static_cast<ssize_t>(done);
-}
-
-// Writes len bytes at offset; false when not all of them could be written.
-bool WriteFull(int fd, const void* buffer, size_t len, int64_t offset) {
-    size_t done = 0;
-    while (done < len) {
-        ssize_t n = ::pwrite(fd, static_cast<const char*>(buffer) + done, len - done,
-                             offset + static_cast<int64_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    size_t got = 0;
+    if (!sys::PReadAll(fd, buffer, len, static_cast<off_t>(offset), got)) return -1;
+    return static_cast<ssize_t>(got);
 }
 
 AnsiString Closed() {
@@ -195,7 +171,7 @@ void RecordFileImpl::Open(uint32_t recordSize, const AnsiString& fileName, bool 
                 errno = EISDIR;
             }
             if (fd >= 0) {
-                m_Handle = fd;
+                m_Handle.Reset(fd);
                 break;
             }
             error = sys::ErrnoToWin32(errno);
@@ -225,7 +201,7 @@ void RecordFileImpl::Create() {
     for (;;) {
         int fd = CreateSharedFile(pad);
         if (fd >= 0) {
-            m_Handle = fd;
+            m_Handle.Reset(fd);
             break;
         }
         DWORD error = GetLastError();
@@ -256,8 +232,7 @@ void RecordFileImpl::CheckSize(const char* text, const char* operation) {
 void RecordFileImpl::Close() {
     if (m_State == STATE_OPEN) {
         if (!m_ReadOnly) Flush();
-        ::close(m_Handle);
-        m_Handle = -1;
+        m_Handle.Reset();
         LeaveList();
         m_Entry = GeopendBestand();
     }
@@ -265,7 +240,7 @@ void RecordFileImpl::Close() {
 }
 
 void RecordFileImpl::Flush() {
-    if (m_Handle >= 0) ::fdatasync(m_Handle);
+    if (m_Handle) ::fdatasync(m_Handle.Get());
 }
 
 void RecordFileImpl::EnterList() {
@@ -291,7 +266,7 @@ void RecordFileImpl::Reopen() {
 
 int64_t RecordFileImpl::SizeOf() const {
     struct stat st;
-    if (m_Handle < 0 || ::fstat(m_Handle, &st) != 0) return 0;
+    if (!m_Handle || ::fstat(m_Handle.Get(), &st) != 0) return 0;
     return static_cast<int64_t>(st.st_size);
 }
 
@@ -305,7 +280,7 @@ int32_t RecordFileImpl::Get(int32_t nr, void* rec) {
         std::memset(rec, 0, m_RecordSize);
         return 0;
     }
-    ssize_t n = ReadFull(m_Handle, rec, m_RecordSize, static_cast<int64_t>(nr - 1) * m_RecordSize);
+    ssize_t n = ReadFull(m_Handle.Get(), rec, m_RecordSize, static_cast<int64_t>(nr - 1) * m_RecordSize);
     if (n < 0)
         throw EMRFile(_TAAL("Fout tijdens het lezen van bestand."),
                       ZT_OPERATION_LOCATION("RecordFileImpl::Get"));
@@ -320,9 +295,9 @@ bool RecordFileImpl::Read(int32_t nr, void* rec) {
     ZT_PRECONDITION(rec != 0);
     if (m_State == STATE_MISSING) Reopen();
     if (m_State == STATE_CLOSED) throw EMLogic(Closed(), ZT_OPERATION_LOCATION("RecordFileImpl::Get"));
-    ssize_t n = m_State == STATE_MISSING
-                    ? 0
-                    : ReadFull(m_Handle, rec, m_RecordSize, static_cast<int64_t>(nr - 1) * m_RecordSize);
+    ssize_t n = m_State == STATE_MISSING ? 0
+                                         : ReadFull(m_Handle.Get(), rec, m_RecordSize,
+                                                    static_cast<int64_t>(nr - 1) * m_RecordSize);
     if (n < 0)
         throw EMRFile(_TAAL("Fout tijdens het lezen van bestand."),
                       ZT_OPERATION_LOCATION("RecordFileImpl::Get"));
@@ -347,7 +322,7 @@ int32_t RecordFileImpl::Get(int32_t nr, int32_t count, void* rec) {
         return 0;
     }
     const int32_t wanted = std::min(count, records - nr + 1);
-    ssize_t n = ReadFull(m_Handle, rec, static_cast<size_t>(wanted) * m_RecordSize,
+    ssize_t n = ReadFull(m_Handle.Get(), rec, static_cast<size_t>(wanted) * m_RecordSize,
                          static_cast<int64_t>(nr - 1) * m_RecordSize);
     if (n < 0)
         throw EMRFile(_TAAL("Fout tijdens lezen van bestand."), ZT_OPERATION_LOCATION("RecordFileImpl::Get"));
@@ -364,9 +339,9 @@ void RecordFileImpl::ExtendTo(int64_t oldSize, int64_t newSize) {
     std::unique_ptr<char[]> zeros(new char[block]());
     for (int64_t pos = oldSize; pos < newSize;) {
         size_t piece = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(block), newSize - pos));
-        if (!WriteFull(m_Handle, zeros.get(), piece, pos)) {
+        if (!sys::PWriteAll(m_Handle.Get(), zeros.get(), piece, pos)) {
             // Back to the old length, so no partial gap stays behind.
-            (void)::ftruncate(m_Handle, oldSize);
+            (void)::ftruncate(m_Handle.Get(), oldSize);
             throw EMRuntime(_TAAL("Fout tijdens het schrijven van het bestand"), "");
         }
         pos += static_cast<int64_t>(piece);
@@ -379,7 +354,7 @@ int32_t RecordFileImpl::Put(int32_t nr, const void* rec) {
     ZT_PRECONDITION_MSG(rec != 0, "file: " + m_FileName);
     if (m_State == STATE_MISSING) Create();
     if (m_State == STATE_CLOSED) throw EMLogic(Closed(), ZT_OPERATION_LOCATION("RecordFileImpl::Put"));
-    if (m_Handle < 0) throw EMLogic(_TAAL("Bestand kon niet gemaakt worden."), "");
+    if (!m_Handle) throw EMLogic(_TAAL("Bestand kon niet gemaakt worden."), "");
     const int32_t count = static_cast<int32_t>(SizeOf() / m_RecordSize);
     const int64_t oldSize = static_cast<int64_t>(count) * m_RecordSize;
     int32_t result = count;
@@ -387,8 +362,8 @@ int32_t RecordFileImpl::Put(int32_t nr, const void* rec) {
         ExtendTo(oldSize, static_cast<int64_t>(nr - 1) * m_RecordSize);
         result = nr;
     }
-    if (!WriteFull(m_Handle, rec, m_RecordSize, static_cast<int64_t>(nr - 1) * m_RecordSize)) {
-        if (nr > count) (void)::ftruncate(m_Handle, oldSize);
+    if (!sys::PWriteAll(m_Handle.Get(), rec, m_RecordSize, static_cast<int64_t>(nr - 1) * m_RecordSize)) {
+        if (nr > count) (void)::ftruncate(m_Handle.Get(), oldSize);
         throw EMRFile(ZltFormat(_TAAL("Fout tijdens het schrijven van bestand: {1}")) << m_FileName,
                       ZT_OPERATION_LOCATION("RecordFileImpl::Put"));
     }
@@ -403,15 +378,15 @@ int32_t RecordFileImpl::Put(int32_t nr, int32_t count, const void* rec) {
     ZT_PRECONDITION(rec != 0);
     if (m_State == STATE_MISSING) Create();
     if (m_State == STATE_CLOSED) throw EMLogic(Closed(), ZT_OPERATION_LOCATION("RecordFileImpl::Put"));
-    if (m_Handle < 0) throw EMLogic(_TAAL("Bestand kon niet gemaakt worden."), "");
+    if (!m_Handle) throw EMLogic(_TAAL("Bestand kon niet gemaakt worden."), "");
     const int32_t records = static_cast<int32_t>(SizeOf() / m_RecordSize);
     const int64_t oldSize = static_cast<int64_t>(records) * m_RecordSize;
     // The gap before nr is filled with zeros; the records themselves extend
     // the rest in one write.
     ExtendTo(oldSize, static_cast<int64_t>(nr - 1) * m_RecordSize);
-    if (!WriteFull(m_Handle, rec, static_cast<size_t>(count) * m_RecordSize,
-                   static_cast<int64_t>(nr - 1) * m_RecordSize)) {
-        if (nr - 1 + count > records) (void)::ftruncate(m_Handle, oldSize);
+    if (!sys::PWriteAll(m_Handle.Get(), rec, static_cast<size_t>(count) * m_RecordSize,
+                        static_cast<int64_t>(nr - 1) * m_RecordSize)) {
+        if (nr - 1 + count > records) (void)::ftruncate(m_Handle.Get(), oldSize);
         throw EMRFile(_TAAL("Fout tijdens schrijven van bestand."),
                       ZT_OPERATION_LOCATION("RecordFileImpl::Put"));
     }
@@ -437,7 +412,7 @@ void RecordFileImpl::Truncate(int32_t nr) {
     ZT_PRECONDITION(nr > 0);
     if (m_State == STATE_CLOSED) throw EMLogic(Closed(), ZT_OPERATION_LOCATION("RecordFileImpl::Truncate"));
     if (m_State == STATE_MISSING) Create();
-    if (::ftruncate(m_Handle, static_cast<int64_t>(nr - 1) * m_RecordSize) != 0)
+    if (::ftruncate(m_Handle.Get(), static_cast<int64_t>(nr - 1) * m_RecordSize) != 0)
         throw EMRFile(ZltFormat(_TAAL("Fout tijdens het schrijven van bestand: {1}")) << m_FileName,
                       ZT_OPERATION_LOCATION("RecordFileImpl::Truncate"));
     if (m_AutoFlush) Flush();
@@ -450,9 +425,9 @@ int64_t RecordFileImpl::GetFileSize() const {
 }
 
 int64_t RecordFileImpl::SetFilePointer(int64_t distance, uint32_t moveMethod) {
-    if (m_Handle < 0) return -1;
+    if (!m_Handle) return -1;
     int whence = moveMethod == FILE_CURRENT ? SEEK_CUR : moveMethod == FILE_END ? SEEK_END : SEEK_SET;
-    return static_cast<int64_t>(::lseek(m_Handle, distance, whence));
+    return static_cast<int64_t>(::lseek(m_Handle.Get(), distance, whence));
 }
 
 void FlushAllFiles() {

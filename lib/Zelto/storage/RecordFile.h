@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "rtl/AnsiString.h"
+#include "system/FileIo.h"
 
 class TCustomListBox;
 
@@ -104,7 +105,7 @@ private:
     uint8_t m_State = STATE_CLOSED;
     uint32_t m_RecordSize = 0;
     AnsiString m_FileName;
-    int m_Handle = -1;
+    sys::UniqueFd m_Handle;
     bool m_ReadOnly = true;
     bool m_AutoFlush = true;
     GeopendBestand m_Entry;

@@ -213,3 +213,24 @@ TEST_F(BlobFileTest, OneFilePerYear) {
 }
 
 }  // namespace
+
+// A file that gives fewer bytes than its stated length (here a kernel
+// attribute file: 4096 bytes by its size, a few when read) fails the import,
+// whether into a new blob or over an existing one, and the blob file stays
+// byte for byte as it was.
+TEST_F(BlobFileTest, ShortReadFailsTheImportAndChangesNothing) {
+    const std::string kort = "/sys/devices/system/cpu/online";
+    struct stat st;
+    ASSERT_EQ(::stat(kort.c_str(), &st), 0);
+    ASSERT_GT(static_cast<size_t>(st.st_size), ReadFile(kort).size());
+
+    BlobFile f("kort.blb", 64);
+    const long b = f.Nieuw("bewaard", 7);
+    const std::string before = ReadFile(Data("kort.blb"));
+    EXPECT_EQ(f.Import(0, kort.c_str(), {}), 0);
+    EXPECT_EQ(f.Import(b, kort.c_str(), {}), 0);
+    EXPECT_EQ(ReadFile(Data("kort.blb")), before);
+    char buffer[8] = {};
+    f.Inlezen(b, buffer);
+    EXPECT_EQ(std::string(buffer, 7), "bewaard");
+}

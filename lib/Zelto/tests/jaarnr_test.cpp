@@ -4,6 +4,8 @@
 
 #include <set>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -91,3 +93,8 @@ TEST(JaarNr64, ReadsYearBeforeThePointAndA64BitNumber) {
 }
 
 }  // namespace
+
+// The key list other packages pass around is a plain vector of keys, in
+// namespace ztlib and without it.
+static_assert(std::is_same_v<t_JaarNrLst, std::vector<ztlib::JaarNr>>);
+static_assert(std::is_same_v<ztlib::t_JaarNrLst, std::vector<ztlib::JaarNr>>);

@@ -1,5 +1,5 @@
-// Free records and chains: golden bytes written from the record layouts
-// below, and a model run of random operations.
+// Free records and chains: golden bytes written from the record layouts of
+// testsupport/LinkedRecords.h, and a model run of random operations.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "Zelto/EZelto.h"
 #include "Zelto/storage/RecordCache.h"
 #include "admin_fixture.h"
+#include "testsupport/LinkedRecords.h"
 
 namespace {
 
@@ -23,55 +24,9 @@ using zadmintest::WriteFile;
 using ztlib::JaarNr;
 using ztlib::RecordCache;
 
-// 16 bytes: previous link at 0, next link at 4 (also the free-list field),
-// key at 8, data at 12. Record 1 heads the free list.
-#pragma pack(push, 1)
-struct Regel {
-    int32_t vn;
-    int32_t an;
-    int32_t sleutel;
-    int32_t data;
-
-    static int ReservedRecs() { return 1; }
-    int32_t GetVrijeLijst() const { return an; }
-    void SetVrijeLijst(int32_t v) { an = v; }
-    int32_t GetAn(int) const { return an; }
-    void SetAn(int, int32_t v) { an = v; }
-    int32_t GetVn(int) const { return vn; }
-    void SetVn(int, int32_t v) { vn = v; }
-    bool KleinerDan(int, const Regel& o, int32_t, int32_t) const { return sleutel < o.sleutel; }
-    bool operator==(int32_t key) const { return sleutel == key; }
-};
-#pragma pack(pop)
-static_assert(sizeof(Regel) == 16 && offsetof(Regel, an) == 4 && offsetof(Regel, sleutel) == 8);
-
-// Two reserved records, one chain without previous links.
-#pragma pack(push, 1)
-struct Enkel {
-    int32_t an;
-    int32_t waarde;
-    static int ReservedRecs() { return 2; }
-    int32_t GetVrijeLijst() const { return an; }
-    void SetVrijeLijst(int32_t v) { an = v; }
-    int32_t GetAn(int) const { return an; }
-    void SetAn(int, int32_t v) { an = v; }
-    int32_t GetVn(int) const { return -1; }
-    void SetVn(int, int32_t) {}
-};
-#pragma pack(pop)
-static_assert(sizeof(Enkel) == 8);
-
-// A head record: first and last of two chains.
-#pragma pack(push, 1)
-struct Kop {
-    int32_t eerste[2];
-    int32_t laatste[2];
-    int32_t GetEerste(int k) const { return eerste[k]; }
-    int32_t GetLaatste(int k) const { return laatste[k]; }
-    void SetEerste(int k, int32_t v) { eerste[k] = v; }
-    void SetLaatste(int k, int32_t v) { laatste[k] = v; }
-};
-#pragma pack(pop)
+using zstoragetest::Enkel;
+using zstoragetest::Kop;
+using zstoragetest::Regel;
 
 // Little-endian bytes of 32-bit words.
 std::string Words(std::initializer_list<int32_t> words) {

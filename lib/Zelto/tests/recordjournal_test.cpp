@@ -12,6 +12,7 @@
 #include "Zelto/EZelto.h"
 #include "Zelto/storage/RecordCache.h"
 #include "admin_fixture.h"
+#include "testsupport/LinkedRecords.h"
 
 namespace {
 
@@ -21,27 +22,8 @@ using zadmintest::WriteFile;
 using ztlib::RecordCache;
 using ztlib::RecordJournal;
 
-#pragma pack(push, 1)
-struct Lijn {
-    int32_t vn;
-    int32_t an;
-    int32_t bedrag;
-    static int ReservedRecs() { return 1; }
-    int32_t GetVrijeLijst() const { return an; }
-    void SetVrijeLijst(int32_t v) { an = v; }
-    int32_t GetAn(int) const { return an; }
-    void SetAn(int, int32_t v) { an = v; }
-    int32_t GetVn(int) const { return vn; }
-    void SetVn(int, int32_t v) { vn = v; }
-};
-struct Kop {
-    int32_t eerste, laatste, totaal;
-    int32_t GetEerste(int) const { return eerste; }
-    int32_t GetLaatste(int) const { return laatste; }
-    void SetEerste(int, int32_t v) { eerste = v; }
-    void SetLaatste(int, int32_t v) { laatste = v; }
-};
-#pragma pack(pop)
+using Lijn = zstoragetest::Schakel;  // the key field holds the amount
+using Kop = zstoragetest::DocKop;
 
 class RecordJournalTest : public zadmintest::AdminTest {
 protected:
@@ -114,7 +96,7 @@ TEST_F(RecordJournalTest, CommittedSequenceStaysAndLeavesNoJournal) {
     Lijn l;
     std::vector<int32_t> bedragen;
     for (int32_t n = lijnen.EersteRecord(l, koppen, 1, 0); n != 0; n = lijnen.NextRecord(0, l))
-        bedragen.push_back(l.bedrag);
+        bedragen.push_back(l.sleutel);
     EXPECT_EQ(bedragen, (std::vector<int32_t>{5, 7}));
 }
 
