@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cerrno>
 
+#include "system/ScopeExit.h"
+
 namespace sys {
 
 void UniqueFd::Reset(int fd) {
@@ -114,6 +116,10 @@ bool SyncFolder(const std::string& nativeFolder) {
 }
 
 bool ReplaceFileAtomically(const std::string& nativePath, std::string_view bytes) {
+    return ReplaceFileAtomically(nativePath, [bytes](int fd) { return WriteAll(fd, bytes); });
+}
+
+bool ReplaceFileAtomically(const std::string& nativePath, const std::function<bool(int fd)>& write) {
     static std::atomic<unsigned> counter{0};
     const size_t slash = nativePath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : nativePath.substr(0, slash + 1);
@@ -129,18 +135,20 @@ bool ReplaceFileAtomically(const std::string& nativePath, std::string_view bytes
     }
     if (!fd) return false;
 
+    // Removed on every failure, a writer that throws included.
+    ScopeExit removeTemp([&] {
+        const int saved = errno;
+        fd.Reset();
+        ::unlink(temp.c_str());
+        errno = saved;
+    });
     struct stat old {};
     bool ok = true;
     if (::stat(nativePath.c_str(), &old) == 0) ok = ::fchmod(fd.Get(), old.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
-    ok = fd.Close() && ok;
-    ok = ok && ::rename(temp.c_str(), nativePath.c_str()) == 0;
-    if (!ok) {
-        const int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        return false;
-    }
+    ok = ok && write(fd.Get()) && ::fsync(fd.Get()) == 0;
+    if (!ok) return false;
+    if (!fd.Close() || ::rename(temp.c_str(), nativePath.c_str()) != 0) return false;
+    removeTemp.Dismiss();
     // The new file is complete either way; this makes the rename itself durable.
     return SyncFolder(folder.empty() ? std::string(".") : folder);
 }

@@ -9,6 +9,7 @@
 // raises the error of its own family.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,5 +77,10 @@ private:
 // with errno set. A replaced file keeps its permission bits; a new one gets
 // 0666 less the umask.
 [[nodiscard]] bool ReplaceFileAtomically(const std::string& nativePath, std::string_view bytes);
+// The same with the content written by `write` into the temporary file's
+// descriptor, for content too large to hold in memory (a copy). `write`
+// returns false with errno set to abandon the replacement.
+[[nodiscard]] bool ReplaceFileAtomically(const std::string& nativePath,
+                                         const std::function<bool(int fd)>& write);
 
 }  // namespace sys

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "rtl/SysUtils.h"
+#include "system/FileIo.h"
 #include "system/Paths.h"
 #include "system/Sync.h"
 
@@ -54,39 +55,11 @@ std::string Unquote(const std::string& v) {
     return v;
 }
 
-bool ReadAll(const std::string& native, std::string& out) {
-    int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    close(fd);
-    return true;
-}
-
-// Writes `bytes` to `native` through a temporary file in the same folder.
-bool ReplaceFile(const std::string& native, const std::string& bytes, mode_t mode) {
-    std::string tmp = native + ".~" + std::to_string(getpid()) + "_" + std::to_string(GetCurrentThreadId());
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    fchmod(fd, mode);
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    if (ok) ok = fsync(fd) == 0;
-    close(fd);
-    if (ok) ok = rename(tmp.c_str(), native.c_str()) == 0;
-    if (!ok) unlink(tmp.c_str());
-    return ok;
+// The file's bytes; a missing file reads as empty, any other failure is
+// reported, so a writer never replaces a file it could not read.
+bool ReadExisting(const std::string& native, std::string& out) {
+    out.clear();
+    return sys::ReadFile(native, out) || errno == ENOENT;
 }
 
 [[noreturn]] void WriteError(const AnsiString& fileName) {
@@ -379,7 +352,7 @@ sys::IniText TIniFile::Load() const {
     sys::IniText t;
     t.stripQuotes = true;
     std::string native, bytes;
-    if (sys::MapPath(FileName, native) && ReadAll(native, bytes)) t.Parse(bytes);
+    if (sys::MapPath(FileName, native) && ReadExisting(native, bytes)) t.Parse(bytes);
     return t;
 }
 
@@ -388,31 +361,26 @@ void TIniFile::Change(F change) {
     std::string native;
     if (!sys::MapPath(FileName, native)) WriteError(FileName);
     // Lock the file itself; when another writer replaced it meanwhile, lock the new one.
-    int fd = -1;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fd = open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) WriteError(FileName);
-        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    sys::UniqueFd fd;
+    for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
+        fd.Reset(open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+        if (!fd) WriteError(FileName);
+        while (flock(fd.Get(), LOCK_EX) != 0 && errno == EINTR) {
         }
         struct stat held {
         }, now{};
-        if (fstat(fd, &held) == 0 && stat(native.c_str(), &now) == 0 && held.st_ino == now.st_ino &&
-            held.st_dev == now.st_dev)
-            break;
-        close(fd);
-        fd = -1;
+        if (fstat(fd.Get(), &held) != 0 || stat(native.c_str(), &now) != 0 || held.st_ino != now.st_ino ||
+            held.st_dev != now.st_dev)
+            fd.Reset();
     }
-    if (fd < 0) WriteError(FileName);
+    if (!fd) WriteError(FileName);
+    // The locked descriptor is the current file: read through it, and refuse
+    // to write over a file whose contents could not be read.
     std::string bytes;
-    struct stat st {};
-    fstat(fd, &st);
-    ReadAll(native, bytes);
+    if (!sys::ReadAll(fd.Get(), bytes)) WriteError(FileName);
     sys::IniText t;
     t.Parse(bytes);
-    bool ok = true;
-    if (change(t)) ok = ReplaceFile(native, t.Serialize(), st.st_mode & 07777);
-    close(fd);
-    if (!ok) WriteError(FileName);
+    if (change(t) && !sys::ReplaceFileAtomically(native, t.Serialize())) WriteError(FileName);
 }
 
 AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident,
@@ -464,7 +432,7 @@ void TMemIniFile::Rename(const AnsiString& fileName, bool Reload) {
     if (!Reload) return;
     std::string native, bytes;
     text_ = sys::IniText{};
-    if (sys::MapPath(fileName, native) && ReadAll(native, bytes)) text_.Parse(bytes);
+    if (sys::MapPath(fileName, native) && ReadExisting(native, bytes)) text_.Parse(bytes);
 }
 
 void TMemIniFile::Clear() {
@@ -518,11 +486,7 @@ void TMemIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident) 
 void TMemIniFile::UpdateFile() {
     std::string native;
     if (!sys::MapPath(FileName, native)) WriteError(FileName);
-    struct stat st {};
-    mode_t mode = 0666 & ~0022;
-    if (stat(native.c_str(), &st) == 0) {
-        if (access(native.c_str(), W_OK) != 0) WriteError(FileName);  // read-only stays read-only
-        mode = st.st_mode & 07777;
-    }
-    if (!ReplaceFile(native, text_.Serialize(), mode)) WriteError(FileName);
+    // Replacing keeps the old file's permissions; a read-only file stays unwritten.
+    if (access(native.c_str(), F_OK) == 0 && access(native.c_str(), W_OK) != 0) WriteError(FileName);
+    if (!sys::ReplaceFileAtomically(native, text_.Serialize())) WriteError(FileName);
 }

@@ -8,11 +8,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
+#include "system/FileIo.h"
 #include "system/Paths.h"
-#include "system/Sync.h"
 
 namespace sys::regstore {
 namespace {
@@ -164,8 +163,11 @@ LONG Refresh(bool machine) {
         return ERROR_SUCCESS;
     }
     if (s.haveSeen && s.loadedFrom == file && SameFile(st, s.seen)) return ERROR_SUCCESS;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return static_cast<LONG>(ERROR_CANTOPEN);
+    // A store that cannot be read whole is an error, never a shorter tree
+    // that the next change would write back.
+    std::string bytes;
+    if (!sys::ReadFile(file, bytes)) return static_cast<LONG>(ERROR_CANTOPEN);
+    std::istringstream in(bytes);
     s.root = Parse(in);
     s.loadedFrom = file;
     s.seen = st;
@@ -177,42 +179,24 @@ LONG Modify(bool machine, const std::function<LONG(RegNode& root, bool& dirty)>&
     std::string folder = FolderOf(machine);
     MakeFolders(folder);
     std::string file = folder + "/registry.txt";
-    int lockFd = open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (lockFd < 0) return static_cast<LONG>(ERROR_CANTWRITE);
-    while (flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
+    // The lock goes with its descriptor, on every path.
+    sys::UniqueFd lockFd(open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    if (!lockFd) return static_cast<LONG>(ERROR_CANTWRITE);
+    while (flock(lockFd.Get(), LOCK_EX) != 0 && errno == EINTR) {
     }
     LONG rc = Refresh(machine);
     bool dirty = false;
-    if (rc == ERROR_SUCCESS) rc = change(*(machine ? St().machine : St().user).root, dirty);
+    Store& s = StoreOf(machine);
+    if (rc == ERROR_SUCCESS) rc = change(*s.root, dirty);
     if (rc == ERROR_SUCCESS && dirty) {
-        Store& s = machine ? St().machine : St().user;
-        std::string text = Serialize(*s.root);
-        std::string tmp =
-            file + ".tmp." + std::to_string(getpid()) + "." + std::to_string(GetCurrentThreadId());
-        int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        bool ok = fd >= 0;
-        size_t done = 0;
-        while (ok && done < text.size()) {
-            ssize_t n = write(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            ok = n > 0;
-            if (ok) done += static_cast<size_t>(n);
-        }
-        if (ok) ok = fsync(fd) == 0;
-        if (fd >= 0) close(fd);
-        if (ok) ok = rename(tmp.c_str(), file.c_str()) == 0;
-        if (!ok) {
-            unlink(tmp.c_str());
+        if (sys::ReplaceFileAtomically(file, Serialize(*s.root))) {
+            s.loadedFrom = file;
+            s.haveSeen = stat(file.c_str(), &s.seen) == 0;
+        } else {
             s.haveSeen = false;  // the cached tree holds a change that is not stored: reload next time
             rc = static_cast<LONG>(ERROR_CANTWRITE);
-        } else {
-            stat(file.c_str(), &s.seen);
-            s.haveSeen = true;
-            s.loadedFrom = file;
         }
     }
-    flock(lockFd, LOCK_UN);
-    close(lockFd);
     return rc;
 }
 }  // namespace sys::regstore

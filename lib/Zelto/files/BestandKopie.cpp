@@ -10,6 +10,7 @@
 #include "Zelto/files/BestandenIntern.h"
 #include "rtl/Exception.h"
 #include "system/Clock.h"
+#include "system/FileIo.h"
 #include "system/Files.h"
 #include "system/Paths.h"
 
@@ -35,22 +36,20 @@ bool FileCopyN(const AnsiString& source, const AnsiString& destination) {
         return false;
     }
     ::posix_fadvise(in.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    ReplacingFile out(dst);
-    if (!out.Valid()) return false;
-
-    constexpr size_t kBlock = 16384;
-    char buf[kBlock];
-    for (;;) {
-        ssize_t n = ::read(in.Get(), buf, kBlock);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            SetErrno();
-            return false;
+    // A short read ends the copy only at the end of the file.
+    const bool copied = sys::ReplaceFileAtomically(dst, [&](int out) {
+        constexpr size_t kBlock = 65536;
+        char buf[kBlock];
+        for (;;) {
+            size_t got = 0;
+            if (!sys::ReadAll(in.Get(), buf, kBlock, got) || !sys::WriteAll(out, buf, got)) return false;
+            if (got < kBlock) return true;
         }
-        if (n > 0 && !WriteAll(out.Get(), buf, static_cast<size_t>(n))) return false;
-        if (static_cast<size_t>(n) < kBlock) break;
+    });
+    if (!copied) {
+        SetErrno();
+        return false;
     }
-    if (!out.Commit()) return false;
     FileShare(destination);
     return true;
 }

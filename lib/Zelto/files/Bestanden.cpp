@@ -8,6 +8,7 @@
 #include "Zelto/files/BestandenIntern.h"
 #include "rtl/Classes.h"
 #include "rtl/Exception.h"
+#include "system/FileIo.h"
 #include "system/Files.h"
 #include "system/Paths.h"
 

@@ -9,6 +9,7 @@
 #include "Zelto/files/Bestanden.h"
 #include "Zelto/files/BestandenIntern.h"
 #include "system/Clock.h"
+#include "system/FileIo.h"
 #include "system/Paths.h"
 
 namespace ztlib {

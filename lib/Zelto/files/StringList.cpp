@@ -8,6 +8,7 @@
 
 #include "Zelto/files/Bestanden.h"
 #include "Zelto/files/BestandenIntern.h"
+#include "system/FileIo.h"
 #include "system/Paths.h"
 
 namespace ztlib {
@@ -16,32 +17,16 @@ using namespace bestanden;
 
 namespace {
 
-// Reads the whole file; false when it cannot be opened.
+// Reads the whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& fileName, std::string& data) {
     std::string native;
     if (!sys::MapPath(AnsiString(fileName), native)) return false;
-    sys::UniqueFd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.Valid()) {
-        SetErrno();
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd.Get(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (sys::ReadFile(native, data)) return true;
+    if (errno == EISDIR)
         SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
-    char buf[16384];
-    for (;;) {
-        ssize_t n = ::read(fd.Get(), buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            SetErrno();
-            return false;
-        }
-        if (n == 0) break;
-        data.append(buf, static_cast<size_t>(n));
-    }
-    return true;
+    else
+        SetErrno();
+    return false;
 }
 
 }  // namespace
@@ -74,10 +59,9 @@ bool StringList::SaveToFile(const std::vector<std::string>& lines, const std::st
         data += line;
         data += "\r\n";
     }
-    ReplacingFile out(native);
-    if (!out.Valid()) return false;
-    if (!WriteAll(out.Get(), data.data(), data.size())) return false;
-    return out.Commit();
+    if (sys::ReplaceFileAtomically(native, data)) return true;
+    SetErrno();
+    return false;
 }
 
 bool StringList::LoadFromFile(const std::string& fileName) {

@@ -10,6 +10,7 @@
 #include "Zelto/admin/Administratie.h"
 #include "Zelto/settings/Werkplek.h"
 #include "rtl/DateTime.h"
+#include "system/FileIo.h"
 #include "system/Paths.h"
 #include "system/Sync.h"
 
@@ -36,23 +37,14 @@ public:
     LogGuard& operator=(const LogGuard&) = delete;
 };
 
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
+// Appends one whole line; the result of close counts, since some file
+// systems report a failed write only there.
 bool AppendTo(const std::string& native, const std::string& line) {
     if (native.empty()) return false;
-    int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, line);
-    ::close(fd);
-    return ok;
+    sys::UniqueFd fd(::open(native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    if (!fd) return false;
+    const bool written = sys::WriteAll(fd.Get(), line);
+    return fd.Close() && written;
 }
 
 }  // namespace
@@ -91,6 +83,9 @@ std::ofstream*& Trace() {
 }  // namespace
 
 void ZtTraceImpl(int level, const AnsiString& text) {
+    // The trace is shared by every thread: the log's lock keeps its opening
+    // and its lines whole.
+    ztlib::LogGuard guard;
     std::ofstream*& trace = Trace();
     if (!trace) {
         auto* stream =
@@ -109,6 +104,7 @@ void ZtTraceImpl(int level, const AnsiString& text) {
 namespace ztlib {
 
 void TraceFree() {
+    LogGuard guard;
     delete Trace();
     Trace() = nullptr;
 }

@@ -25,6 +25,7 @@
 #include "Zelto/translation/Taal.h"
 #include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
+#include "system/FileIo.h"
 #include "system/Files.h"
 #include "system/Paths.h"
 
@@ -32,7 +33,7 @@ namespace ztlib {
 
 namespace {
 
-constexpr int kRecordSize = static_cast<int>(sizeof(DOS_tty_strukt));
+constexpr size_t kRecordSize = sizeof(DOS_tty_strukt);
 // The pseudo address keeps one byte of the user's line number.
 constexpr int kMaxTerminalUsers = 256;
 
@@ -51,28 +52,6 @@ std::string Native(const AnsiString& path) {
     return native;
 }
 
-class FileHandle {
-public:
-    explicit FileHandle(int fd = -1) : m_Fd(fd) {}
-    ~FileHandle() {
-        if (m_Fd >= 0) ::close(m_Fd);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    FileHandle(FileHandle&& other) noexcept : m_Fd(std::exchange(other.m_Fd, -1)) {}
-    FileHandle& operator=(FileHandle&& other) noexcept {
-        if (this != &other) {
-            if (m_Fd >= 0) ::close(m_Fd);
-            m_Fd = std::exchange(other.m_Fd, -1);
-        }
-        return *this;
-    }
-    int Get() const { return m_Fd; }
-
-private:
-    int m_Fd;
-};
-
 // Registration, removal and new terminal-server users change the shared
 // table and list: they hold an exclusive lock on "tty.lck" beside them, so two
 // workstations never take the same slot or line. The lock goes with its
@@ -87,7 +66,7 @@ public:
         do fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         while (fd < 0 && errno == EINTR);
         if (fd < 0) Refused(errno);
-        m_File = FileHandle(fd);
+        m_File.Reset(fd);
         // An open-file-description lock: it excludes other processes and other
         // threads of this one, and network file systems carry it to the server.
         struct flock whole {};
@@ -107,7 +86,7 @@ private:
                         "Tty");
     }
 
-    FileHandle m_File;
+    sys::UniqueFd m_File;
 };
 
 // The workstation table, opened for one operation: 68-byte records numbered
@@ -124,22 +103,24 @@ public:
             if (!write && errno == ENOENT) return;  // no table yet: no records
             throw EMRFileOpen(ZltFormat(_TAAL("Kan bestand {1} niet openen.")) << m_Name, "Tty");
         }
-        m_File = FileHandle(fd);
+        m_File.Reset(fd);
         struct stat st;
         if (::fstat(fd, &st) != 0)
             throw EMRFile(ZltFormat(_TAAL("Fout bij lezen van {1}.")) << m_Name, "Tty");
-        if (st.st_size % kRecordSize != 0)
+        if (static_cast<size_t>(st.st_size) % kRecordSize != 0)
             throw EMRFileCorrupt(ZltFormat(_TAAL("Bestand {1} is beschadigd.")) << m_Name, "Tty");
-        m_Count = static_cast<int>(st.st_size / kRecordSize);
+        m_Count = static_cast<int>(static_cast<size_t>(st.st_size) / kRecordSize);
     }
 
     int Count() const { return m_Count; }
 
     DOS_tty_strukt Read(int nr) const {
         DOS_tty_strukt record;
+        size_t got = 0;
         if (nr < 1 || nr > m_Count ||
-            ::pread(m_File.Get(), &record, kRecordSize, static_cast<off_t>(nr - 1) * kRecordSize) !=
-                kRecordSize)
+            !sys::PReadAll(m_File.Get(), &record, kRecordSize, static_cast<off_t>(nr - 1) * kRecordSize,
+                           got) ||
+            got != kRecordSize)
             throw EMRFile(ZltFormat(_TAAL("Fout bij lezen van record {1} van {2}."))
                               << AnsiString(nr) << m_Name,
                           "Tty");
@@ -148,8 +129,7 @@ public:
 
     void Write(int nr, const DOS_tty_strukt& record) {
         if (nr < 1 ||
-            ::pwrite(m_File.Get(), &record, kRecordSize, static_cast<off_t>(nr - 1) * kRecordSize) !=
-                kRecordSize ||
+            !sys::PWriteAll(m_File.Get(), &record, kRecordSize, static_cast<off_t>(nr - 1) * kRecordSize) ||
             ::fdatasync(m_File.Get()) != 0)
             throw EMRFile(ZltFormat(_TAAL("Fout bij schrijven van record {1} van {2}."))
                               << AnsiString(nr) << m_Name,
@@ -159,7 +139,7 @@ public:
 
 private:
     AnsiString m_Name;
-    FileHandle m_File;
+    sys::UniqueFd m_File;
     int m_Count = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "admin_fixture.h"
 #include "rtl/Classes.h"
 #include "system/Clock.h"
+#include "testsupport/FileSizeLimit.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ std::vector<std::string> Names(const TStrings& list) {
 int InChildWithFileLimit(rlim_t limit, const std::function<int()>& body) {
     pid_t pid = fork();
     if (pid == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit rl{limit, limit};
-        setrlimit(RLIMIT_FSIZE, &rl);
+        zttest::FileSizeLimit full(limit);
         _exit(body());
     }
     int status = 0;

@@ -9,6 +9,7 @@
 #include "Zelto/translation/Taal.h"
 #include "system/Paths.h"
 #include "system/Registry.h"
+#include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
 namespace {
@@ -16,7 +17,6 @@ namespace {
 class Catalogus : public ::testing::Test {
 protected:
     void SetUp() override {
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, dir_ / "machine");
         sys::SetDriveRoot('D', dir_ / "d");
         std::filesystem::create_directories(dir_ / "d/Orvane/Talen");
         ztlib::ZtRegistry reg;
@@ -25,13 +25,13 @@ protected:
     }
     void TearDown() override {
         _TAAL_SetTaal("");
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, "");
         sys::SetDriveRoot('D', "");
     }
     void Write(const std::string& name, const std::string& contents) {
         std::ofstream(dir_ / ("d/Orvane/Talen/" + name), std::ios::binary) << contents;
     }
     zttest::TempDir dir_;
+    zttest::ScopedRegistry registry_{dir_.Path()};
 };
 
 std::string T(const char* text) {

@@ -20,6 +20,7 @@
 #include "forms/TestDriver.h"
 #include "rtl/Classes.h"
 #include "rtl/Exception.h"
+#include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
 namespace {
@@ -35,7 +36,6 @@ long MsSinds(Clock::time_point t) {
 class ComPortTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, dir_ / "machine");
         char naam[256] = {};
         ASSERT_EQ(openpty(&master_, &slave_, naam, nullptr, nullptr), 0);
         slavePad_ = naam;
@@ -49,7 +49,6 @@ protected:
     void TearDown() override {
         close(master_);
         close(slave_);
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, "");
     }
     void Koppel(const std::string& pad, const char* com) {
         ztlib::ZtRegistry reg;
@@ -79,6 +78,7 @@ protected:
     }
 
     zttest::TempDir dir_;
+    zttest::ScopedRegistry registry_{dir_.Path()};
     int master_ = -1, slave_ = -1;
     std::string slavePad_;
 };

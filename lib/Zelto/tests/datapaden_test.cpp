@@ -11,6 +11,7 @@
 #include "Zelto/settings/ZtRegistry.h"
 #include "system/Paths.h"
 #include "system/Registry.h"
+#include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
 using namespace ztlib;
@@ -25,8 +26,6 @@ bool IsFolder(const std::string& native) {
 class DataPadenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, dir_ / "reg/machine");
-        sys::SetRegistryFolder(HKEY_CURRENT_USER, dir_ / "reg/user");
         std::filesystem::create_directories(dir_ / "c");
         sys::SetDriveRoot('C', dir_ / "c");
         sys::SetFolderPath(sys::Folder::CommonAppData, dir_ / "shell/common");
@@ -39,8 +38,6 @@ protected:
         for (auto f : {sys::Folder::CommonAppData, sys::Folder::UserAppData, sys::Folder::UserLocalAppData})
             sys::SetFolderPath(f, "");
         sys::SetDriveRoot('C', "");
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, "");
-        sys::SetRegistryFolder(HKEY_CURRENT_USER, "");
         g_ProductName = "test";
         g_ProductVersion = "0.0";
     }
@@ -56,6 +53,7 @@ protected:
         ASSERT_TRUE(reg.WriteString("InstallPath", pad));
     }
     zttest::TempDir dir_;
+    zttest::ScopedRegistry registry_{dir_ / "reg"};
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "admin_fixture.h"
 #include "rtl/Exception.h"
 #include "system/Registry.h"
+#include "testsupport/ScopedRegistry.h"
 
 using namespace ztlib;
 using zadmintest::WriteFile;
@@ -50,19 +51,14 @@ class GlobalSettingsTest : public zadmintest::AdminTest {
 protected:
     void SetUp() override {
         AdminTest::SetUp();
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, dir_ / "reg/machine");
-        sys::SetRegistryFolder(HKEY_CURRENT_USER, dir_ / "reg/user");
         ZtRegistry reg;
         ASSERT_TRUE(reg.OpenMachineKey("", KEY_ALL_ACCESS));
         ASSERT_TRUE(reg.WriteString("InstallPath", "C:\\inst"));
         WriteFile(dir_ / "inst/Settings/ztwini.dat", kGroep1);
         WriteFile(dir_ / "inst/Settings/ZTWINI2.DAT", kGroep2);
     }
-    void TearDown() override {
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, "");
-        sys::SetRegistryFolder(HKEY_CURRENT_USER, "");
-        AdminTest::TearDown();
-    }
+    void TearDown() override { AdminTest::TearDown(); }
+    zttest::ScopedRegistry registry_{dir_ / "reg"};
 };
 
 }  // namespace

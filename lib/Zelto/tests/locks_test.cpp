@@ -18,6 +18,9 @@
 #include "admin_fixture.h"
 #include "forms/TestDriver.h"
 #include "system/Registry.h"
+#include "testsupport/Catch.h"
+
+using zttest::Catch;
 
 using namespace ztlib;
 using zadmintest::Exists;
@@ -99,17 +102,6 @@ protected:
         return FileCalls::log;
     }
 };
-
-template <class E>
-E Catch(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no exception";
-    return E("", 0);
-}
 
 }  // namespace
 

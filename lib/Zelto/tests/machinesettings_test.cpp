@@ -9,6 +9,7 @@
 #include "Zelto/settings/ZtRegistry.h"
 #include "forms/Forms.h"
 #include "system/Registry.h"
+#include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
 using namespace ztlib;
@@ -18,14 +19,10 @@ namespace {
 class MachineSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, dir_ / "machine");
-        sys::SetRegistryFolder(HKEY_CURRENT_USER, dir_ / "user");
         g_ProductName = "Orvane";
         g_ProductVersion = "1.0";
     }
     void TearDown() override {
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, "");
-        sys::SetRegistryFolder(HKEY_CURRENT_USER, "");
         g_ProductName = "test";
         g_ProductVersion = "0.0";
     }
@@ -35,6 +32,7 @@ protected:
             reg.OpenCurrentUserKey("Software\\Zelto Software\\Orvane\\1.0\\" + section, KEY_ALL_ACCESS));
     }
     zttest::TempDir dir_;
+    zttest::ScopedRegistry registry_{dir_.Path()};
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 #include "system/Registry.h"
+#include "testsupport/ScopedRegistry.h"
 
 using namespace ztlib;
 using zadmintest::Exists;
@@ -45,16 +46,12 @@ class WerkplekTest : public zadmintest::AdminTest {
 protected:
     void SetUp() override {
         AdminTest::SetUp();
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, dir_ / "reg/machine");
-        sys::SetRegistryFolder(HKEY_CURRENT_USER, dir_ / "reg/user");
         g_ProductName = "Orvane";
         g_ProductVersion = "1.0";
         SetMacs("00:11:22:33:44:55, aabbccddeeff");
     }
     void TearDown() override {
         unsetenv("ORVANE_MAC_ADDRESSES");
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, "");
-        sys::SetRegistryFolder(HKEY_CURRENT_USER, "");
         g_ProductName = "test";
         g_ProductVersion = "0.0";
         AdminTest::TearDown();
@@ -75,6 +72,7 @@ protected:
             EXPECT_EQ(e.Message, "Werkplek niet geregistreerd.\nTty: GetTtyNr");
         }
     }
+    zttest::ScopedRegistry registry_{dir_ / "reg"};
 };
 
 }  // namespace

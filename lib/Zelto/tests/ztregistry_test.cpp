@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Zelto/settings/Config.h"
+#include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
 using namespace ztlib;
@@ -12,18 +13,15 @@ namespace {
 class RegistryFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, dir_ / "machine");
-        sys::SetRegistryFolder(HKEY_CURRENT_USER, dir_ / "user");
         g_ProductName = "Orvane";
         g_ProductVersion = "1.0";
     }
     void TearDown() override {
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, "");
-        sys::SetRegistryFolder(HKEY_CURRENT_USER, "");
         g_ProductName = "test";
         g_ProductVersion = "0.0";
     }
     zttest::TempDir dir_;
+    zttest::ScopedRegistry registry_{dir_.Path()};
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "admin_fixture.h"
 #include "system/Clock.h"
 #include "system/Registry.h"
+#include "testsupport/ScopedRegistry.h"
 
 using namespace ztlib;
 using zadmintest::Exists;
@@ -36,19 +37,16 @@ class ZtwLogTest : public zadmintest::AdminTest {
 protected:
     void SetUp() override {
         AdminTest::SetUp();
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, dir_ / "reg/machine");
-        sys::SetRegistryFolder(HKEY_CURRENT_USER, dir_ / "reg/user");
         g_ProductName = "Orvane";
         setenv("ORVANE_MAC_ADDRESSES", "001122334455", 1);
     }
     void TearDown() override {
         unsetenv("ORVANE_MAC_ADDRESSES");
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, "");
-        sys::SetRegistryFolder(HKEY_CURRENT_USER, "");
         g_ProductName = "test";
         AdminTest::TearDown();
     }
     std::string Log() const { return ReadFile(Data("ztw.log")); }
+    zttest::ScopedRegistry registry_{dir_ / "reg"};
 };
 
 }  // namespace
@@ -129,4 +127,22 @@ TEST_F(ZtwLogTest, TraceKeepsLevelsUpToFive) {
     ZtTraceImpl(0, "nul");
     EXPECT_EQ(ReadFile(dir_ / "exectrace.dat"), "L5: vijf\r\nL0: nul\r\n");
     TraceFree();
+}
+
+TEST_F(ZtwLogTest, TraceLinesFromManyThreadsStayWhole) {
+    constexpr int kThreads = 8, kLines = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < kLines; ++i)
+                ZtTraceImpl(1, AnsiString("draad " + std::to_string(t) + " regel " + std::to_string(i)));
+        });
+    for (auto& th : threads) th.join();
+    TraceFree();
+    std::istringstream in(ReadFile(dir_ / "exectrace.dat"));
+    std::regex whole(R"(L1: draad \d regel \d+\r)");
+    int lines = 0;
+    for (std::string line; std::getline(in, line); ++lines)
+        EXPECT_TRUE(std::regex_match(line, whole)) << line;
+    EXPECT_EQ(lines, kThreads * kLines);
 }

@@ -8,7 +8,10 @@
 
 #include "ZeltoPostgres/PgConnection.h"
 #include "ZeltoPostgres/PgTrace.h"
+#include "testsupport/Catch.h"
 #include "testsupport/PgTestDb.h"
+
+using zttest::Catch;
 
 using namespace ZeltoPostgres;
 
@@ -23,16 +26,6 @@ protected:
     zttest::PgTestDb db_;
     PgConnection conn_;
 };
-
-template <class E>
-E Catch(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e;
-    }
-    throw std::runtime_error("expected exception not thrown");
-}
 
 // Collects the trace lines while it lives.
 class TraceCapture {

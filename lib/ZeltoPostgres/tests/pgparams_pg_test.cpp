@@ -5,7 +5,10 @@
 
 #include "ZeltoPostgres/PgConnection.h"
 #include "ZeltoPostgres/PgParams.h"
+#include "testsupport/Catch.h"
 #include "testsupport/PgTestDb.h"
+
+using zttest::Catch;
 
 using namespace ZeltoPostgres;
 
@@ -36,16 +39,6 @@ protected:
     zttest::PgTestDb db_;
     PgConnection conn_;
 };
-
-template <class E>
-E Catch(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e;
-    }
-    throw std::runtime_error("expected exception not thrown");
-}
 
 TEST_F(PgParamsDb, EveryParameterTypeRoundTrips) {
     const TDateTime moment = EncodeDate(2024, 3, 5) + EncodeTime(7, 8, 9, 0);

@@ -17,6 +17,7 @@
 #include "system/Clock.h"
 #include "system/Paths.h"
 #include "system/Registry.h"
+#include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +36,6 @@ protected:
     void SetUp() override {
         sys::SetDriveRoot('C', dir_ / "c");
         sys::SetFolderPath(sys::Folder::CommonAppData, dir_ / "common");
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, dir_ / "registry");
         ztlib::g_ProductName = "Orvane";
         fs::create_directories(Admin());
         ztlib::Administratie::Destroy();
@@ -48,7 +48,6 @@ protected:
         ztlib::Administratie::Destroy();
         sys::SetDriveRoot('C', "");
         sys::SetFolderPath(sys::Folder::CommonAppData, "");
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, "");
         ztlib::g_ProductName = "test";
     }
     fs::path Admin() const { return fs::path(dir_.Path()) / "c/zelto/Admin001"; }
@@ -58,6 +57,7 @@ protected:
     }
 
     zttest::TempDir dir_;
+    zttest::ScopedRegistry registry_{dir_ / "registry"};
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "system/Clock.h"
 #include "system/Paths.h"
 #include "system/Registry.h"
+#include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +36,6 @@ class LogFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         sys::SetFolderPath(sys::Folder::CommonAppData, dir_ / "common");
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, dir_ / "registry");
         ztlib::g_ProductName = "Orvane";
         ztlog_detail::SetFreeSpaceProbe([this](const std::string&) { return freeSpace_; });
     }
@@ -43,7 +43,6 @@ protected:
         CloseLog();
         ztlog_detail::SetFreeSpaceProbe(nullptr);
         sys::SetFolderPath(sys::Folder::CommonAppData, "");
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, "");
         ztlib::g_ProductName = "test";
     }
     std::vector<std::string> Files() {
@@ -60,6 +59,7 @@ protected:
     }
 
     zttest::TempDir dir_;
+    zttest::ScopedRegistry registry_{dir_ / "registry"};
     int64_t freeSpace_ = 3LL << 30;
 };
 

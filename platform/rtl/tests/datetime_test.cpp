@@ -6,17 +6,11 @@
 
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
+#include "testsupport/SettingsGuard.h"
+
+using zttest::SettingsGuard;
 
 namespace {
-
-class SettingsGuard {
-public:
-    SettingsGuard() : saved_(FormatSettings) {}
-    ~SettingsGuard() { FormatSettings = saved_; }
-
-private:
-    TFormatSettings saved_;
-};
 
 TDateTime At(Word y, Word mo, Word d, Word h = 0, Word mi = 0, Word s = 0, Word ms = 0) {
     return EncodeDateTime(y, mo, d, h, mi, s, ms);

@@ -5,20 +5,9 @@
 #include <cmath>
 
 #include "rtl/Exception.h"
+#include "testsupport/SettingsGuard.h"
 
-namespace {
-
-// Restores the process-wide settings a test changes.
-class SettingsGuard {
-public:
-    SettingsGuard() : saved_(FormatSettings) {}
-    ~SettingsGuard() { FormatSettings = saved_; }
-
-private:
-    TFormatSettings saved_;
-};
-
-}  // namespace
+using zttest::SettingsGuard;
 
 TEST(FloatToStrF, TwoStageRoundingTable) {
     struct Case {

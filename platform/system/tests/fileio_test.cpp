@@ -9,12 +9,16 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "system/ScopeExit.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/TempDir.h"
 
+using zttest::FileSizeLimit;
 using zttest::TempDir;
 
 namespace {
@@ -36,26 +40,6 @@ std::string Read(const std::string& path) {
     EXPECT_TRUE(sys::ReadFile(path, s)) << path;
     return s;
 }
-
-// Makes every write past `bytes` in this process fail with EFBIG, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_Old);
-        rlimit r = m_Old;
-        r.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_Old);
-        std::signal(SIGXFSZ, m_OldHandler);
-    }
-
-private:
-    rlimit m_Old{};
-    void (*m_OldHandler)(int) = nullptr;
-};
 
 TEST(ReplaceFileAtomically, WritesNewAndReplacesExistingFiles) {
     TempDir dir;
@@ -92,6 +76,36 @@ TEST(ReplaceFileAtomically, AFailedWriteLeavesTheOldFileIntactAndNoTemporaryFile
     }
     EXPECT_EQ(Read(path), "old contents");
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"users.dat"});
+}
+
+TEST(ReplaceFileAtomically, AWriterThatFailsOrThrowsLeavesNoTrace) {
+    TempDir dir;
+    const std::string path = dir.Path() + "/copy.dat";
+    ASSERT_TRUE(sys::ReplaceFileAtomically(path, "old"));
+    struct Case {
+        const char* why;
+        std::function<bool(int)> write;
+    } cases[] = {
+        {"a writer that reports a failure",
+         [](int fd) { return sys::WriteAll(fd, "half") && (errno = EIO, false); }},
+        {"a writer that throws after writing",
+         [](int fd) -> bool {
+             if (!sys::WriteAll(fd, "half")) return false;
+             throw std::runtime_error("bron onleesbaar");
+         }},
+    };
+    for (const auto& c : cases) {
+        try {
+            EXPECT_FALSE(sys::ReplaceFileAtomically(path, c.write)) << c.why;
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(Read(path), "old") << c.why;
+        EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"copy.dat"}) << c.why;
+    }
+    // The streaming form writes what the writer gives.
+    ASSERT_TRUE(sys::ReplaceFileAtomically(
+        path, [](int fd) { return sys::WriteAll(fd, "new") && sys::WriteAll(fd, "!"); }));
+    EXPECT_EQ(Read(path), "new!");
 }
 
 TEST(ReplaceFileAtomically, AMissingFolderFailsWithItsError) {

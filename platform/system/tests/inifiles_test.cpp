@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "rtl/SysUtils.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/TempDir.h"
 
 namespace {
@@ -23,6 +25,12 @@ std::string ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+    return names;
 }
 
 std::vector<std::string> Items(const TStringList& l) {
@@ -137,6 +145,23 @@ TEST(IniFile, RefusedWriteRaisesAndLeavesFileAlone) {
         EXPECT_THROW(ro.WriteString("a", "b", "2"), EIniFileException);
         EXPECT_EQ(ReadBytes(d / "ro.ini"), "[a]\r\nb=1\r\n");
     }
+}
+
+TEST(IniFile, AFullDiskRaisesAndLeavesTheFileAndFolderAsTheyWere) {
+    zttest::TempDir d;
+    const std::string before = "[a]\r\nb=1\r\n";
+    WriteBytes(d / "vol.ini", before);
+    const std::string big(10000, 'x');
+    {
+        zttest::FileSizeLimit full(4096);
+        TIniFile ini((d / "vol.ini").c_str());
+        EXPECT_THROW(ini.WriteString("a", "c", big), EIniFileException);
+        TMemIniFile mem((d / "vol.ini").c_str());
+        mem.WriteString("a", "c", big);
+        EXPECT_THROW(mem.UpdateFile(), EIniFileException);
+    }
+    EXPECT_EQ(ReadBytes(d / "vol.ini"), before);
+    EXPECT_EQ(Entries(d.Path()), std::vector<std::string>{"vol.ini"});
 }
 
 TEST(IniFile, ConcurrentWritersFromTwoProcessesLoseNothing) {

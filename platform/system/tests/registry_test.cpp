@@ -5,24 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "testsupport/FileSizeLimit.h"
+#include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
 namespace {
 
 struct Stores {
     zttest::TempDir dir;
-    Stores() {
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, dir / "machine");
-        sys::SetRegistryFolder(HKEY_CURRENT_USER, dir / "user");
-    }
-    ~Stores() {
-        sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, "");
-        sys::SetRegistryFolder(HKEY_CURRENT_USER, "");
-    }
+    zttest::ScopedRegistry registry{dir.Path()};
 };
 
 HKEY Create(HKEY root, const char* path, REGSAM access = KEY_ALL_ACCESS) {
@@ -229,6 +228,32 @@ TEST(Registry, TwoProcessesWritingTheSameStoreLoseNothing) {
 }  // namespace
 
 namespace {
+
+TEST(Registry, AFullDiskFailsTheWriteAndKeepsTheStoreAsItWas) {
+    Stores s;
+    HKEY k = Create(HKEY_CURRENT_USER, "Software\\Zelto");
+    SetString(k, "Kas", "1");
+    const std::string file = s.dir / "user/registry.txt";
+    std::ifstream in(file, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string big(10000, 'x');
+    {
+        zttest::FileSizeLimit full(4096);
+        EXPECT_EQ(RegSetValueEx(k, "Groot", 0, REG_SZ, reinterpret_cast<const BYTE*>(big.c_str()),
+                                static_cast<DWORD>(big.size() + 1)),
+                  static_cast<LONG>(ERROR_CANTWRITE));
+    }
+    EXPECT_EQ(GetString(k, "Groot"), "<none>");  // the cached change that was not stored is gone
+    EXPECT_EQ(GetString(k, "Kas"), "1");
+    std::ifstream again(file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), before);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(s.dir / "user"))
+        left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"registry.txt", "registry.txt.lock"}));
+    RegCloseKey(k);
+}
 
 TEST(TRegistryClass, OpensRelativeAndAbsoluteKeysAndChecksTypes) {
     Stores s;
