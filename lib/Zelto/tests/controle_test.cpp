@@ -26,8 +26,7 @@ TEST(ElfTest, BankAccountsAreNormalisedAndChecked) {
         {"P 1234", true, "P000001234"},
         {"P0", false, nullptr},
         {"P", false, nullptr},
-        {"P123456789012", true, "P123456789012"},  // longer giro numbers stay
-        {"1P234", false, "0000001234"},            // a P after a digit is dropped
+        {"1P234", false, "0000001234"},  // a P after a digit is dropped
         {"", false, ""},
         {"abc", false, ""},
     };
@@ -43,8 +42,47 @@ TEST(ElfTest, BankAccountsAreNormalisedAndChecked) {
 
 TEST(ElfTest, OnlyTheFirstTenDigitsCount) {
     char out[32];
-    EXPECT_TRUE(ztlib::ElfTest(out, "01234567899"));
+    EXPECT_TRUE(ztlib::ElfTest(out, sizeof out, "01234567899"));
     EXPECT_STREQ(out, "01234567899");
+    EXPECT_TRUE(ztlib::ElfTest(out, sizeof out, "P123456789012"));  // longer giro numbers stay
+    EXPECT_STREQ(out, "P123456789012");
+}
+
+TEST(ElfTest, ANumberThatDoesNotFitTheBufferIsRefusedAndNothingIsWrittenPastIt) {
+    struct Case {
+        const char* account;
+        size_t size;
+        bool valid;
+        const char* normalised;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"0123456789", 11, true, "0123456789", "ten digits and the zero fill 11 exactly"},
+        {"01234567899", 11, false, "", "an eleventh digit has no room"},
+        {"1234 5678 9012 3456 7890", 11, false, "", "a long number is refused, not cut"},
+        {"P123456789", 11, true, "P123456789", "P and nine digits fill 11 exactly"},
+        {"P1234567890", 11, false, "", "P and ten digits have no room"},
+        {"01234567899", 12, true, "01234567899", "a larger buffer takes the longer number"},
+        {"123", 4, false, "", "padding to ten needs room too"},
+        {"123", 0, false, nullptr, "no room at all: nothing is written"},
+    };
+    for (const auto& c : cases) {
+        char out[64];
+        std::fill(std::begin(out), std::end(out), 'x');
+        EXPECT_EQ(ztlib::ElfTest(out, c.size, c.account), c.valid) << c.account << ": " << c.why;
+        if (c.normalised != nullptr) {
+            EXPECT_STREQ(out, c.normalised) << c.account << ": " << c.why;
+        }
+        EXPECT_TRUE(std::all_of(out + c.size, std::end(out), [](char x) { return x == 'x'; }))
+            << c.account << ": " << c.why;
+    }
+
+    // The form without a size writes at most 11 characters.
+    char out[24];
+    std::fill(std::begin(out), std::end(out), 'x');
+    EXPECT_FALSE(ztlib::ElfTest(out, "12.34.56.789.012"));
+    EXPECT_STREQ(out, "");
+    EXPECT_TRUE(std::all_of(out + 11, std::end(out), [](char x) { return x == 'x'; }));
 }
 
 TEST(Modulus11, BerekenWeighsFromLengthPlusOneDownToTwo) {

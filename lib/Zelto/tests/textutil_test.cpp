@@ -19,17 +19,25 @@ Fields Extract(const char* text, char sep) {
     return Fields(out.begin(), out.end());
 }
 
-TEST(TextUtil, ExtractStringSplitsTrimsAndNeverTestsTheCharacterAfterASeparator) {
+TEST(TextUtil, ExtractStringSplitsAtEverySeparatorAndTrims) {
     struct Case {
         const char* text;
         char sep;
         Fields expected;
+        const char* why;
     } cases[] = {
-        {"a; b", ';', {"a", "b"}},      {"a;;b", ';', {"a", ";b"}},     {"x,,y", ',', {"x", ",y"}},
-        {"a;", ';', {"a", ""}},         {"a; ;b", ';', {"a", "", "b"}}, {"", ';', {}},
-        {" \t one \r\n", ';', {"one"}}, {";", ';', {"", ""}},
+        {"a; b", ';', {"a", "b"}, "fields are trimmed"},
+        {"a;;b", ';', {"a", "", "b"}, "two separators in a row hold an empty field"},
+        {"x,,,y", ',', {"x", "", "", "y"}, "every separator counts, also right after another"},
+        {"a;", ';', {"a", ""}, "a closing separator ends on an empty field"},
+        {"a;;", ';', {"a", "", ""}, "two closing separators end on two empty fields"},
+        {";b", ';', {"", "b"}, "an opening separator starts with an empty field"},
+        {"a; ;b", ';', {"a", "", "b"}, "a blank field trims to empty"},
+        {"", ';', {}, "the empty text has no field"},
+        {" \t one \r\n", ';', {"one"}, "control characters are trimmed as blanks"},
+        {";", ';', {"", ""}, "a lone separator gives two empty fields"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Extract(c.text, c.sep), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(Extract(c.text, c.sep), c.expected) << c.text << ": " << c.why;
 
     std::vector<AnsiString> fields{"stale"};
     EXPECT_EQ(ztlib::ExtractString(AnsiString("regel 1\n regel 2\n"), '\n', fields), 3);
@@ -40,11 +48,13 @@ TEST(TextUtil, ExtractStringSplitsTrimsAndNeverTestsTheCharacterAfterASeparator)
 
 TEST(TextUtil, ExtractStringWideMatchesNarrow) {
     std::vector<WideString> out;
-    EXPECT_EQ(ztlib::ExtractString(WideString(u"\u20ac 1;;b; c"), out, u';'), 3);
-    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(ztlib::ExtractString(WideString(u"\u20ac 1;;b; c;"), out, u';'), 5);
+    ASSERT_EQ(out.size(), 5u);
     EXPECT_EQ(out[0].str(), u"\u20ac 1");
-    EXPECT_EQ(out[1].str(), u";b");
-    EXPECT_EQ(out[2].str(), u"c");
+    EXPECT_EQ(out[1].str(), u"");
+    EXPECT_EQ(out[2].str(), u"b");
+    EXPECT_EQ(out[3].str(), u"c");
+    EXPECT_EQ(out[4].str(), u"");
 }
 
 TEST(TextUtil, BuildStringJoinsWithoutQuotingOrTrailingSeparator) {
@@ -168,6 +178,9 @@ TEST(TextUtil, TrailingStripsAndNameReversal) {
     AnsiString name = "  Jansen, Piet ";
     EXPECT_EQ(omk_str(name), 11);
     EXPECT_EQ(std::string(name), "Piet Jansen");
+    name = "Jansen,Piet";  // no blank after the comma: nothing of the first name goes
+    EXPECT_EQ(omk_str(name), 11);
+    EXPECT_EQ(std::string(name), "Piet Jansen");
     name = "Jansen,";
     EXPECT_EQ(omk_str(name), 6);
     EXPECT_EQ(std::string(name), "Jansen");
@@ -179,8 +192,12 @@ TEST(TextUtil, TrailingStripsAndNameReversal) {
     const struct {
         const char* in;
         const char* out;
-    } cases[] = {
-        {"  Jansen, Piet ", "Piet Jansen"}, {"Jansen,", "Jansen"}, {"Piet", "Piet"}, {"A,", "A"}, {"", ""}};
+    } cases[] = {{"  Jansen, Piet ", "Piet Jansen"},
+                 {"Jansen,Piet", "Piet Jansen"},
+                 {"Jansen,", "Jansen"},
+                 {"Piet", "Piet"},
+                 {"A,", "A"},
+                 {"", ""}};
     for (const auto& c : cases) {
         char buffer[32];
         std::strcpy(buffer, c.in);

@@ -1,5 +1,6 @@
 #include "Zelto/text/Controle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -28,20 +29,25 @@ void PadDigits(char* digits, size_t count) {
 
 }  // namespace
 
-bool ElfTest(char* out, const char* account) {
-    size_t n = 0;
-    bool anyDigit = false;
+bool ElfTest(char* out, size_t outSize, const char* account) {
+    if (outSize == 0) return false;
+    out[0] = '\0';
+    // The normalised text is measured before anything is written, so a number
+    // that does not fit leaves the buffer empty instead of cut.
+    std::string number;
     for (const char* p = account; p != nullptr && *p != '\0'; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            out[n++] = *p;
-            anyDigit = true;
-        } else if (*p == 'P' && !anyDigit && n == 0) {
-            out[n++] = 'P';
-        }
+        if (*p >= '0' && *p <= '9')
+            number += *p;
+        else if (*p == 'P' && number.empty())
+            number.push_back('P');
     }
-    out[n] = '\0';
+    // Padding makes ten characters: "P" and nine digits, or ten digits.
+    const size_t padded = number.empty() ? 0 : std::max<size_t>(number.size(), 10);
+    if (padded + 1 > outSize) return false;
+    std::memcpy(out, number.c_str(), number.size() + 1);
+    if (number.empty()) return false;
 
-    if (out[0] == 'P') {
+    if (number[0] == 'P') {
         bool anyNonZero = false;
         for (const char* d = out + 1; *d != '\0'; ++d)
             if (*d != '0') anyNonZero = true;
@@ -49,11 +55,14 @@ bool ElfTest(char* out, const char* account) {
         PadDigits(out + 1, 9);
         return true;
     }
-    if (!anyDigit) return false;
     PadDigits(out, 10);
     int sum = 0;
     for (int i = 0; i < 10; ++i) sum += (10 - i) * (out[i] - '0');
     return sum % 11 == 0;
+}
+
+bool ElfTest(char* out, const char* account) {
+    return ElfTest(out, 11, account);
 }
 
 int BerekenModulus11(const std::string& digits) {

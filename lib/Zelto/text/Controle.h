@@ -3,6 +3,7 @@
 // numbers, the check digit of the system's own barcodes, and amount rules that
 // several packages share (cash rounding, splitting an amount by percentages).
 // The tests report by their result and never raise.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,13 @@ namespace ztlib {
 
 // The eleven test of a bank account number; giro numbers ("P" and digits) pass
 // unchecked when not all zero. `out` receives the normalised number: "P" and
-// nine digits, or ten digits for a bank account. It must hold at least 11
-// characters and no fewer than the digits of `account` plus one.
+// nine digits, or ten digits for a bank account (a longer number keeps its
+// length; only its first ten digits are tested). `out` holds `outSize`
+// characters; a number whose normalised form and closing zero do not fit is
+// refused: false, and `out` holds the empty text.
+bool ElfTest(char* out, size_t outSize, const char* account);
+// The same with an `out` of 11 characters, so at most ten digits or "P" and
+// nine digits.
 bool ElfTest(char* out, const char* account);
 
 // Weights n+1 down to 2 over n digits; the sum modulo 11 (0 to 10).

@@ -23,18 +23,15 @@ Str TrimControls(const Str& s) {
 template <class Str, class Ch>
 int Extract(const Str& text, std::vector<Str>& fields, Ch separator) {
     fields.clear();
-    const size_t length = text.size();
-    size_t start = 0;  // 0-based here; the rules read the same
-    size_t i = 0;
-    while (i < length) {
+    if (text.empty()) return 0;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == separator) {
             fields.push_back(TrimControls(text.substr(start, i - start)));
-            ++i;
-            start = i;
+            start = i + 1;
         }
-        ++i;
     }
-    if (start < i) fields.push_back(TrimControls(text.substr(start)));
+    fields.push_back(TrimControls(text.substr(start)));  // empty after a closing separator
     return static_cast<int>(fields.size());
 }
 
@@ -301,10 +298,13 @@ int omk_str(AnsiString& text) {
     text = Trim(text);
     int comma = text.Pos(",");
     if (comma > 0) {
-        if (comma == text.Length())
+        if (comma == text.Length()) {
             text.SetLength(comma - 1);
-        else
-            text = text.SubString(comma + 2, text.Length()) + " " + text.SubString(1, comma - 1);
+        } else {
+            const int first =
+                text[comma + 1] == ' ' ? comma + 2 : comma + 1;  // one blank after the comma goes
+            text = text.SubString(first, text.Length()) + " " + text.SubString(1, comma - 1);
+        }
     }
     return text.Length();
 }
