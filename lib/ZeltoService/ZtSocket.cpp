@@ -273,6 +273,7 @@ int ZtSocket::Recv(void* destination, int32_t size) {
 }
 
 int32_t ZtSocket::ReadString(char* out, int32_t size, int32_t seconds, char terminator) {
+    if (size <= 0) return 1;  // full before the first byte: not even the closing zero fits
     const uint32_t start = GetTickCount();
     int32_t length = 0;
     for (;;) {

@@ -59,6 +59,7 @@ public:
     int32_t SendString(const std::string& text, int32_t seconds);
     int Recv(void* destination, int32_t size);
     // 0 line complete, 1 buffer full, -1 time-out, -2 failed, -3 closed by the peer, -4 not readable.
+    // A size below 1 leaves no room for the closing zero: 1 at once, nothing written or consumed.
     int32_t ReadString(char* buffer, int32_t size, int32_t seconds, char terminator);
     int32_t ReadString(char* buffer, int32_t size, int32_t seconds) {
         return ReadString(buffer, size, seconds, '\n');

@@ -22,7 +22,8 @@ AnsiString UsersFile() {
     return Administratie::Object()->BasisPad() + "\\win_usr\\users.dat";
 }
 
-// The users file, read whole; a missing file has no top group.
+// The users file, read whole; a missing file has no top group, and one that is
+// there but cannot be read raises, so it is never replaced.
 class UsersBestand {
 public:
     UsersBestand() { m_File.Inlezen(UsersFile()); }
@@ -108,6 +109,8 @@ bool Users::TestWachtwoord(AnsiString id, AnsiString wachtwoord) {
 
 bool Users::CreateUser(AnsiString id, AnsiString wachtwoord) {
     UsersBestand bestand;
+    // A second group with the same ID could never log on: the first one decides.
+    if (bestand.Zoek(id)) return false;
     auto* user = new NestedFile::Group("User");
     user->AddValue(new NestedFile::TextValue("ID", id));
     user->AddValue(new NestedFile::TextValue("Wachtwoord", Digest(wachtwoord)));

@@ -182,7 +182,8 @@ public:
     NestedFile& operator=(const NestedFile&) = delete;
     ~NestedFile();
 
-    // A file that cannot be opened leaves the tree as it was.
+    // A missing file leaves the tree as it was; a file that is there but
+    // cannot be read raises EMRFile and leaves the tree as it was too.
     void Inlezen(const AnsiString& fileName);
     // Replace the tree by what the data holds. Errors raise Exception with a
     // translated text naming the line; the part read so far stays.

@@ -1,7 +1,6 @@
 // Reading and writing nested files by name.
 
-#include <cstdio>
-#include <memory>
+#include <cerrno>
 #include <sstream>
 #include <string>
 
@@ -19,9 +18,15 @@ namespace ztlib {
 void NestedFile::Inlezen(const AnsiString& fileName) {
     std::string native;
     if (!sys::MapPath(fileName, native)) return;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(native.c_str(), "rb"), std::fclose);
-    if (!file) return;
-    Inlezen(file.get());
+    std::string bytes;
+    if (!sys::ReadFile(native, bytes)) {
+        if (errno == ENOENT || errno == ENOTDIR) return;  // absent: the tree stays
+        // Reading it as empty would let the next save replace what it holds.
+        throw EMRFile(ZltFormat(_TAAL("Fout bij lezen van {1}.")) << fileName,
+                      ZT_OPERATION_LOCATION("ztlib::NestedFile::Inlezen"));
+    }
+    std::istringstream in(bytes);
+    Inlezen(in);
 }
 
 void NestedFile::Opslaan(const AnsiString& fileName) const {

@@ -1,7 +1,10 @@
 #include "Zelto/admin/Gebruikers.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -11,6 +14,7 @@
 #include "Zelto/formats/NestedFile.h"
 #include "admin_fixture.h"
 #include "rtl/Classes.h"
+#include "rtl/Exception.h"
 
 namespace {
 
@@ -66,27 +70,81 @@ TEST_F(UsersTest, CreateUserStoresTheUnsaltedMd5OfThePassword) {
 
 TEST_F(UsersTest, PasswordsAndIdsCompareAsStored) {
     U()->CreateUser("Piet", "geheim");
-    U()->CreateUser("PIET", "ander");
     U()->CreateUser("Klaas", "");
     EXPECT_TRUE(U()->TestWachtwoord("piet", "geheim"));
-    EXPECT_FALSE(U()->TestWachtwoord("piet", "ander"));  // only the first Piet counts
     EXPECT_FALSE(U()->TestWachtwoord("piet", "GEHEIM"));
     EXPECT_TRUE(U()->TestWachtwoord("klaas", ""));
     EXPECT_FALSE(U()->TestWachtwoord("jan", "geheim"));
 
     TStringList list;
     U()->GetUserList(&list);
-    ASSERT_EQ(list.Count, 3);
+    ASSERT_EQ(list.Count, 2);
     EXPECT_EQ(list[0].str(), "Piet");
-    EXPECT_EQ(list[1].str(), "PIET");
-    EXPECT_EQ(list[2].str(), "Klaas");
+    EXPECT_EQ(list[1].str(), "Klaas");
 
     EXPECT_TRUE(U()->WijzigWachtwoord("pIeT", "nieuw"));
     EXPECT_TRUE(U()->TestWachtwoord("Piet", "nieuw"));
-    EXPECT_TRUE(U()->DeleteUser("piet"));  // the first one
-    EXPECT_TRUE(U()->TestWachtwoord("Piet", "ander"));
     EXPECT_TRUE(U()->DeleteUser("piet"));
     EXPECT_FALSE(U()->DeleteUser("piet"));
+    EXPECT_TRUE(U()->TestWachtwoord("klaas", ""));
+}
+
+TEST_F(UsersTest, CreateUserRefusesAnIdThatExistsInAnyCapitals) {
+    ASSERT_TRUE(U()->CreateUser("Piet", "geheim"));
+    const std::string before = ReadFile(File());
+    for (const char* id : {"Piet", "PIET", "piet"}) {
+        EXPECT_FALSE(U()->CreateUser(id, "ander")) << id;
+        EXPECT_EQ(ReadFile(File()), before) << id << ": nothing is written";
+    }
+    EXPECT_TRUE(U()->TestWachtwoord("piet", "geheim"));
+
+    // A file that holds the ID twice already: the first user still decides.
+    WriteFile(File(),
+              "Users {\r\n    User {\r\n        ID = \"Jan\";\r\n    }\r\n    User {\r\n        ID = "
+              "\"JAN\";\r\n    }\r\n}\r\n");
+    EXPECT_FALSE(U()->CreateUser("jan", "x"));
+}
+
+// Runs a scope with this thread's file-system user set to "nobody", so a file
+// of mode 0200 cannot be read also when the tests run as root (root's file
+// rights are dropped with the file-system user id).
+class AlsNiemand {
+public:
+    AlsNiemand() : m_Root(::geteuid() == 0) {
+        if (m_Root) ::setfsuid(65534);
+    }
+    ~AlsNiemand() {
+        if (m_Root) ::setfsuid(0);
+    }
+    AlsNiemand(const AlsNiemand&) = delete;
+    AlsNiemand& operator=(const AlsNiemand&) = delete;
+
+private:
+    bool m_Root;
+};
+
+TEST_F(UsersTest, AUsersFileThatCannotBeReadRaisesAndIsNeverReplaced) {
+    ASSERT_TRUE(U()->CreateUser("Piet", "geheim"));
+    U()->SetZeltoAanmelding(true);
+    const std::string before = ReadFile(File());
+    // Others may pass and write the folders, so only the file's own rights stop the read.
+    for (const std::string& folder : {dir_.Path(), Basis(), Basis("win_usr")})
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0) << folder;
+    ASSERT_EQ(::chmod(File().c_str(), 0222), 0);
+    {
+        AlsNiemand niemand;
+        ASSERT_NE(::faccessat(AT_FDCWD, File().c_str(), R_OK, AT_EACCESS), 0);
+        EXPECT_THROW(U()->CreateUser("Jan", "x"), Exception);
+        EXPECT_THROW(U()->SetZeltoAanmelding(false), Exception);
+        EXPECT_THROW(U()->SetAdminWijzigenToegestaan(false), Exception);
+        EXPECT_THROW(U()->DeleteUser("Piet"), Exception);
+        EXPECT_THROW(U()->WijzigWachtwoord("Piet", "x"), Exception);
+        EXPECT_THROW(U()->ZeltoAanmelding(), Exception);
+        EXPECT_THROW(U()->TestWachtwoord("Piet", "geheim"), Exception);
+    }
+    ASSERT_EQ(::chmod(File().c_str(), 0644), 0);
+    EXPECT_EQ(ReadFile(File()), before);
+    EXPECT_TRUE(U()->TestWachtwoord("Piet", "geheim"));
 }
 
 TEST_F(UsersTest, AUserWithoutPasswordValueRejectsEveryPassword) {

@@ -67,6 +67,24 @@ TEST_F(NestedFileIo, MissingFileLeavesTheTree) {
     EXPECT_EQ(nf.GetTop()->GetName().str(), "Blijft");
 }
 
+TEST_F(NestedFileIo, AFileThatExistsButCannotBeReadRaisesAndLeavesTheTree) {
+    std::filesystem::create_directories(dir_ / "map.lay");  // there, but no file to read
+    NestedFile nf;
+    nf.SetTop(new NestedFile::Group("Blijft"));
+    try {
+        nf.Inlezen("D:\\map.lay");
+        ADD_FAILURE() << "a folder read as a nested file";
+    } catch (const ztlib::EMRuntime& e) {
+        EXPECT_NE(std::string(e.Message.c_str()).find("map.lay"), std::string::npos) << e.Message.c_str();
+    }
+    ASSERT_NE(nf.GetTop(), nullptr);
+    EXPECT_EQ(nf.GetTop()->GetName().str(), "Blijft");
+
+    // A folder missing on the way is as absent as a missing file.
+    nf.Inlezen("D:\\bestaat\\niet\\ook.lay");
+    EXPECT_EQ(nf.GetTop()->GetName().str(), "Blijft");
+}
+
 TEST_F(NestedFileIo, FailedSaveRaisesAndKeepsWhatWasThere) {
     std::filesystem::create_directories(dir_ / "bezet/users.dat");
     std::ofstream(dir_ / "bezet/users.dat/keep") << "x";

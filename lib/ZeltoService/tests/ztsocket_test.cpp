@@ -100,6 +100,23 @@ TEST(ZtSocket, SmallBufferAndLongLines) {
     EXPECT_EQ(line, std::string(600, 'x'));
 }
 
+TEST(ZtSocket, ABufferWithoutRoomIsNeverWrittenAndConsumesNothing) {
+    Peer peer;
+    ZtSocket s;
+    Connected(s, peer);
+    peer.Write("\nAB\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    char buf[4] = {'x', 'x', 'x', 'x'};
+    for (int32_t size : {0, -1}) {
+        EXPECT_EQ(s.ReadString(buf, size, 2), 1) << size;  // full before the first byte
+        EXPECT_EQ(std::string(buf, 4), "xxxx") << size;
+    }
+    EXPECT_EQ(s.ReadString(buf, sizeof buf, 2), 0);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(s.ReadString(buf, sizeof buf, 2), 0);
+    EXPECT_STREQ(buf, "AB");
+}
+
 TEST(ZtSocket, PeerClosingAndTimeOuts) {
     Peer peer;
     ZtSocket s;
