@@ -89,7 +89,7 @@ public:
     bool CloseQuery();
     // Frees the form once the loop gets back to it, after the current event has finished.
     void Release();
-    void SetFocus();
+    void SetFocus() override;
     void BringToFront();
 
     TModalResult ModalResult() const { return modalResult_; }
