@@ -3,10 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "../../ZeltoPostgres/tests/statement_log.h"
 #include "Dombrin/Inkoop.h"
 #include "ZeltoPostgres/PgException.h"
 #include "ZeltoPostgres/PgTransaction.h"
+#include "testsupport/PgRows.h"
+#include "testsupport/PgStatementLog.h"
 #include "testsupport/PgTestDb.h"
 
 using namespace Dombrin;
@@ -20,18 +21,6 @@ protected:
         db_.ApplyBranchSchema();
         conn_.Connect(db_.ConnInfo().c_str());
         conn_.Query("SET client_encoding = 'UTF-8'");
-    }
-    std::string Rows(const std::string& sql) {
-        const boost::shared_ptr<PgResult> r = conn_.Query(sql);
-        std::string text;
-        for (int row = 0; row < r->GetRowCount(); row++) {
-            if (row) text += ";";
-            for (int c = 0; c < r->GetFieldCount(); c++) {
-                if (c) text += ",";
-                text += r->GetIsNull(row, c) ? "<NULL>" : r->GetValue(row, c).str();
-            }
-        }
-        return text;
     }
     static FBestellingPtr Bestelling(int64_t relatie, int64_t medewerker) {
         FBestellingPtr b(new FBestelling);
@@ -53,9 +42,11 @@ protected:
 TEST_F(InkoopPgTest, PurchaseOrderNullsZeroReferencesAndReadsThemBackAsZero) {
     FBestellingMapper mapper(&conn_);
     const int64_t id = mapper.Insert(Bestelling(0, 0));
-    EXPECT_EQ(Rows("SELECT filiaal_id, jaar, nummer, datum, relatie_nr, medewerker_nr, status, betreft, "
-                   "char_length(betreft) FROM bestelling"),
-              "2,2025,17,2025-06-30 18:00:00,<NULL>,<NULL>,1,Zomercollectie \xe9t\xe9,18");
+    EXPECT_EQ(
+        zttest::Rows(conn_,
+                     "SELECT filiaal_id, jaar, nummer, datum, relatie_nr, medewerker_nr, status, betreft, "
+                     "char_length(betreft) FROM bestelling"),
+        "2,2025,17,2025-06-30 18:00:00,<NULL>,<NULL>,1,Zomercollectie \xe9t\xe9,18");
 
     FBestellingMapper lezer(&conn_);
     FBestellingPtr b = lezer.Find(id);
@@ -72,7 +63,7 @@ TEST_F(InkoopPgTest, PurchaseOrderNullsZeroReferencesAndReadsThemBackAsZero) {
     b->relatie_nr = 5000000000LL;
     b->medewerker_nr = 8;
     lezer.Update(b);
-    EXPECT_EQ(Rows("SELECT relatie_nr, medewerker_nr FROM bestelling"), "5000000000,8");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT relatie_nr, medewerker_nr FROM bestelling"), "5000000000,8");
 }
 
 TEST_F(InkoopPgTest, PurchaseOrderByBranchYearAndNumber) {
@@ -83,7 +74,7 @@ TEST_F(InkoopPgTest, PurchaseOrderByBranchYearAndNumber) {
     EXPECT_FALSE(lezer.Find(1, 2025, 17));
 
     FBestellingPtr opId = lezer.Find(id);
-    pgtest::StatementLog log;
+    zttest::StatementLog log;
     FBestellingPtr opNummer = lezer.Find(2, 2025, 17);
     // It always asks the database, but answers with the object it holds.
     EXPECT_EQ(log.Statements().size(), 1u);
@@ -129,11 +120,14 @@ TEST_F(InkoopPgTest, DeliveryAndLinesInOneTransaction) {
         tx.Commit();
     }
     EXPECT_EQ(
-        Rows("SELECT medewerker_nr, relatie_nr, bestelling_id IS NOT NULL, betreft, datum FROM levering"),
+        zttest::Rows(
+            conn_,
+            "SELECT medewerker_nr, relatie_nr, bestelling_id IS NOT NULL, betreft, datum FROM levering"),
         "<NULL>,3,t,,2025-07-01 00:00:00");
-    EXPECT_EQ(Rows("SELECT regelnr, artikel_nr, aantal::float8, vrdhist_id FROM levering_regel"),
-              "1,123456789012,2.5,0");
-    EXPECT_EQ(Rows("SELECT vrdhist_id FROM bestelling_regel"), "0");
+    EXPECT_EQ(
+        zttest::Rows(conn_, "SELECT regelnr, artikel_nr, aantal::float8, vrdhist_id FROM levering_regel"),
+        "1,123456789012,2.5,0");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT vrdhist_id FROM bestelling_regel"), "0");
 
     FLeveringMapper lezer(&conn_);
     FLeveringPtr l = lezer.Find(leveringId);
@@ -155,7 +149,7 @@ TEST_F(InkoopPgTest, DeliveryAndLinesInOneTransaction) {
     EXPECT_DOUBLE_EQ(r->aantal, 2.5);
     r->vrdhist_id = 77;
     regelLezer.Update(r);
-    EXPECT_EQ(Rows("SELECT vrdhist_id FROM levering_regel"), "77");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT vrdhist_id FROM levering_regel"), "77");
 
     FBestellingRegelPtr br = FBestellingRegelMapper(&conn_).Find(bestelregelId);
     EXPECT_DOUBLE_EQ(br->aantal, -1);
@@ -176,7 +170,8 @@ TEST_F(InkoopPgTest, ArticleSupplierWithoutSupplierIsStoredAsNull) {
         a->SetInkoopPrijs(12.5);
         std::unique_ptr<FDataMapper> mapper(new FArtikelLeverancierMapper(&conn_));
         const int64_t id = mapper->Insert(a);
-        EXPECT_EQ(Rows("SELECT relatie_nr FROM artikel_leverancier WHERE id = " + std::to_string(id)),
+        EXPECT_EQ(zttest::Rows(conn_,
+                               "SELECT relatie_nr FROM artikel_leverancier WHERE id = " + std::to_string(id)),
                   c.stored);
         FArtikelLeverancierPtr terug = FArtikelLeverancierMapper(&conn_).Find(id);
         EXPECT_EQ(terug->relatie_nr, c.loaded);

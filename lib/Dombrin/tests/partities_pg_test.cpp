@@ -6,6 +6,7 @@
 #include "ZeltoPostgres/PgException.h"
 #include "ZeltoPostgres/PgResult.h"
 #include "ZeltoPostgres/PgTransaction.h"
+#include "testsupport/PgRows.h"
 #include "testsupport/PgTestDb.h"
 
 using namespace Dombrin;
@@ -62,23 +63,12 @@ protected:
         conn_.Query("SET client_encoding = 'UTF-8'");
         conn_.Query(kBasis);
     }
-    std::string Rows(const std::string& sql) {
-        const boost::shared_ptr<PgResult> r = conn_.Query(sql);
-        std::string text;
-        for (int row = 0; row < r->GetRowCount(); row++) {
-            if (row) text += ";";
-            for (int c = 0; c < r->GetFieldCount(); c++) {
-                if (c) text += ",";
-                text += r->GetIsNull(row, c) ? "<NULL>" : r->GetValue(row, c).str();
-            }
-        }
-        return text;
-    }
     std::string Tabellen(const std::string& base) {
-        return Rows(
+        return zttest::Rows(
+            conn_,
             "SELECT string_agg(table_name, ' ' ORDER BY table_name) FROM information_schema.tables "
             "WHERE table_schema = 'public' AND table_name LIKE '" +
-            base + "\\_j%'");
+                base + "\\_j%'");
     }
     // Whether a row of the year reaches its child table through the base.
     bool Routeert(int jaar) {
@@ -86,8 +76,8 @@ protected:
             PgTransaction tx(conn_, "");
             conn_.Query("INSERT INTO stuks (jaar, nr, artikel_nr) VALUES (" + std::to_string(jaar) + ", " +
                         std::to_string(jaar) + ", 1)");
-            const bool ok = Rows("SELECT count(*) FROM stuks_j" + std::to_string(jaar) +
-                                 " WHERE nr = " + std::to_string(jaar)) == "1";
+            const bool ok = zttest::Rows(conn_, "SELECT count(*) FROM stuks_j" + std::to_string(jaar) +
+                                                    " WHERE nr = " + std::to_string(jaar)) == "1";
             tx.Rollback();
             return ok;
         } catch (const PgException& e) {
@@ -109,20 +99,25 @@ TEST_F(PartitiesPgTest, FirstYearOnAnEmptyDatabaseRoutesOnlyThatYear) {
     EXPECT_TRUE(Routeert(2025));
     EXPECT_FALSE(Routeert(2024));
     // The routing function lists the one year, not every year from 0 on.
-    EXPECT_EQ(Rows("SELECT (length(prosrc) - length(replace(prosrc, 'WHEN', ''))) / 4 FROM pg_proc "
-                   "WHERE proname = 'stuks_insert_partition_trigger'"),
+    EXPECT_EQ(zttest::Rows(conn_,
+                           "SELECT (length(prosrc) - length(replace(prosrc, 'WHEN', ''))) / 4 FROM pg_proc "
+                           "WHERE proname = 'stuks_insert_partition_trigger'"),
               "1");
     EXPECT_EQ(
-        Rows("SELECT count(*) FROM pg_indexes WHERE indexname IN ('stukhist_j2025_jaar_nr_idx', "
-             "'stukafschr_j2025_jaar_nr_idx', 'stukafschr_j2025_tijdstip_idx', 'stukwzg_j2025_jaar_nr_idx', "
-             "'stukwzg_j2025_tijdstip_idx')"),
+        zttest::Rows(
+            conn_,
+            "SELECT count(*) FROM pg_indexes WHERE indexname IN ('stukhist_j2025_jaar_nr_idx', "
+            "'stukafschr_j2025_jaar_nr_idx', 'stukafschr_j2025_tijdstip_idx', 'stukwzg_j2025_jaar_nr_idx', "
+            "'stukwzg_j2025_tijdstip_idx')"),
         "5");
-    EXPECT_EQ(Rows("SELECT string_agg(conname, ' ' ORDER BY conname) FROM pg_constraint "
-                   "WHERE conrelid = 'stuks_j2025'::regclass AND contype = 'f'"),
+    EXPECT_EQ(zttest::Rows(conn_,
+                           "SELECT string_agg(conname, ' ' ORDER BY conname) FROM pg_constraint "
+                           "WHERE conrelid = 'stuks_j2025'::regclass AND contype = 'f'"),
               "stuks_j2025_artikel_nr_fkey stuks_j2025_verkoop_stukshist_id_fkey "
               "stukshist_j2025_huidig_filiaal_fkey stukshist_j2025_inslag_filiaal_fkey");
-    EXPECT_EQ(Rows("SELECT count(*) FROM pg_trigger WHERE tgname IN ('update_stuks_j2025_ts', "
-                   "'update_stukshist_j2025_ts')"),
+    EXPECT_EQ(zttest::Rows(conn_,
+                           "SELECT count(*) FROM pg_trigger WHERE tgname IN ('update_stuks_j2025_ts', "
+                           "'update_stukshist_j2025_ts')"),
               "2");
 }
 
@@ -147,7 +142,7 @@ TEST_F(PartitiesPgTest, CheckPartitiesFillsARangeAndCanRunTwice) {
     conn_.Query("INSERT INTO stuks (jaar, nr, artikel_nr) VALUES (2024, 1, 1)");
     CheckPartities(conn_, 2023, 2024);
     EXPECT_EQ(Tabellen("stuks"), "stuks_j2023 stuks_j2024");
-    EXPECT_EQ(Rows("SELECT count(*) FROM stuks_j2024"), "1");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*) FROM stuks_j2024"), "1");
     EXPECT_TRUE(Routeert(2023)) << last_;
     EXPECT_TRUE(Routeert(2024)) << last_;
     // Again over the same years, inside the caller's transaction.
@@ -156,7 +151,8 @@ TEST_F(PartitiesPgTest, CheckPartitiesFillsARangeAndCanRunTwice) {
         CheckPartities(conn_, 2023, 2024);
         tx.Commit();
     }
-    EXPECT_EQ(Rows("SELECT count(*) FROM pg_trigger WHERE tgname LIKE 'update\\_stuks%\\_ts'"), "4");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*) FROM pg_trigger WHERE tgname LIKE 'update\\_stuks%\\_ts'"),
+              "4");
     // The routing covers exactly the range given, also with other years present.
     CheckPartities(conn_, 2024, 2024);
     EXPECT_FALSE(Routeert(2023));
@@ -185,13 +181,15 @@ TEST_F(PartitiesPgTest, UpdateSchemaRunsTableStatementsOncePerYear) {
     };
     const t_SchemaRelease release = {{1, 2, 3}, updates};
     UpdateSchema(conn_, release);
-    EXPECT_EQ(Rows("SELECT string_agg(tekst, ' ' ORDER BY tekst) FROM log"),
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT string_agg(tekst, ' ' ORDER BY tekst) FROM log"),
               "eenmaal stuks_j2022 stuks_j2023 stuks_j2024");
-    EXPECT_EQ(Rows("SELECT count(*) FROM information_schema.columns WHERE column_name = 'opmerking'"), "3");
+    EXPECT_EQ(zttest::Rows(conn_,
+                           "SELECT count(*) FROM information_schema.columns WHERE column_name = 'opmerking'"),
+              "3");
 
     const t_SchemaStatement leeg[] = {{nullptr, nullptr}};
     UpdateSchema(conn_, t_SchemaRelease{{1, 2, 4}, leeg});
-    EXPECT_EQ(Rows("SELECT count(*) FROM log"), "4");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*) FROM log"), "4");
 }
 
 TEST(SchemaRevision, OrdersByMajorMinorRelease) {

@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "../../ZeltoPostgres/tests/statement_log.h"
 #include "Dombrin/Voorraad.h"
 #include "ZeltoPostgres/PgException.h"
 #include "ZeltoPostgres/PgTransaction.h"
+#include "testsupport/PgRows.h"
+#include "testsupport/PgStatementLog.h"
 #include "testsupport/PgTestDb.h"
 
 using namespace Dombrin;
@@ -20,18 +21,6 @@ protected:
         db_.ApplyBranchSchema();
         conn_.Connect(db_.ConnInfo().c_str());
         conn_.Query("SET client_encoding = 'UTF-8'");
-    }
-    std::string Rows(const std::string& sql) {
-        const boost::shared_ptr<PgResult> r = conn_.Query(sql);
-        std::string text;
-        for (int row = 0; row < r->GetRowCount(); row++) {
-            if (row) text += ";";
-            for (int c = 0; c < r->GetFieldCount(); c++) {
-                if (c) text += ",";
-                text += r->GetIsNull(row, c) ? "<NULL>" : r->GetValue(row, c).str();
-            }
-        }
-        return text;
     }
     FVoorraadHistoriePtr NieuweHistorie(int64_t artikel, double aantal) {
         FVoorraadHistoriePtr h(new FVoorraadHistorie);
@@ -56,7 +45,7 @@ TEST_F(VoorraadPgTest, FindByIdUsesTheIdentityMap) {
     // The object's own id is not set by Insert; the returned id is the key.
     EXPECT_EQ(nieuw->GetId(), 0);
 
-    pgtest::StatementLog log;
+    zttest::StatementLog log;
     EXPECT_EQ(mapper.Find(id), nieuw);
     EXPECT_TRUE(log.Statements().empty());
 
@@ -156,14 +145,14 @@ TEST_F(VoorraadPgTest, UpdateWritesFieldsAndMissingRowsFailOrPassSilently) {
     FVoorraadHistoriePtr h = mapper.Find(id);
     // The inserted object has id 0, so Update of it touches nothing.
     mapper.Update(h);
-    EXPECT_EQ(Rows("SELECT artikel_nr, aantal::float8 FROM vrdhist"), "5,1");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT artikel_nr, aantal::float8 FROM vrdhist"), "5,1");
 
     FVoorraadHistorieMapper lezer(&conn_);
     FVoorraadHistoriePtr rij = lezer.Find(id);
     rij->aantal = -4;
     rij->soort = static_cast<e_VrdHistSoort>(250);
     lezer.Update(rij);
-    EXPECT_EQ(Rows("SELECT artikel_nr, aantal::float8, soort FROM vrdhist"), "5,-4,-6");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT artikel_nr, aantal::float8, soort FROM vrdhist"), "5,-4,-6");
 
     EXPECT_THROW(lezer.Find(id + 1000), PgConvertError);
 
@@ -178,7 +167,7 @@ TEST_F(VoorraadPgTest, UpdateWritesFieldsAndMissingRowsFailOrPassSilently) {
 
 TEST_F(VoorraadPgTest, BatchIsOneStockQueryAndOneInsertInAddOrder) {
     VoorraadWijzigingen batch;
-    pgtest::StatementLog log;
+    zttest::StatementLog log;
     EXPECT_FALSE(batch.Execute(conn_));
     batch.Execute(conn_, "vrdhist_verkfactuur", "factjaar", "factnr", "vrdhist_id", 2025, 7);
     EXPECT_TRUE(log.Statements().empty());
@@ -210,16 +199,20 @@ TEST_F(VoorraadPgTest, BatchIsOneStockQueryAndOneInsertInAddOrder) {
     // One row per Add, in Add order.
     const char* const expected[] = {"5000,5,12", "5001,-126,-1", "5000,5,12"};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(Rows("SELECT artikel_nr, soort, COALESCE(filiaal_id, -1) FROM vrdhist WHERE id = " +
-                       std::to_string(ids->GetAsInt64(i, 0))),
+        EXPECT_EQ(zttest::Rows(conn_,
+                               "SELECT artikel_nr, soort, COALESCE(filiaal_id, -1) FROM vrdhist WHERE id = " +
+                                   std::to_string(ids->GetAsInt64(i, 0))),
                   expected[i]);
     }
-    EXPECT_EQ(Rows("SELECT datum FROM vrdhist WHERE artikel_nr = 5001"), "2024-02-29 06:00:00");
-    EXPECT_EQ(Rows("SELECT count(*) FROM vrdhist "
-                   "WHERE datum BETWEEN now()::timestamp - interval '1 minute' AND now()::timestamp"),
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT datum FROM vrdhist WHERE artikel_nr = 5001"),
+              "2024-02-29 06:00:00");
+    EXPECT_EQ(zttest::Rows(conn_,
+                           "SELECT count(*) FROM vrdhist "
+                           "WHERE datum BETWEEN now()::timestamp - interval '1 minute' AND now()::timestamp"),
               "2");
     EXPECT_EQ(
-        Rows(
+        zttest::Rows(
+            conn_,
             "SELECT COALESCE(filiaal_id, -1), artikel_nr, aantal::float8, inbestel::float8, inorder::float8, "
             "inwsorder::float8, inifopdracht::float8, teontvangen::float8 FROM voorraad ORDER BY 1, 2"),
         "-1,5001,2,1,0,0,0,3;12,5000,-2.5,0,0.25,1,2,0");
@@ -230,19 +223,20 @@ TEST_F(VoorraadPgTest, LinkedExecuteWritesOneLinkRowPerHistoryRow) {
     long filiaal = 2;
     for (int i = 0; i < 3; ++i) batch.Add(&filiaal, e_VrdHistSoort(17), 100 + i, 1, 0, 0, 0, 0, 0, 0);
     batch.Execute(conn_, "vrdhist_verkfactuur", "factjaar", "factnr", "vrdhist_id", 2025, 4711);
-    EXPECT_EQ(Rows("SELECT l.factjaar, l.factnr, h.artikel_nr FROM vrdhist_verkfactuur l "
-                   "JOIN vrdhist h ON h.id = l.vrdhist_id ORDER BY h.id"),
+    EXPECT_EQ(zttest::Rows(conn_,
+                           "SELECT l.factjaar, l.factnr, h.artikel_nr FROM vrdhist_verkfactuur l "
+                           "JOIN vrdhist h ON h.id = l.vrdhist_id ORDER BY h.id"),
               "2025,4711,100;2025,4711,101;2025,4711,102");
 
     // Executing again without Reset applies everything again.
     conn_.Query("CREATE TABLE uuid_link (doc uuid NOT NULL, vrdhist_id bigint NOT NULL)");
     const ZeltoUtility::Uuid doc = ZeltoUtility::Uuid::Create();
     batch.Execute(conn_, "uuid_link", "doc", "vrdhist_id", doc);
-    EXPECT_EQ(Rows("SELECT count(*), count(DISTINCT vrdhist_id) FROM uuid_link WHERE doc = '" +
-                   doc.ToString().str() + "'"),
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*), count(DISTINCT vrdhist_id) FROM uuid_link WHERE doc = '" +
+                                      doc.ToString().str() + "'"),
               "3,3");
-    EXPECT_EQ(Rows("SELECT aantal::float8 FROM voorraad WHERE artikel_nr = 100"), "2");
-    EXPECT_EQ(Rows("SELECT count(*) FROM vrdhist"), "6");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT aantal::float8 FROM voorraad WHERE artikel_nr = 100"), "2");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*) FROM vrdhist"), "6");
 }
 
 TEST_F(VoorraadPgTest, StockOnlyAndDirectUpdatesWriteNoHistory) {
@@ -251,10 +245,11 @@ TEST_F(VoorraadPgTest, StockOnlyAndDirectUpdatesWriteNoHistory) {
     batch.Add(&filiaal, e_VrdHistSoort(1), 10, 3, 0, 0, 0, 0, 0, 1);
     batch.ExecuteVoorraad(conn_);
     UpdateVoorraad(&conn_, 4, 10, -1, 2, 3, 4);
-    EXPECT_EQ(Rows("SELECT aantal::float8, inbestel::float8, inorder::float8, tefactureren::float8, "
-                   "teontvangen::float8 FROM voorraad"),
+    EXPECT_EQ(zttest::Rows(conn_,
+                           "SELECT aantal::float8, inbestel::float8, inorder::float8, tefactureren::float8, "
+                           "teontvangen::float8 FROM voorraad"),
               "2,2,3,4,1");
-    EXPECT_EQ(Rows("SELECT count(*) FROM vrdhist"), "0");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*) FROM vrdhist"), "0");
 }
 
 TEST_F(VoorraadPgTest, CallerTransactionRollsTheWholeBatchBack) {
@@ -268,7 +263,8 @@ TEST_F(VoorraadPgTest, CallerTransactionRollsTheWholeBatchBack) {
         FAIL() << "the link insert should fail";
     } catch (const PgException&) {
     }
-    EXPECT_EQ(Rows("SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"), "0,0");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"),
+              "0,0");
 }
 
 TEST_F(VoorraadPgTest, FailedHistoryInsertLeavesStockUnchanged) {
@@ -281,13 +277,15 @@ TEST_F(VoorraadPgTest, FailedHistoryInsertLeavesStockUnchanged) {
     batch.Add(&filiaal, e_VrdHistSoort(99), 11, 5, 0, 0, 0, 0, 0, 0);
     EXPECT_THROW(batch.Execute(conn_), PgConstraintError);
     EXPECT_FALSE(conn_.GetInTransactie());
-    EXPECT_EQ(Rows("SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"), "0,0");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"),
+              "0,0");
 
     // The linking form as well: a failing link leaves neither stock nor history.
     VoorraadWijzigingen goed;
     goed.Add(&filiaal, e_VrdHistSoort(1), 10, 3, 0, 0, 0, 0, 0, 0);
     EXPECT_THROW(goed.Execute(conn_, "geen_tabel", "a", "b", "c", 1, 2), PgResultError);
-    EXPECT_EQ(Rows("SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"), "0,0");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"),
+              "0,0");
 }
 
 TEST_F(VoorraadPgTest, BatchJoinsTheCallersTransaction) {
@@ -296,7 +294,7 @@ TEST_F(VoorraadPgTest, BatchJoinsTheCallersTransaction) {
     batch.Add(&filiaal, e_VrdHistSoort(1), 10, 3, 0, 0, 0, 0, 0, 0);
     {
         PgTransaction tx(conn_, "");
-        pgtest::StatementLog log;
+        zttest::StatementLog log;
         batch.Execute(conn_);
         // No block of its own inside the caller's, and no commit of it.
         for (const std::string& s : log.Statements()) {
@@ -304,10 +302,13 @@ TEST_F(VoorraadPgTest, BatchJoinsTheCallersTransaction) {
             EXPECT_NE(s, "COMMIT;");
         }
         EXPECT_TRUE(conn_.GetInTransactie());
-        EXPECT_EQ(Rows("SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"), "1,1");
+        EXPECT_EQ(
+            zttest::Rows(conn_, "SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"),
+            "1,1");
         tx.Rollback();
     }
-    EXPECT_EQ(Rows("SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"), "0,0");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"),
+              "0,0");
 }
 
 TEST_F(VoorraadPgTest, LocalTimeInTheSpringForwardGapIsStoredAsGiven) {
@@ -319,7 +320,7 @@ TEST_F(VoorraadPgTest, LocalTimeInTheSpringForwardGapIsStoredAsGiven) {
     batch.Add(&filiaal, e_VrdHistSoort(1), 10, 1, 0, 0, 0, 0, 0, 0, TDateTime(2024, 3, 31) + 2.5 / 24);
     batch.Add(&filiaal, e_VrdHistSoort(1), 11, 1, 0, 0, 0, 0, 0, 0, TDateTime(2024, 10, 27) + 2.5 / 24);
     batch.Execute(conn_);
-    EXPECT_EQ(Rows("SELECT datum FROM vrdhist ORDER BY artikel_nr"),
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT datum FROM vrdhist ORDER BY artikel_nr"),
               "2024-03-31 02:30:00;2024-10-27 02:30:00");
 }
 

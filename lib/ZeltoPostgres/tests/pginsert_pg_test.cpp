@@ -6,7 +6,8 @@
 #include "ZeltoPostgres/PgInsert.h"
 #include "ZeltoPostgres/PgPartitions.h"
 #include "ZeltoPostgres/PgTransaction.h"
-#include "statement_log.h"
+#include "testsupport/PgRows.h"
+#include "testsupport/PgStatementLog.h"
 #include "testsupport/PgTestDb.h"
 
 using namespace ZeltoPostgres;
@@ -20,18 +21,6 @@ protected:
         conn_->Query("SET client_encoding = 'UTF-8'");
         conn_->Query("CREATE TABLE t (id serial, a int, b varchar, c boolean)");
     }
-    std::string Rows(const std::string& sql) {
-        const boost::shared_ptr<PgResult> r = conn_->Query(sql);
-        std::string text;
-        for (int row = 0; row < r->GetRowCount(); row++) {
-            if (row) text += ";";
-            for (int c = 0; c < r->GetFieldCount(); c++) {
-                if (c) text += ",";
-                text += r->GetIsNull(row, c) ? "<NULL>" : r->GetValue(row, c).str();
-            }
-        }
-        return text;
-    }
     static PgParams Row(int a, const char* b) {
         PgParams p;
         p << a << b;
@@ -43,7 +32,7 @@ protected:
 };
 
 TEST_F(PgInsertTest, InsertWithReturningHasTheExactLayout) {
-    pgtest::StatementLog log;
+    zttest::StatementLog log;
     const boost::shared_ptr<PgResult> r =
         PerformInsert(conn_, "t", {"a", "b"}, PgParams(), {Row(1, "x"), Row(2, "O'Brien")}, {"id", "a * 10"});
     EXPECT_EQ(
@@ -53,7 +42,7 @@ TEST_F(PgInsertTest, InsertWithReturningHasTheExactLayout) {
     ASSERT_EQ(r->GetRowCount(), 2);
     EXPECT_EQ(r->GetValue(1, 0), "2");
     EXPECT_EQ(r->GetValue(1, 1), "20");
-    EXPECT_EQ(Rows("SELECT a, b FROM t ORDER BY id"), "1,x;2,O'Brien");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT a, b FROM t ORDER BY id"), "1,x;2,O'Brien");
 
     log.Clear();
     EXPECT_FALSE(PerformInsert(*conn_, "t", {"a"}, PgParams(), {}, {}));
@@ -68,13 +57,13 @@ TEST_F(PgInsertTest, ConstantValuesGoInFrontOfEveryRow) {
     r2.AddNull(1043);
     EXPECT_EQ(BuildValuesList(conn_, constants, {r1, r2}),
               "VALUES (7,TRUE,'een')\n    ,(7,TRUE,NULL::varchar)\n    ");
-    pgtest::StatementLog log;
+    zttest::StatementLog log;
     const boost::shared_ptr<PgResult> r =
         PerformInsert(conn_.get(), "t", {"a", "c", "b"}, constants, {r1, r2}, {});
     EXPECT_EQ(log.Statements().at(0),
               "INSERT INTO t(a,c,b)\nVALUES (7,TRUE,'een')\n    ,(7,TRUE,NULL::varchar)\n    ;");
     EXPECT_EQ(r->GetTuplesAffected(), 2);
-    EXPECT_EQ(Rows("SELECT a, b, c FROM t ORDER BY id"), "7,een,t;7,<NULL>,t");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT a, b, c FROM t ORDER BY id"), "7,een,t;7,<NULL>,t");
 
     try {
         BuildValuesList(conn_, constants, {});
@@ -94,7 +83,7 @@ TEST_F(PgInsertTest, UpsertInsertsUpdatesAndOptionallyDeletes) {
     const t_StdStringLst cols = {"k1", "k2", "v", "w"};
 
     // Empty table: every row is inserted.
-    pgtest::StatementLog log;
+    zttest::StatementLog log;
     PerformUpsert(conn_, "u", cols, 2, {row(1, "a", 10, "x"), row(2, "b", 20, "y")});
     EXPECT_EQ(log.Statements().at(0),
               "WITH data__ (kol__0,kol__1,kol__2,kol__3) AS (\n"
@@ -103,13 +92,13 @@ TEST_F(PgInsertTest, UpsertInsertsUpdatesAndOptionallyDeletes) {
               "      WHERE (kol__0,kol__1) = (k1,k2)\n    RETURNING k1,k2\n  ) \n"
               "INSERT INTO u(k1,k2,v,w)\n  SELECT kol__0,kol__1,kol__2,kol__3\n"
               "    FROM data__ LEFT JOIN updated__ ON ((kol__0,kol__1) = (k1,k2)) \n  WHERE k1 IS NULL;");
-    EXPECT_EQ(Rows("SELECT * FROM u ORDER BY k1"), "1,a,10,x;2,b,20,y");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT * FROM u ORDER BY k1"), "1,a,10,x;2,b,20,y");
 
     // Every key present: every row is updated, none inserted.
     const boost::shared_ptr<PgResult> r =
         PerformUpsert(conn_, "u", cols, 2, {row(1, "a", 11, "x1"), row(2, "b", 21, "y1")});
     EXPECT_EQ(r->GetTuplesAffected(), 0);
-    EXPECT_EQ(Rows("SELECT * FROM u ORDER BY k1"), "1,a,11,x1;2,b,21,y1");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT * FROM u ORDER BY k1"), "1,a,11,x1;2,b,21,y1");
 
     // Mixed, and the delete-missing flag removes the row whose key is absent.
     PgParams none;
@@ -120,7 +109,7 @@ TEST_F(PgInsertTest, UpsertInsertsUpdatesAndOptionallyDeletes) {
         log.Statements().at(0).find("  ), deleted__ AS ( \n    DELETE FROM u \n      WHERE (k1,k2) NOT IN "
                                     "(SELECT kol__0,kol__1 FROM data__) \n  ) \nINSERT INTO u"),
         std::string::npos);
-    EXPECT_EQ(Rows("SELECT * FROM u ORDER BY k1"), "2,b,22,y2;3,c,30,z");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT * FROM u ORDER BY k1"), "2,b,22,y2;3,c,30,z");
 
     EXPECT_FALSE(PerformUpsert(conn_, "u", cols, 2, t_PgParamsLst()));
 }
@@ -171,13 +160,13 @@ TEST_F(PgInsertTest, DeleteByKeyWithReturning) {
     k3 << "z";
     PgParams constants;
     constants << 1;
-    pgtest::StatementLog log;
+    zttest::StatementLog log;
     boost::shared_ptr<PgResult> r = PerformDelete(conn_, "t", {"a", "b"}, constants, {k1, k3}, {"b"});
     EXPECT_EQ(log.Statements().at(0),
               "DELETE FROM t \nWHERE (a,b) IN (\nVALUES (1,'x')\n    ,(1,'z')\n    )\n  RETURNING b;");
     ASSERT_EQ(r->GetRowCount(), 1);
     EXPECT_EQ(r->GetValue(0, 0), "x");
-    EXPECT_EQ(Rows("SELECT a FROM t ORDER BY a"), "2;3");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT a FROM t ORDER BY a"), "2;3");
     EXPECT_FALSE(PerformDelete(conn_, "t", {"a"}, PgParams(), {}, {}));
 }
 
@@ -191,7 +180,7 @@ TEST_F(PgInsertTest, SchemaHelpers) {
     conn_->Query("CREATE TABLE s.zonder (x int)");
     DropPrimaryKeyOfTable(conn_, "s", "zonder");  // nothing to drop
     DropPrimaryKeyOfTable(conn_, "s", "o");
-    EXPECT_EQ(Rows("SELECT count(*) FROM pg_index WHERE indrelid = 's.o'::regclass"), "0");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*) FROM pg_index WHERE indrelid = 's.o'::regclass"), "0");
 
     PgConnection closed;
     EXPECT_FALSE(IsKolomAanwezig(closed, "t", "b"));
@@ -217,7 +206,7 @@ TEST_F(PgInsertTest, RowsFromAResult) {
     // Copied rows insert again unchanged.
     VulPgParamLstMetResult(rows, r);
     PerformInsert(conn_, "t", {"a", "b", "c"}, PgParams(), rows, {});
-    EXPECT_EQ(Rows("SELECT count(*), count(DISTINCT (a, b, c)) FROM t"), "4,2");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*), count(DISTINCT (a, b, c)) FROM t"), "4,2");
 }
 
 TEST_F(PgInsertTest, YearlyPartitions) {
@@ -228,7 +217,7 @@ TEST_F(PgInsertTest, YearlyPartitions) {
 
     conn_->Query("CREATE TABLE stuks (nr int, jaar int, tekst varchar)");
     conn_->Query("CREATE TABLE regel (nr int, jaar int, stuk int)");
-    pgtest::StatementLog log;
+    zttest::StatementLog log;
     {
         PgTransaction tx(conn_);
         for (int y = 2010; y <= 2012; y++) {
@@ -261,9 +250,9 @@ TEST_F(PgInsertTest, YearlyPartitions) {
         "CREATE TRIGGER stuks_insert BEFORE INSERT ON stuks FOR EACH ROW "
         "EXECUTE FUNCTION stuks_insert_partition_trigger()");
     conn_->Query("INSERT INTO stuks VALUES (1, 2011, 'a'), (2, 2012, 'b')");
-    EXPECT_EQ(Rows("SELECT count(*) FROM ONLY stuks"), "0");
-    EXPECT_EQ(Rows("SELECT nr FROM stuks_j2011"), "1");
-    EXPECT_EQ(Rows("SELECT nr FROM stuks ORDER BY nr"), "1;2");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*) FROM ONLY stuks"), "0");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT nr FROM stuks_j2011"), "1");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT nr FROM stuks ORDER BY nr"), "1;2");
     EXPECT_THROW(
         conn_->Query(
             "INSERT INTO stuks VALUES (3, 2011, 'dubbel'); INSERT INTO stuks_j2011 VALUES (1, 2011, 'x')"),
@@ -280,7 +269,7 @@ TEST_F(PgInsertTest, YearlyPartitions) {
 
     // A second creation of the same year fails and leaves the first intact.
     EXPECT_THROW(MaakJaarPartitieTabel(conn_, "stuks", "jaar", 2011, "nr", ""), PgResultError);
-    EXPECT_EQ(Rows("SELECT nr FROM stuks_j2011"), "1");
+    EXPECT_EQ(zttest::Rows(conn_, "SELECT nr FROM stuks_j2011"), "1");
     // No WHEN branch is a syntax error in the server.
     EXPECT_THROW(MaakJaarPartitieTriggerFunc(conn_, "stuks", "jaar", 2013, 2012), PgResultError);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ZeltoPostgres/PgTransaction.h"
-#include "statement_log.h"
+#include "testsupport/PgStatementLog.h"
 #include "testsupport/PgTestDb.h"
 
 using namespace ZeltoPostgres;
@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(PgTransactionTest, CommitStoresAndSendsExactlyBeginAndCommit) {
-    pgtest::StatementLog log;
+    zttest::StatementLog log;
     {
         PgTransaction tx(conn_, "");
         EXPECT_TRUE(conn_.GetInTransactie());
@@ -49,7 +49,7 @@ TEST_F(PgTransactionTest, CommitStoresAndSendsExactlyBeginAndCommit) {
 }
 
 TEST_F(PgTransactionTest, AnExceptionLeavingTheScopeRollsBackOnce) {
-    pgtest::StatementLog log;
+    zttest::StatementLog log;
     try {
         PgTransaction tx(conn_);
         conn_.Query("INSERT INTO t VALUES (1)");
@@ -81,7 +81,7 @@ TEST_F(PgTransactionTest, BeginInsideAnOpenBlockRollsBackResetsAndThrows) {
 TEST_F(PgTransactionTest, RestartRollsBackAndBeginsAgain) {
     PgTransaction tx(conn_, " READ WRITE");
     conn_.Query("INSERT INTO t VALUES (1)");
-    pgtest::StatementLog log;
+    zttest::StatementLog log;
     tx.Restart();
     EXPECT_TRUE(conn_.GetInTransactie());
     conn_.Query("INSERT INTO t VALUES (2)");
@@ -116,7 +116,7 @@ TEST_F(PgTransactionTest, CommitInAFailedBlockThrowsAndStoresNothing) {
 
 TEST_F(PgTransactionTest, FailedCommitThrowsAndTheDestructorSendsNothing) {
     conn_.Query("CREATE TABLE d (a int UNIQUE DEFERRABLE INITIALLY DEFERRED)");
-    pgtest::StatementLog log;
+    zttest::StatementLog log;
     {
         PgTransaction tx(conn_);
         conn_.Query("INSERT INTO d VALUES (1), (1)");
@@ -127,7 +127,7 @@ TEST_F(PgTransactionTest, FailedCommitThrowsAndTheDestructorSendsNothing) {
 }
 
 TEST_F(PgTransactionTest, OptionalJoinsAnOpenBlock) {
-    pgtest::StatementLog log;
+    zttest::StatementLog log;
     {
         PgTransaction outer(conn_);
         {
@@ -154,7 +154,7 @@ TEST_F(PgTransactionTest, OptionalJoinsAnOpenBlock) {
 }
 
 TEST_F(PgTransactionTest, AnInnerFailureAbortsTheWholeUnitAndTheOuterCommitSaysSo) {
-    pgtest::StatementLog log;
+    zttest::StatementLog log;
     {
         PgTransaction outer(conn_);
         conn_.Query("INSERT INTO t VALUES (1)");

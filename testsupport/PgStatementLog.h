@@ -1,23 +1,24 @@
 #pragma once
 // Records the statements that the SQL trace sees while it lives, so that
-// tests can compare exactly what was sent.
+// tests can compare exactly what was sent. Header only: testsupport itself
+// does not link the database layer, the tests that include this do.
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "ZeltoPostgres/PgTrace.h"
 
-namespace pgtest {
+namespace zttest {
 
 class StatementLog {
 public:
     StatementLog() {
         std::lock_guard<std::mutex> g(Lock());
         Lines().clear();
-        previous_ = ZeltoPostgres::g_LogFuncPtr;
+        m_Previous = ZeltoPostgres::g_LogFuncPtr;
         ZeltoPostgres::g_LogFuncPtr = &Write;
     }
-    ~StatementLog() { ZeltoPostgres::g_LogFuncPtr = previous_; }
+    ~StatementLog() { ZeltoPostgres::g_LogFuncPtr = m_Previous; }
     StatementLog(const StatementLog&) = delete;
     StatementLog& operator=(const StatementLog&) = delete;
 
@@ -50,7 +51,7 @@ private:
         static std::vector<std::string> lines;
         return lines;
     }
-    ZeltoPostgres::t_LogFunc previous_;
+    ZeltoPostgres::t_LogFunc m_Previous;
 };
 
-}  // namespace pgtest
+}  // namespace zttest
