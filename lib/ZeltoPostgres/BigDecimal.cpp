@@ -49,9 +49,9 @@ BigDecimal::BigDecimal(int nd, int w, int s, int ds, const NumericDigit* src) {
     sign = s;
     dscale = ds;
     if (nd > 0) {
-        buf = new NumericDigit[nd + 1];
-        std::memcpy(buf, src, sizeof(NumericDigit) * static_cast<size_t>(nd + 1));
-        digits = buf + 1;
+        buf.reset(new NumericDigit[nd + 1]);
+        std::memcpy(buf.get(), src, sizeof(NumericDigit) * static_cast<size_t>(nd + 1));
+        digits = buf.get() + 1;
         ndigits = nd;
     }
 }
@@ -62,15 +62,8 @@ BigDecimal::BigDecimal(const std::string& text, int typmod) {
         makeNan();
         return;
     }
-    // A constructor that throws runs no destructor: free the digits here.
-    try {
-        set_var_from_str(text.c_str());
-        apply_typmod(typmod);
-    } catch (...) {
-        delete[] buf;
-        buf = nullptr;
-        throw;
-    }
+    set_var_from_str(text.c_str());
+    apply_typmod(typmod);
 }
 
 BigDecimal::BigDecimal(const BigDecimal& other) {
@@ -81,10 +74,9 @@ BigDecimal::BigDecimal(const BigDecimal& other) {
 BigDecimal& BigDecimal::operator=(const BigDecimal& other) {
     if (this == &other) return *this;
     if (other.ndigits > 0) {
-        if (!buf || ndigits != other.ndigits || digits != buf + 1) {
-            delete[] buf;
-            buf = new NumericDigit[other.ndigits + 1];
-            digits = buf + 1;
+        if (!buf || ndigits != other.ndigits || digits != buf.get() + 1) {
+            buf.reset(new NumericDigit[other.ndigits + 1]);
+            digits = buf.get() + 1;
         }
         buf[0] = 0;
         std::memcpy(digits, other.digits, sizeof(NumericDigit) * static_cast<size_t>(other.ndigits));
@@ -96,41 +88,36 @@ BigDecimal& BigDecimal::operator=(const BigDecimal& other) {
     return *this;
 }
 
-BigDecimal::~BigDecimal() {
-    delete[] buf;
-}
+BigDecimal::~BigDecimal() = default;
 
 void BigDecimal::init() {
     ndigits = 0;
     weight = 0;
     sign = NUMERIC_POS;
     dscale = 0;
-    buf = nullptr;
+    buf.reset();
     digits = nullptr;
 }
 
 void BigDecimal::clear() {
-    delete[] buf;
     init();
 }
 
 void BigDecimal::initDigits(int n) {
     // A buffer of the right size is only reused when the spare sits right
     // before the digits; otherwise a later carry out of the top would miss it.
-    if (!buf || n != ndigits || digits != buf + 1) {
-        delete[] buf;
-        buf = new NumericDigit[n + 1];
+    if (!buf || n != ndigits || digits != buf.get() + 1) {
+        buf.reset(new NumericDigit[n + 1]);
         ndigits = n;
-        digits = buf + 1;
+        digits = buf.get() + 1;
     }
     buf[0] = 0;
 }
 
 void BigDecimal::install(NumericDigit* newBuf, int newNdigits) {
-    delete[] buf;
-    buf = newBuf;
+    buf.reset(newBuf);
     buf[0] = 0;
-    digits = buf + 1;
+    digits = buf.get() + 1;
     ndigits = newNdigits;
 }
 
@@ -325,14 +312,13 @@ void BigDecimal::round_var(int rscale) {
         digits[keep] = static_cast<NumericDigit>(d);
     }
     if (carry) {
-        if (digits == buf) {
+        if (digits == buf.get()) {
             // The spare was used by an earlier carry: make a new one.
-            NumericDigit* newBuf = new NumericDigit[ndigits + 2];
-            std::memcpy(newBuf + 2, digits, sizeof(NumericDigit) * static_cast<size_t>(ndigits));
-            delete[] buf;
-            buf = newBuf;
+            std::unique_ptr<NumericDigit[]> newBuf(new NumericDigit[ndigits + 2]);
+            std::memcpy(newBuf.get() + 2, digits, sizeof(NumericDigit) * static_cast<size_t>(ndigits));
+            buf = std::move(newBuf);
             buf[0] = 0;
-            digits = buf + 2;
+            digits = buf.get() + 2;
         }
         digits--;
         digits[0] = 1;
@@ -483,7 +469,7 @@ void BigDecimal::PrintRep(std::ostream& os) const {
     os << "\nndigits: " << ndigits << "\nweight:  " << weight << "\nsign:    " << sign
        << "\ndscale:  " << dscale << "\nbuf: ";
     if (buf && ndigits > 0)
-        for (const NumericDigit* p = buf; p < digits + ndigits; ++p) os << *p << " ";
+        for (const NumericDigit* p = buf.get(); p < digits + ndigits; ++p) os << *p << " ";
     os << "\ndigits: ";
     for (int i = 0; i < ndigits; i++) os << digits[i] << " ";
     os << "\n";

@@ -5,19 +5,20 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace ZeltoPostgres {
 
 class ENumericError {
 public:
-    explicit ENumericError(const std::string& message) : m_message(message) {}
+    explicit ENumericError(const std::string& message) : m_Message(message) {}
     virtual ~ENumericError() = default;
-    const std::string& Message() const { return m_message; }
-    const char* what() const { return m_message.c_str(); }
+    const std::string& Message() const { return m_Message; }
+    const char* what() const { return m_Message.c_str(); }
 
 private:
-    std::string m_message;
+    std::string m_Message;
 };
 
 class ENumericInvalidTextRepresentation : public ENumericError {
@@ -119,11 +120,13 @@ public:
     int32_t weight;
     int32_t sign;
     int32_t dscale;
-    NumericDigit* buf;
+    // The digits' storage, owned; digits points into it.
+    std::unique_ptr<NumericDigit[]> buf;
     NumericDigit* digits;
 
 private:
-    // Replaces the digits by a new buffer whose first element is the spare.
+    // Replaces the digits by a new buffer whose first element is the spare;
+    // the buffer is owned from here on.
     void install(NumericDigit* newBuf, int newNdigits);
     void setSmall(int weight, std::initializer_list<NumericDigit> digitValues);
 };
