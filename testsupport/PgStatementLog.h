@@ -14,7 +14,7 @@ class StatementLog {
 public:
     StatementLog() {
         std::lock_guard<std::mutex> g(Lock());
-        Lines().clear();
+        Written().clear();
         m_Previous = ZeltoPostgres::g_LogFuncPtr;
         ZeltoPostgres::g_LogFuncPtr = &Write;
     }
@@ -22,11 +22,16 @@ public:
     StatementLog(const StatementLog&) = delete;
     StatementLog& operator=(const StatementLog&) = delete;
 
+    // Every trace line as written: head, statement and elapsed lines.
+    std::vector<std::string> Lines() const {
+        std::lock_guard<std::mutex> g(Lock());
+        return Written();
+    }
     // The statement texts, without the trace's head and elapsed lines.
     std::vector<std::string> Statements() const {
         std::lock_guard<std::mutex> g(Lock());
         std::vector<std::string> result;
-        for (const std::string& line : Lines()) {
+        for (const std::string& line : Written()) {
             if (line.empty() || line[0] != '\n') continue;
             const size_t mark = line.find("> ");
             if (mark != std::string::npos) result.push_back(line.substr(mark + 2));
@@ -35,19 +40,19 @@ public:
     }
     void Clear() {
         std::lock_guard<std::mutex> g(Lock());
-        Lines().clear();
+        Written().clear();
     }
 
 private:
     static void Write(const AnsiString& line) {
         std::lock_guard<std::mutex> g(Lock());
-        Lines().push_back(line.str());
+        Written().push_back(line.str());
     }
     static std::mutex& Lock() {
         static std::mutex lock;
         return lock;
     }
-    static std::vector<std::string>& Lines() {
+    static std::vector<std::string>& Written() {
         static std::vector<std::string> lines;
         return lines;
     }

@@ -1,6 +1,7 @@
 // The members of PgConnection that do not simply send a statement and wait:
 // the cancellable query, libpq's asynchronous building blocks, COPY and
 // notifications.
+#include <boost/make_shared.hpp>
 #include <chrono>
 #include <cstring>
 
@@ -41,30 +42,30 @@ bool IsAcceptedAsync(ExecStatusType status) {
 // wait loop; detached again before anything may close the connection.
 class SocketSelection {
 public:
-    SocketSelection(int socket, HANDLE event) : m_socket(socket) {
+    SocketSelection(int socket, HANDLE event) : m_Socket(socket) {
         if (WSAEventSelect(socket, event, FD_READ | FD_CLOSE) != 0)
             throw PgException("Kan de verbinding met de database niet bewaken.");
     }
-    ~SocketSelection() { WSAEventSelect(m_socket, nullptr, 0); }
+    ~SocketSelection() { WSAEventSelect(m_Socket, nullptr, 0); }
     SocketSelection(const SocketSelection&) = delete;
     SocketSelection& operator=(const SocketSelection&) = delete;
 
 private:
-    int m_socket;
+    int m_Socket;
 };
 
 }  // namespace
 
-boost::shared_ptr<PgResult> PgConnection::CheckAsyncResult(PGresult* result, const AnsiString& query) {
+boost::shared_ptr<PgResult> PgConnection::CheckAsyncResult(PgResultHandle result, const AnsiString& query) {
     if (!result) return boost::shared_ptr<PgResult>();
-    const ExecStatusType status = PQresultStatus(result);
-    if (IsAcceptedAsync(status)) return boost::shared_ptr<PgResult>(new PgResult(result));
-    const AnsiString message = Text(PQresultErrorMessage(result));
-    const AnsiString code = Text(PQresultErrorField(result, PG_DIAG_SQLSTATE));
-    PQclear(result);
-    if (code == kCancelled) return boost::shared_ptr<PgResult>();
-    CloseOnFatalClass(code);
-    ThrowResultError(message, status, query, code);
+    if (IsAcceptedAsync(PQresultStatus(result.get()))) return boost::make_shared<PgResult>(std::move(result));
+    if (Text(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE)) == kCancelled)
+        return boost::shared_ptr<PgResult>();
+    ThrowFailedResult(std::move(result), query);
+}
+
+void PgConnection::CheckCopyEnd(PgResultHandle result, const AnsiString& query) {
+    if (!IsAcceptedAsync(PQresultStatus(result.get()))) ThrowFailedResult(std::move(result), query);
 }
 
 boost::shared_ptr<PgResult> PgConnection::QueryParam(const AnsiString& sql, const PgParams& params,
@@ -78,10 +79,10 @@ boost::shared_ptr<PgResult> PgConnection::QueryParam(const char* sql, const PgPa
                                 ZeltoUtility::ZtEvent::InitialStateClear);
     bool cancelled = false;
     CheckStatusAndThrow();
-    TraceStatement(m_conn, AnsiString(sql) + "\n" + params.ToString());
+    TraceStatement(Handle(), AnsiString(sql) + "\n" + params.ToString());
     const boost::shared_array<char> utf8 = AnsiToUtf8Array(sql);
     const LARGE_INTEGER start = Counter();
-    if (PQsendQueryParams(m_conn, utf8.get(), params.Count(), params.GetOids(), params.GetValues(),
+    if (PQsendQueryParams(Handle(), utf8.get(), params.Count(), params.GetOids(), params.GetValues(),
                           params.GetLengths(), nullptr, 0) == 0) {
         Close();
         throw PgException("Versturen van query mislukt");
@@ -118,122 +119,103 @@ boost::shared_ptr<PgResult> PgConnection::QueryParam(const char* sql, const PgPa
     // Every result up to the end of the statement is read, so that the
     // connection is free again; only the last is kept. A COPY ends the
     // statement's results for now: the caller goes on with the COPY.
-    PGresult* last = nullptr;
-    while (PGresult* next = PQgetResult(m_conn)) {
-        if (last) PQclear(last);
-        last = next;
-        if (IsCopy(PQresultStatus(next))) break;
+    PgResultHandle last;
+    while (PgResultHandle next{PQgetResult(Handle())}) {
+        last = std::move(next);
+        if (IsCopy(PQresultStatus(last.get()))) break;
     }
     const LARGE_INTEGER end = Counter();
-    TraceElapsed(m_conn, start, end);
+    TraceElapsed(Handle(), start, end);
     AddQueryDuration(start, end);
-    return CheckAsyncResult(last, kAsyncQuery);
+    return CheckAsyncResult(std::move(last), kAsyncQuery);
 }
 
 int PgConnection::Socket() const {
-    return PQsocket(m_conn);
+    return PQsocket(Handle());
 }
 
 void PgConnection::SendQuery(const char* sql) {
-    TraceStatement(m_conn, AnsiString(sql));
+    TraceStatement(Handle(), AnsiString(sql));
     const boost::shared_array<char> utf8 = AnsiToUtf8Array(sql);
-    if (PQsendQuery(m_conn, utf8.get()) == 0) {
-        const AnsiString message = Text(PQerrorMessage(m_conn));
+    if (PQsendQuery(Handle(), utf8.get()) == 0) {
+        const AnsiString message = Text(PQerrorMessage(Handle()));
         Close();
         throw PgSendError(message);
     }
 }
 
 void PgConnection::SendQueryParam(const char* sql, const PgParams& params) {
-    TraceStatement(m_conn, AnsiString(sql));
+    TraceStatement(Handle(), AnsiString(sql));
     const boost::shared_array<char> utf8 = AnsiToUtf8Array(sql);
-    if (PQsendQueryParams(m_conn, utf8.get(), params.Count(), params.GetOids(), params.GetValues(),
+    if (PQsendQueryParams(Handle(), utf8.get(), params.Count(), params.GetOids(), params.GetValues(),
                           params.GetLengths(), nullptr, 0) == 0)
-        throw PgSendError(Text(PQerrorMessage(m_conn)));
+        throw PgSendError(Text(PQerrorMessage(Handle())));
 }
 
 void PgConnection::ConsumeInput() {
-    if (PQconsumeInput(m_conn) == 0) {
-        TraceStatement(m_conn, "CONSUME FAILED");
-        throw PgConsumeError(Text(PQerrorMessage(m_conn)));
+    if (PQconsumeInput(Handle()) == 0) {
+        TraceStatement(Handle(), "CONSUME FAILED");
+        throw PgConsumeError(Text(PQerrorMessage(Handle())));
     }
 }
 
 bool PgConnection::IsBusy() {
-    return PQisBusy(m_conn) == 1;
+    return PQisBusy(Handle()) == 1;
 }
 
 boost::shared_ptr<PgResult> PgConnection::GetResult() {
-    return CheckAsyncResult(PQgetResult(m_conn), kAsyncQuery);
+    return CheckAsyncResult(PgResultHandle(PQgetResult(Handle())), kAsyncQuery);
 }
 
 bool PgConnection::Cancel() {
-    if (!m_cancel) return false;
+    if (!m_Cancel) return false;
     char error[256];
-    return PQcancel(m_cancel, error, sizeof error) == 1;
+    return PQcancel(m_Cancel.get(), error, sizeof error) == 1;
 }
 
 void PgConnection::PutCopyData(const AnsiString& data) {
     const boost::shared_array<char> utf8 = AnsiToUtf8Array(data.c_str());
-    if (PQputCopyData(m_conn, utf8.get(), static_cast<int>(std::strlen(utf8.get()))) == -1)
-        throw PgPutCopyError(Text(PQerrorMessage(m_conn)));
+    if (PQputCopyData(Handle(), utf8.get(), static_cast<int>(std::strlen(utf8.get()))) == -1)
+        throw PgPutCopyError(Text(PQerrorMessage(Handle())));
 }
 
 void PgConnection::PutCopyEnd(const AnsiString& errorText) {
     int sent;
     if (errorText.IsEmpty()) {
-        sent = PQputCopyEnd(m_conn, nullptr);
+        sent = PQputCopyEnd(Handle(), nullptr);
     } else {
         const boost::shared_array<char> utf8 = AnsiToUtf8Array(errorText.c_str());
-        sent = PQputCopyEnd(m_conn, utf8.get());
+        sent = PQputCopyEnd(Handle(), utf8.get());
     }
-    if (sent == -1) throw PgPutCopyError(Text(PQerrorMessage(m_conn)));
-    PGresult* result = PQgetResult(m_conn);
+    if (sent == -1) throw PgPutCopyError(Text(PQerrorMessage(Handle())));
+    PgResultHandle result(PQgetResult(Handle()));
     if (!result) throw PgNoConnectionInsufficientMemoryException("Geen connectie of onvoldoende geheugen.");
     // Whatever follows the final result is read too, so that the connection
     // is idle whatever the caller does next.
-    while (PGresult* rest = PQgetResult(m_conn)) PQclear(rest);
-    const ExecStatusType status = PQresultStatus(result);
-    if (IsAcceptedAsync(status)) {
-        PQclear(result);
-        return;
-    }
-    const AnsiString message = Text(PQresultErrorMessage(result));
-    const AnsiString code = Text(PQresultErrorField(result, PG_DIAG_SQLSTATE));
-    PQclear(result);
-    CloseOnFatalClass(code);
-    ThrowResultError(message, status, "PutCopyEnd", code);
+    DiscardResults();
+    CheckCopyEnd(std::move(result), "PutCopyEnd");
 }
 
 bool PgConnection::GetCopyData(AnsiString& row) {
     char* buffer = nullptr;
-    const int n = PQgetCopyData(m_conn, &buffer, 0);
+    const int n = PQgetCopyData(Handle(), &buffer, 0);
     if (n > 0) {
         row = Utf8BytesToAnsi(buffer, static_cast<size_t>(n));
         PQfreemem(buffer);
         return true;
     }
-    if (n == -2) throw PgConsumeError(Text(PQerrorMessage(m_conn)));
+    if (n == -2) throw PgConsumeError(Text(PQerrorMessage(Handle())));
     row = AnsiString();
-    PGresult* result = PQgetResult(m_conn);
-    while (PGresult* rest = PQgetResult(m_conn)) PQclear(rest);
-    if (!result) return false;
-    const ExecStatusType status = PQresultStatus(result);
-    if (IsAcceptedAsync(status)) {
-        PQclear(result);
-        return false;
-    }
-    const AnsiString message = Text(PQresultErrorMessage(result));
-    const AnsiString code = Text(PQresultErrorField(result, PG_DIAG_SQLSTATE));
-    PQclear(result);
-    CloseOnFatalClass(code);
-    ThrowResultError(message, status, "GetCopyData", code);
+    PgResultHandle result(PQgetResult(Handle()));
+    DiscardResults();
+    if (result) CheckCopyEnd(std::move(result), "GetCopyData");
+    return false;
 }
 
 boost::shared_ptr<PgNotify> PgConnection::GetNotifies() {
     ConsumeInput();
     CheckStatusAndThrow();
-    PGnotify* notify = PQnotifies(m_conn);
+    PGnotify* notify = PQnotifies(Handle());
     if (!notify) return boost::shared_ptr<PgNotify>();
     return boost::shared_ptr<PgNotify>(new PgNotify(notify));
 }

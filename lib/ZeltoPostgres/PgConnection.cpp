@@ -1,6 +1,7 @@
 #include "ZeltoPostgres/PgConnection.h"
 
 #include <atomic>
+#include <boost/make_shared.hpp>
 #include <cstring>
 #include <memory>
 
@@ -37,79 +38,70 @@ PgConnection::~PgConnection() {
 }
 
 void PgConnection::TakeCancelHandle() {
-    FreeCancelHandle();
-    m_cancel = PQgetCancel(m_conn);
-}
-
-void PgConnection::FreeCancelHandle() {
-    if (m_cancel) {
-        PQfreeCancel(m_cancel);
-        m_cancel = nullptr;
-    }
+    m_Cancel.reset(PQgetCancel(Handle()));
 }
 
 void PgConnection::Connect(const AnsiString& connInfo) {
     const LARGE_INTEGER start = Counter();
     Close();
     const AnsiString full = connInfo + kKeepAlive;
-    m_conn = PQconnectdb(full.c_str());
+    m_Conn.reset(PQconnectdb(full.c_str()));
     CheckStatusAndThrow();
     TakeCancelHandle();
-    TraceElapsed(m_conn, start, Counter());
+    TraceElapsed(Handle(), start, Counter());
 }
 
 bool PgConnection::ConnectStart(const AnsiString& connInfo) {
     Close();
     const AnsiString full = connInfo + kKeepAlive;
-    m_conn = PQconnectStart(full.c_str());
-    if (!m_conn) CheckStatusAndThrow();
-    if (PQstatus(m_conn) == CONNECTION_BAD)
-        throw PgConnectionError(Text(PQerrorMessage(m_conn)), CONNECTION_BAD);
+    m_Conn.reset(PQconnectStart(full.c_str()));
+    if (!m_Conn) CheckStatusAndThrow();
+    if (PQstatus(Handle()) == CONNECTION_BAD)
+        throw PgConnectionError(Text(PQerrorMessage(Handle())), CONNECTION_BAD);
     TakeCancelHandle();
     return true;
 }
 
 PostgresPollingStatusType PgConnection::ConnectPoll() {
-    return PQconnectPoll(m_conn);
+    return PQconnectPoll(Handle());
 }
 
 bool PgConnection::IsConnected() const {
-    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
+    return Handle() && PQstatus(Handle()) == CONNECTION_OK;
 }
 
 ConnStatusType PgConnection::GetStatus() const {
-    return PQstatus(m_conn);
+    return PQstatus(Handle());
 }
 
 AnsiString PgConnection::GetErrorMessage() const {
-    return Text(PQerrorMessage(m_conn));
+    return Text(PQerrorMessage(Handle()));
 }
 
 void PgConnection::CheckStatusAndThrow() const {
-    if (!m_conn) throw PgConnectionError("Geen connectie", CONNECTION_BAD);
-    const ConnStatusType status = PQstatus(m_conn);
+    if (!Handle()) throw PgConnectionError("Geen connectie", CONNECTION_BAD);
+    const ConnStatusType status = PQstatus(Handle());
     if (status == CONNECTION_OK) return;
-    throw PgConnectionError(Text(PQerrorMessage(m_conn)), status);
+    throw PgConnectionError(Text(PQerrorMessage(Handle())), status);
 }
 
 void PgConnection::Close() {
-    FreeCancelHandle();
-    if (m_conn) {
-        TraceStatement(m_conn, "CLOSE connecties was nog open");
-        PQfinish(m_conn);
-        m_conn = nullptr;
+    m_Cancel.reset();
+    if (m_Conn) {
+        TraceStatement(Handle(), "CLOSE connecties was nog open");
+        m_Conn.reset();
     } else {
         TraceStatement(nullptr, "CLOSE connecties was NIET open");
     }
 }
 
 void PgConnection::Reset() {
-    if (!m_conn) {
+    if (!m_Conn) {
         Close();
         throw Exception("PgConnection::Reset() mislukt, er was geen bestaande verbinding om te herstellen.");
     }
-    FreeCancelHandle();
-    PQreset(m_conn);
+    m_Cancel.reset();
+    PQreset(Handle());
     CheckStatusAndThrow();
     TakeCancelHandle();
 }
@@ -137,62 +129,64 @@ boost::shared_ptr<PgResult> PgConnection::QueryUTF8(const std::string& sql) {
 
 boost::shared_ptr<PgResult> PgConnection::QueryUTF8(const char* sql) {
     CheckStatusAndThrow();
-    return CheckResult(QueryUTF8_nt(sql), ResultCheck::Query, AnsiString(sql));
+    return CheckResult(PgResultHandle(QueryUTF8_nt(sql)), ResultCheck::Query, AnsiString(sql));
 }
 
 PGresult* PgConnection::QueryUTF8_nt(const char* sql) {
-    TraceStatement(m_conn, AnsiString(sql));
+    TraceStatement(Handle(), AnsiString(sql));
     const LARGE_INTEGER start = Counter();
-    PGresult* result = PQexec(m_conn, sql);
+    PGresult* result = PQexec(Handle(), sql);
     const LARGE_INTEGER end = Counter();
     AddQueryDuration(start, end);
-    TraceElapsed(m_conn, start, end);
+    TraceElapsed(Handle(), start, end);
     return result;
 }
 
-boost::shared_ptr<PgResult> PgConnection::CheckResult(PGresult* result, ResultCheck kind,
+boost::shared_ptr<PgResult> PgConnection::CheckResult(PgResultHandle result, ResultCheck kind,
                                                       const AnsiString& query,
                                                       const AnsiString& messageSuffix) {
     if (!result) {
         if (kind != ResultCheck::Prepare) Close();
         throw PgNoConnectionInsufficientMemoryException("Geen connectie of onvoldoende geheugen.");
     }
-    const ExecStatusType status = PQresultStatus(result);
+    const ExecStatusType status = PQresultStatus(result.get());
     bool accepted = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     if (kind == ResultCheck::Query)
         accepted = accepted || status == PGRES_COPY_OUT || status == PGRES_COPY_IN;
     if (!accepted && (status == PGRES_COPY_IN || status == PGRES_COPY_OUT)) AbandonCopy(status);
-    if (accepted) {
-        if (kind == ResultCheck::Prepare) {
-            PQclear(result);
-            return boost::shared_ptr<PgResult>();
-        }
-        return boost::shared_ptr<PgResult>(new PgResult(result));
-    }
-    const AnsiString message = Text(PQresultErrorMessage(result));
-    const AnsiString code = Text(PQresultErrorField(result, PG_DIAG_SQLSTATE));
-    PQclear(result);
-    CloseOnFatalClass(code);
+    if (!accepted) ThrowFailedResult(std::move(result), query, messageSuffix);
+    if (kind == ResultCheck::Prepare) return boost::shared_ptr<PgResult>();
+    return boost::make_shared<PgResult>(std::move(result));
+}
+
+void PgConnection::ThrowFailedResult(PgResultHandle result, const AnsiString& query,
+                                     const AnsiString& messageSuffix) {
+    const ExecStatusType status = PQresultStatus(result.get());
+    const AnsiString message = Text(PQresultErrorMessage(result.get()));
+    const AnsiString code = Text(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE));
+    result.reset();
+    if (code.Length() >= 2 && (code.str().compare(0, 2, "08") == 0 || code.str().compare(0, 2, "57") == 0))
+        Close();
     ThrowResultError(message + messageSuffix, status, query, code);
 }
 
+void PgConnection::DiscardResults() {
+    while (PgResultHandle rest{PQgetResult(Handle())}) {
+    }
+}
+
 void PgConnection::AbandonCopy(ExecStatusType status) {
-    if (!m_conn) return;
+    if (!m_Conn) return;
     if (status == PGRES_COPY_IN) {
-        PQputCopyEnd(m_conn, "COPY is hier niet toegestaan");
+        PQputCopyEnd(Handle(), "COPY is hier niet toegestaan");
     } else {
         char* buffer = nullptr;
-        while (PQgetCopyData(m_conn, &buffer, 0) > 0) {
+        while (PQgetCopyData(Handle(), &buffer, 0) > 0) {
             PQfreemem(buffer);
             buffer = nullptr;
         }
     }
-    while (PGresult* rest = PQgetResult(m_conn)) PQclear(rest);
-}
-
-void PgConnection::CloseOnFatalClass(const AnsiString& code) {
-    if (code.Length() >= 2 && (code.str().compare(0, 2, "08") == 0 || code.str().compare(0, 2, "57") == 0))
-        Close();
+    DiscardResults();
 }
 
 boost::shared_ptr<PgResult> PgConnection::QueryParam(const AnsiString& sql, const PgParams& params) {
@@ -206,15 +200,15 @@ boost::shared_ptr<PgResult> PgConnection::QueryParam(const std::string& sql, con
 boost::shared_ptr<PgResult> PgConnection::QueryParam(const char* sql, const PgParams& params) {
     CheckStatusAndThrow();
     const AnsiString listing = params.ToString();
-    TraceStatement(m_conn, AnsiString(sql) + "\n" + listing);
+    TraceStatement(Handle(), AnsiString(sql) + "\n" + listing);
     const LARGE_INTEGER start = Counter();
     const boost::shared_array<char> utf8 = AnsiToUtf8Array(sql);
-    PGresult* result = PQexecParams(m_conn, utf8.get(), params.Count(), params.GetOids(), params.GetValues(),
-                                    params.GetLengths(), nullptr, 0);
+    PgResultHandle result(PQexecParams(Handle(), utf8.get(), params.Count(), params.GetOids(),
+                                       params.GetValues(), params.GetLengths(), nullptr, 0));
     const LARGE_INTEGER end = Counter();
-    TraceElapsed(m_conn, start, end);
+    TraceElapsed(Handle(), start, end);
     AddQueryDuration(start, end);
-    return CheckResult(result, ResultCheck::QueryParam, AnsiString(sql), listing);
+    return CheckResult(std::move(result), ResultCheck::QueryParam, AnsiString(sql), listing);
 }
 
 void PgConnection::Prepare(const std::string& name, const std::string& sql,
@@ -225,17 +219,17 @@ void PgConnection::Prepare(const std::string& name, const std::string& sql,
 void PgConnection::Prepare(const char* name, const char* sql, const std::vector<unsigned int>& types) {
     CheckStatusAndThrow();
     const boost::shared_array<char> utf8 = AnsiToUtf8Array(sql);
-    PGresult* result = PQprepare(m_conn, name, utf8.get(), static_cast<int>(types.size()),
-                                 types.empty() ? nullptr : types.data());
-    CheckResult(result, ResultCheck::Prepare, AnsiString(sql));
+    PgResultHandle result(PQprepare(Handle(), name, utf8.get(), static_cast<int>(types.size()),
+                                    types.empty() ? nullptr : types.data()));
+    CheckResult(std::move(result), ResultCheck::Prepare, AnsiString(sql));
 }
 
 boost::shared_ptr<PgResult> PgConnection::ExecPrepared(const char* name, const PgParams& params) {
-    TraceStatement(m_conn, AnsiString("Prepared: ") + name);
+    TraceStatement(Handle(), AnsiString("Prepared: ") + name);
     const bool none = params.Count() == 0;
-    PGresult* result = PQexecPrepared(m_conn, name, params.Count(), none ? nullptr : params.GetValues(),
-                                      none ? nullptr : params.GetLengths(), nullptr, 0);
-    return CheckResult(result, ResultCheck::ExecPrepared, AnsiString(name));
+    PgResultHandle result(PQexecPrepared(Handle(), name, params.Count(), none ? nullptr : params.GetValues(),
+                                         none ? nullptr : params.GetLengths(), nullptr, 0));
+    return CheckResult(std::move(result), ResultCheck::ExecPrepared, AnsiString(name));
 }
 
 AnsiString PgConnection::QueryScalar(const char* sql) {
@@ -261,28 +255,28 @@ std::string EscapeUtf8(PGconn* conn, const char* utf8) {
 
 AnsiString PgConnection::EscapeString(const AnsiString& text) {
     const boost::shared_array<char> utf8 = AnsiToUtf8Array(text.c_str());
-    const std::string escaped = EscapeUtf8(m_conn, utf8.get());
+    const std::string escaped = EscapeUtf8(Handle(), utf8.get());
     return Utf8BytesToAnsi(escaped.data(), escaped.size());
 }
 
 std::string PgConnection::EscapeString(const std::string& text) {
     const boost::shared_array<char> utf8 = AnsiToUtf8Array(text.c_str());
-    const std::string escaped = EscapeUtf8(m_conn, utf8.get());
+    const std::string escaped = EscapeUtf8(Handle(), utf8.get());
     return Utf8BytesToAnsi(escaped.data(), escaped.size()).str();
 }
 
 bool PgConnection::GetInTransactie() const {
-    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
+    const PGTransactionStatusType status = PQtransactionStatus(Handle());
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
 
 bool PgConnection::GetTransactieAborted() const {
     CheckStatusAndThrow();
-    return PQtransactionStatus(m_conn) == PQTRANS_INERROR;
+    return PQtransactionStatus(Handle()) == PQTRANS_INERROR;
 }
 
 int PgConnection::GetPID() const {
-    return PQbackendPID(m_conn);
+    return PQbackendPID(Handle());
 }
 
 void PgConnection::AddQueryDuration(LARGE_INTEGER start, LARGE_INTEGER end) {

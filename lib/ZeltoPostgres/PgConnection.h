@@ -9,6 +9,7 @@
 #include <boost/shared_array.hpp>
 #include <boost/shared_ptr.hpp>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,44 +116,57 @@ public:
     static int GetTotalQueryDuration();
 
     // The libpq handle, null while closed.
-    PGconn* Handle() const { return m_conn; }
+    PGconn* Handle() const { return m_Conn.get(); }
 
 private:
     // How a query's result is judged: which statuses are accepted, whether a
     // missing result closes the connection.
     enum class ResultCheck { Query, QueryParam, Prepare, ExecPrepared };
 
+    struct ConnFinish {
+        void operator()(PGconn* conn) const { PQfinish(conn); }
+    };
+    struct CancelFree {
+        void operator()(PGcancel* cancel) const { PQfreeCancel(cancel); }
+    };
+
     // Wraps an accepted result, or closes when required and throws the
     // family's error. Prepare releases an accepted result and returns nothing.
-    boost::shared_ptr<PgResult> CheckResult(PGresult* result, ResultCheck kind, const AnsiString& query,
+    boost::shared_ptr<PgResult> CheckResult(PgResultHandle result, ResultCheck kind, const AnsiString& query,
                                             const AnsiString& messageSuffix = AnsiString());
-    // Closes for SQLSTATE classes 08 (connection) and 57 (operator
-    // intervention, a cancelled statement included).
-    void CloseOnFatalClass(const AnsiString& code);
+    // The one road for a failed result: reads the server's message and
+    // SQLSTATE, frees the result, closes for SQLSTATE classes 08 (connection)
+    // and 57 (operator intervention, a cancelled statement included), and
+    // throws the family's error for the code.
+    [[noreturn]] void ThrowFailedResult(PgResultHandle result, const AnsiString& query,
+                                        const AnsiString& messageSuffix = AnsiString());
+    // Reads and frees every result still to come, so the connection is idle.
+    void DiscardResults();
     // Ends a COPY that a statement started where none is accepted, and reads
     // every result that follows, so that the connection is idle again.
     void AbandonCopy(ExecStatusType status);
     // The asynchronous result rule: COPY statuses are accepted, a cancelled
     // statement gives an empty pointer, other failures throw.
-    boost::shared_ptr<PgResult> CheckAsyncResult(PGresult* result, const AnsiString& query);
+    boost::shared_ptr<PgResult> CheckAsyncResult(PgResultHandle result, const AnsiString& query);
+    // The final result after a COPY: accepted, or thrown as the failure.
+    void CheckCopyEnd(PgResultHandle result, const AnsiString& query);
     void TakeCancelHandle();
-    void FreeCancelHandle();
 
-    PGconn* m_conn = nullptr;
-    PGcancel* m_cancel = nullptr;
+    std::unique_ptr<PGconn, ConnFinish> m_Conn;
+    std::unique_ptr<PGcancel, CancelFree> m_Cancel;
 };
 
 // The connection as callers hold it: by reference, pointer or shared pointer.
 class PgConnArg {
 public:
-    PgConnArg(PgConnection& conn) : m_conn(conn) {}
-    PgConnArg(PgConnection* conn) : m_conn(*conn) {}
-    PgConnArg(const boost::shared_ptr<PgConnection>& conn) : m_conn(*conn) {}
-    PgConnection& operator*() const { return m_conn; }
-    PgConnection* operator->() const { return &m_conn; }
+    PgConnArg(PgConnection& conn) : m_Conn(conn) {}
+    PgConnArg(PgConnection* conn) : m_Conn(*conn) {}
+    PgConnArg(const boost::shared_ptr<PgConnection>& conn) : m_Conn(*conn) {}
+    PgConnection& operator*() const { return m_Conn; }
+    PgConnection* operator->() const { return &m_Conn; }
 
 private:
-    PgConnection& m_conn;
+    PgConnection& m_Conn;
 };
 
 }  // namespace ZeltoPostgres

@@ -19,11 +19,11 @@ bool HasClass(const AnsiString& code, const char* cls) {
 PgResultError::PgResultError(const AnsiString& message, ExecStatusType status, const AnsiString& query,
                              const AnsiString& code)
     : PgException(ResultErrorMessage(message, status, query, code)),
-      m_status(static_cast<uint8_t>(status)),
-      m_code(code) {}
+      m_Status(static_cast<uint8_t>(status)),
+      m_Code(code) {}
 
 AnsiString PgResultError::GetClass() const {
-    return m_code.Length() < 2 ? AnsiString() : m_code.SubString(1, 2);
+    return m_Code.Length() < 2 ? AnsiString() : m_Code.SubString(1, 2);
 }
 
 void ThrowResultError(const AnsiString& message, ExecStatusType status, const AnsiString& query,

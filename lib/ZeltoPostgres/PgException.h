@@ -36,13 +36,13 @@ ZELTOPOSTGRES_PLAIN_ERROR(PgPutCopyError);
 class PgConnectionError : public PgException {
 public:
     PgConnectionError(const AnsiString& message, ConnStatusType status)
-        : PgException(message), m_status(static_cast<uint8_t>(status)) {}
+        : PgException(message), m_Status(static_cast<uint8_t>(status)) {}
     const char* ClassName() const override { return "PgConnectionError"; }
     // CONNECTION_BAD as well when there was no connection at all.
-    ConnStatusType GetStatus() const { return static_cast<ConnStatusType>(m_status); }
+    ConnStatusType GetStatus() const { return static_cast<ConnStatusType>(m_Status); }
 
 private:
-    uint8_t m_status;
+    uint8_t m_Status;
 };
 
 // The message is laid out as: message, LF, "Query: ", query, LF LF,
@@ -52,15 +52,15 @@ public:
     PgResultError(const AnsiString& message, ExecStatusType status, const AnsiString& query,
                   const AnsiString& code);
     const char* ClassName() const override { return "PgResultError"; }
-    ExecStatusType GetStatus() const { return static_cast<ExecStatusType>(m_status); }
+    ExecStatusType GetStatus() const { return static_cast<ExecStatusType>(m_Status); }
     // The SQLSTATE: five characters, or empty when the server gave none.
-    AnsiString GetCode() const { return m_code; }
+    AnsiString GetCode() const { return m_Code; }
     // The SQLSTATE class (its first two characters), or empty.
     AnsiString GetClass() const;
 
 private:
-    uint8_t m_status;
-    AnsiString m_code;
+    uint8_t m_Status;
+    AnsiString m_Code;
 };
 
 class PgCommunicationError : public PgResultError {
@@ -85,12 +85,12 @@ public:
 class PgColumnNotFoundError : public PgException {
 public:
     explicit PgColumnNotFoundError(const AnsiString& columnName)
-        : PgException("Kolom niet gevonden: " + columnName), m_columnName(columnName) {}
+        : PgException("Kolom niet gevonden: " + columnName), m_ColumnName(columnName) {}
     const char* ClassName() const override { return "PgColumnNotFoundError"; }
-    AnsiString GetColumnName() const { return m_columnName; }
+    AnsiString GetColumnName() const { return m_ColumnName; }
 
 private:
-    AnsiString m_columnName;
+    AnsiString m_ColumnName;
 };
 
 // Used by the package itself: turns a failed query result into the right

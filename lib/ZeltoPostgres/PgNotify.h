@@ -10,20 +10,20 @@ namespace ZeltoPostgres {
 class PgNotify {
 public:
     // Takes ownership of the notification.
-    explicit PgNotify(PGnotify* notify) : m_notify(notify) {}
+    explicit PgNotify(PGnotify* notify) : m_Notify(notify) {}
     ~PgNotify() {
-        if (m_notify) PQfreemem(m_notify);
+        if (m_Notify) PQfreemem(m_Notify);
     }
     PgNotify(const PgNotify&) = delete;
     PgNotify& operator=(const PgNotify&) = delete;
 
-    AnsiString GetName() const { return AnsiString(m_notify->relname ? m_notify->relname : ""); }
-    int GetPID() const { return m_notify->be_pid; }
+    AnsiString GetName() const { return AnsiString(m_Notify->relname ? m_Notify->relname : ""); }
+    int GetPID() const { return m_Notify->be_pid; }
     // Empty when the notifier sent no payload.
-    AnsiString GetPayload() const { return AnsiString(m_notify->extra ? m_notify->extra : ""); }
+    AnsiString GetPayload() const { return AnsiString(m_Notify->extra ? m_Notify->extra : ""); }
 
 private:
-    PGnotify* m_notify;
+    PGnotify* m_Notify;
 };
 
 }  // namespace ZeltoPostgres

@@ -156,22 +156,22 @@ const char* PgCastText(unsigned int oid) {
 }
 
 PgParams::PgParams(const PgParams& other)
-    : m_nulls(other.m_nulls), m_values(other.m_values), m_oids(other.m_oids) {}
+    : m_Nulls(other.m_Nulls), m_Values(other.m_Values), m_Oids(other.m_Oids) {}
 
 PgParams& PgParams::operator=(const PgParams& other) {
     if (this == &other) return *this;
-    m_valuePointers.reset();
-    m_nulls = other.m_nulls;
-    m_values = other.m_values;
-    m_oids = other.m_oids;
+    m_ValuePointers.reset();
+    m_Nulls = other.m_Nulls;
+    m_Values = other.m_Values;
+    m_Oids = other.m_Oids;
     return *this;
 }
 
 void PgParams::Append(bool isNull, std::string text, unsigned int oid) {
-    m_valuePointers.reset();
-    m_nulls.push_back(isNull ? 1 : 0);
-    m_values.push_back(std::move(text));
-    m_oids.push_back(oid);
+    m_ValuePointers.reset();
+    m_Nulls.push_back(isNull ? 1 : 0);
+    m_Values.push_back(std::move(text));
+    m_Oids.push_back(oid);
 }
 
 void PgParams::Add(const char* value, unsigned int oid) {
@@ -462,25 +462,25 @@ PgParams& PgParams::operator<<(const ZeltoUtility::Uuid& value) {
 }
 
 void PgParams::Clear() {
-    m_valuePointers.reset();
-    m_nulls.clear();
-    m_values.clear();
-    m_oids.clear();
+    m_ValuePointers.reset();
+    m_Nulls.clear();
+    m_Values.clear();
+    m_Oids.clear();
 }
 
 const char* const* PgParams::GetValues() const {
-    m_valuePointers.reset();
+    m_ValuePointers.reset();
     // One spare entry, so that an empty list still gives an array.
-    m_valuePointers.reset(new const char*[m_values.size() + 1]);
-    for (size_t i = 0; i < m_values.size(); i++)
-        m_valuePointers[i] = m_nulls[i] ? nullptr : m_values[i].c_str();
-    m_valuePointers[m_values.size()] = nullptr;
-    return m_valuePointers.get();
+    m_ValuePointers.reset(new const char*[m_Values.size() + 1]);
+    for (size_t i = 0; i < m_Values.size(); i++)
+        m_ValuePointers[i] = m_Nulls[i] ? nullptr : m_Values[i].c_str();
+    m_ValuePointers[m_Values.size()] = nullptr;
+    return m_ValuePointers.get();
 }
 
 AnsiString PgParams::GetAsString(int index) const {
-    if (m_nulls[index]) return AnsiString("<NULL>");
-    return AnsiString(m_values[index] + " (" + std::to_string(m_oids[index]) + ")");
+    if (m_Nulls[index]) return AnsiString("<NULL>");
+    return AnsiString(m_Values[index] + " (" + std::to_string(m_Oids[index]) + ")");
 }
 
 AnsiString PgParams::ToString() const {
@@ -493,10 +493,10 @@ AnsiString PgParams::ToString() const {
 }
 
 std::string PgParams::GetAsQueryString(PgConnection& conn, int index) const {
-    const unsigned int oid = m_oids[index];
+    const unsigned int oid = m_Oids[index];
     const std::string cast = PgCastText(oid);
-    if (m_nulls[index]) return "NULL" + cast;
-    const std::string& text = m_values[index];
+    if (m_Nulls[index]) return "NULL" + cast;
+    const std::string& text = m_Values[index];
     switch (oid) {
         case 1043:
         case 25:

@@ -193,14 +193,14 @@ public:
     PgParams& operator<<(const ZeltoUtility::Uuid& value);
 
     void Clear();
-    int Count() const { return static_cast<int>(m_values.size()); }
+    int Count() const { return static_cast<int>(m_Values.size()); }
 
     // Valid until the list changes, the next GetValues or ClearValues.
     const char* const* GetValues() const;
-    const unsigned int* GetOids() const { return m_oids.data(); }
+    const unsigned int* GetOids() const { return m_Oids.data(); }
     // Always null: the values are NUL-terminated texts.
     const int* GetLengths() const { return nullptr; }
-    void ClearValues() const { m_valuePointers.reset(); }
+    void ClearValues() const { m_ValuePointers.reset(); }
 
     // "$1: 42 (23)" lines for traces and error messages.
     AnsiString ToString() const;
@@ -211,19 +211,19 @@ public:
         return GetAsQueryString(*conn, index);
     }
 
-    bool IsNull(int index) const { return m_nulls[index] != 0; }
+    bool IsNull(int index) const { return m_Nulls[index] != 0; }
     // The stored UTF-8 text ("" for NULL) and the type OID of one parameter.
-    const std::string& GetText(int index) const { return m_values[index]; }
-    unsigned int GetOid(int index) const { return m_oids[index]; }
+    const std::string& GetText(int index) const { return m_Values[index]; }
+    unsigned int GetOid(int index) const { return m_Oids[index]; }
 
 private:
     void Append(bool isNull, std::string text, unsigned int oid);
     void AddArrayText(const std::string& ansiText, unsigned int oid);
 
-    std::vector<uint8_t> m_nulls;
-    std::vector<std::string> m_values;
-    std::vector<unsigned int> m_oids;
-    mutable std::unique_ptr<const char*[]> m_valuePointers;
+    std::vector<uint8_t> m_Nulls;
+    std::vector<std::string> m_Values;
+    std::vector<unsigned int> m_Oids;
+    mutable std::unique_ptr<const char*[]> m_ValuePointers;
 };
 
 // The cast that GetAsQueryString puts after a literal of this OID, or "".

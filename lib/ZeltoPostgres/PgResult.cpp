@@ -83,22 +83,20 @@ void ForEachArrayElement(const AnsiString& text, Add add) {
 
 }  // namespace
 
-PgResult::PgResult(PGresult* result) : m_result(result) {}
+PgResult::PgResult(PGresult* result) : m_Result(result) {}
 
-PgResult::~PgResult() {
-    if (m_result) PQclear(m_result);
-}
+PgResult::PgResult(PgResultHandle result) noexcept : m_Result(std::move(result)) {}
 
 int PgResult::GetRowCount() const {
-    return PQntuples(m_result);
+    return PQntuples(Handle());
 }
 
 int PgResult::GetFieldCount() const {
-    return PQnfields(m_result);
+    return PQnfields(Handle());
 }
 
 int64_t PgResult::GetTuplesAffected() const {
-    const char* count = PQcmdTuples(m_result);
+    const char* count = PQcmdTuples(Handle());
     if (!count) return 0;
     try {
         return StrToInt64(count);
@@ -108,22 +106,22 @@ int64_t PgResult::GetTuplesAffected() const {
 }
 
 AnsiString PgResult::GetFieldName(int column) const {
-    const char* name = PQfname(m_result, column);
+    const char* name = PQfname(Handle(), column);
     return name ? AnsiString(name) : AnsiString();
 }
 
 int PgResult::GetFieldNumber(const AnsiString& name) const {
-    return PQfnumber(m_result, name.c_str());
+    return PQfnumber(Handle(), name.c_str());
 }
 
 int PgResult::GetFieldNumberChk(const AnsiString& name) const {
-    const int column = PQfnumber(m_result, name.c_str());
+    const int column = PQfnumber(Handle(), name.c_str());
     if (column < 0) throw PgColumnNotFoundError(name);
     return column;
 }
 
 int PgResult::GetFieldNumberChk(const char* name) const {
-    const int column = PQfnumber(m_result, name ? name : "");
+    const int column = PQfnumber(Handle(), name ? name : "");
     if (column < 0) throw PgColumnNotFoundError(AnsiString(name));
     return column;
 }
@@ -139,16 +137,16 @@ void PgResult::GetFieldNumbers(int first, int last, std::map<AnsiString, int>& n
 }
 
 Oid PgResult::GetFieldType(int column) const {
-    return PQftype(m_result, column);
+    return PQftype(Handle(), column);
 }
 
 const char* PgResult::Raw(int row, int column) const {
-    const char* v = PQgetvalue(m_result, row, column);
+    const char* v = PQgetvalue(Handle(), row, column);
     return v ? v : "";
 }
 
 bool PgResult::GetIsNull(int row, int column) const {
-    return PQgetisnull(m_result, row, column) != 0;
+    return PQgetisnull(Handle(), row, column) != 0;
 }
 
 bool PgResult::GetIsNull(int row, const AnsiString& name) const {
@@ -156,9 +154,9 @@ bool PgResult::GetIsNull(int row, const AnsiString& name) const {
 }
 
 AnsiString PgResult::GetValue(int row, int column) const {
-    const char* v = PQgetvalue(m_result, row, column);
+    const char* v = PQgetvalue(Handle(), row, column);
     if (!v) return AnsiString();
-    return Utf8BytesToAnsi(v, static_cast<size_t>(PQgetlength(m_result, row, column)));
+    return Utf8BytesToAnsi(v, static_cast<size_t>(PQgetlength(Handle(), row, column)));
 }
 
 AnsiString PgResult::GetValue(int row, const AnsiString& name) const {
@@ -166,7 +164,7 @@ AnsiString PgResult::GetValue(int row, const AnsiString& name) const {
 }
 
 void PgResult::ThrowPgConvertError(const AnsiString& word, int row, int column) const {
-    const char* name = PQfname(m_result, column);
+    const char* name = PQfname(Handle(), column);
     throw PgConvertError(word + " waarde: [" + Raw(row, column) + "] kolom: [" + (name ? name : "") + "]");
 }
 
@@ -369,9 +367,9 @@ boost::optional<AnsiString> PgResult::GetAsAnsiStringN(int row, const AnsiString
 }
 
 WideString PgResult::GetAsWideString(int row, int column) const {
-    const char* v = PQgetvalue(m_result, row, column);
+    const char* v = PQgetvalue(Handle(), row, column);
     if (!v) return WideString();
-    return Utf8BytesToWide(v, static_cast<size_t>(PQgetlength(m_result, row, column)));
+    return Utf8BytesToWide(v, static_cast<size_t>(PQgetlength(Handle(), row, column)));
 }
 WideString PgResult::GetAsWideString(int row, const char* name) const {
     return GetAsWideString(row, GetFieldNumberChk(name));
@@ -385,9 +383,9 @@ boost::optional<WideString> PgResult::GetAsWideStringN(int row, const char* name
 }
 
 std::string PgResult::GetAsUTF8String(int row, int column) const {
-    const char* v = PQgetvalue(m_result, row, column);
+    const char* v = PQgetvalue(Handle(), row, column);
     if (!v) return std::string();
-    return std::string(v, static_cast<size_t>(PQgetlength(m_result, row, column)));
+    return std::string(v, static_cast<size_t>(PQgetlength(Handle(), row, column)));
 }
 std::string PgResult::GetAsUTF8String(int row, const char* name) const {
     return GetAsUTF8String(row, GetFieldNumberChk(name));
@@ -417,9 +415,9 @@ ZeltoUtility::Uuid PgResult::GetAsUuid(int row, const AnsiString& name) const {
 
 std::vector<unsigned char> PgResult::GetAsBinary(int row, int column) const {
     std::vector<unsigned char> bytes;
-    const char* v = PQgetvalue(m_result, row, column);
+    const char* v = PQgetvalue(Handle(), row, column);
     if (!v || !*v) return bytes;
-    const size_t length = static_cast<size_t>(PQgetlength(m_result, row, column));
+    const size_t length = static_cast<size_t>(PQgetlength(Handle(), row, column));
     // The bare marker is the server's empty bytea: no bytes, not an error.
     if (length == 2 && v[0] == '\\' && v[1] == 'x') return bytes;
     if (length < 4 || v[0] != '\\' || v[1] != 'x')

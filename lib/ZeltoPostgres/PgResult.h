@@ -10,6 +10,7 @@
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,10 +33,21 @@ namespace ZeltoPostgres {
     boost::optional<T> Name##N(int row, int column) const;                  \
     boost::optional<T> Name##N(int row, const AnsiString& name) const;
 
+// Frees a libpq result; a null one is left alone.
+struct PgResultClear {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+
+// The one owner of a libpq result: every result the package receives is held
+// by one of these until a PgResult takes it over or it is freed.
+typedef std::unique_ptr<PGresult, PgResultClear> PgResultHandle;
+
 class PgResult {
 public:
+    // Both take the result over.
     explicit PgResult(PGresult* result);
-    ~PgResult();
+    explicit PgResult(PgResultHandle result) noexcept;
+    ~PgResult() = default;
     PgResult(const PgResult&) = delete;
     PgResult& operator=(const PgResult&) = delete;
 
@@ -123,13 +135,13 @@ public:
     void GetAsArrayOfAnsiString(int row, int column, OutputIterator out) const;
 
     // The libpq result, for the few callers inside the package that need it.
-    PGresult* Handle() const { return m_result; }
+    PGresult* Handle() const { return m_Result.get(); }
 
 private:
     // The cell's bytes as libpq holds them; "" for NULL and outside the result.
     const char* Raw(int row, int column) const;
 
-    PGresult* m_result;
+    PgResultHandle m_Result;
 };
 
 #undef ZELTOPOSTGRES_GETTER_SHAPES

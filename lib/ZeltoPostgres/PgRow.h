@@ -10,56 +10,56 @@ namespace ZeltoPostgres {
 
 #define ZELTOPOSTGRES_ROW_SHAPES(T, Name, DefaultArg)               \
     T Name(int column) const {                                      \
-        return m_result->Name(m_row, column);                       \
+        return m_Result->Name(m_Row, column);                       \
     }                                                               \
     T Name(const AnsiString& name) const {                          \
-        return m_result->Name(m_row, name);                         \
+        return m_Result->Name(m_Row, name);                         \
     }                                                               \
     T Name(int column, DefaultArg defaultValue) const {             \
-        return m_result->Name(m_row, column, defaultValue);         \
+        return m_Result->Name(m_Row, column, defaultValue);         \
     }                                                               \
     T Name(const AnsiString& name, DefaultArg defaultValue) const { \
-        return m_result->Name(m_row, name, defaultValue);           \
+        return m_Result->Name(m_Row, name, defaultValue);           \
     }                                                               \
     boost::optional<T> Name##N(int column) const {                  \
-        return m_result->Name##N(m_row, column);                    \
+        return m_Result->Name##N(m_Row, column);                    \
     }                                                               \
     boost::optional<T> Name##N(const AnsiString& name) const {      \
-        return m_result->Name##N(m_row, name);                      \
+        return m_Result->Name##N(m_Row, name);                      \
     }
 
 #define ZELTOPOSTGRES_ROW_PLAIN(T, Name, NameType) \
     T Name(int column) const {                     \
-        return m_result->Name(m_row, column);      \
+        return m_Result->Name(m_Row, column);      \
     }                                              \
     T Name(NameType name) const {                  \
-        return m_result->Name(m_row, name);        \
+        return m_Result->Name(m_Row, name);        \
     }
 
 class PgRow {
 public:
-    PgRow(int row, const boost::shared_ptr<PgResult> result) : m_row(row), m_result(result) {}
+    PgRow(int row, const boost::shared_ptr<PgResult> result) : m_Row(row), m_Result(result) {}
 
     // Moves to the next row when there is one; false at the last row.
     bool NextRow() {
-        if (m_row + 1 >= m_result->GetRowCount()) return false;
-        ++m_row;
+        if (m_Row + 1 >= m_Result->GetRowCount()) return false;
+        ++m_Row;
         return true;
     }
     // Moves to the previous row; false at row 0.
     bool PrevRow() {
-        if (m_row < 1) return false;
-        --m_row;
+        if (m_Row < 1) return false;
+        --m_Row;
         return true;
     }
 
-    int GetFieldCount() const { return m_result->GetFieldCount(); }
-    AnsiString GetFieldName(int column) const { return m_result->GetFieldName(column); }
-    int GetFieldNumber(const AnsiString& name) const { return m_result->GetFieldNumber(name); }
-    bool GetIsNull(int column) const { return m_result->GetIsNull(m_row, column); }
-    bool GetIsNull(const AnsiString& name) const { return m_result->GetIsNull(m_row, name); }
-    AnsiString GetValue(int column) const { return m_result->GetValue(m_row, column); }
-    AnsiString GetValue(const AnsiString& name) const { return m_result->GetValue(m_row, name); }
+    int GetFieldCount() const { return m_Result->GetFieldCount(); }
+    AnsiString GetFieldName(int column) const { return m_Result->GetFieldName(column); }
+    int GetFieldNumber(const AnsiString& name) const { return m_Result->GetFieldNumber(name); }
+    bool GetIsNull(int column) const { return m_Result->GetIsNull(m_Row, column); }
+    bool GetIsNull(const AnsiString& name) const { return m_Result->GetIsNull(m_Row, name); }
+    AnsiString GetValue(int column) const { return m_Result->GetValue(m_Row, column); }
+    AnsiString GetValue(const AnsiString& name) const { return m_Result->GetValue(m_Row, name); }
 
     ZELTOPOSTGRES_ROW_SHAPES(int, GetAsInt, int)
     ZELTOPOSTGRES_ROW_SHAPES(long, GetAsLong, long)
@@ -85,15 +85,15 @@ public:
     ZELTOPOSTGRES_ROW_PLAIN(boost::optional<std::string>, GetAsUTF8StringN, const char*)
 
     std::string GetAsUTF8String(int column, std::string defaultValue) const {
-        return m_result->GetAsUTF8String(m_row, column, std::move(defaultValue));
+        return m_Result->GetAsUTF8String(m_Row, column, std::move(defaultValue));
     }
     std::string GetAsUTF8String(const char* name, std::string defaultValue) const {
-        return m_result->GetAsUTF8String(m_row, name, std::move(defaultValue));
+        return m_Result->GetAsUTF8String(m_Row, name, std::move(defaultValue));
     }
 
 private:
-    int m_row;
-    boost::shared_ptr<PgResult> m_result;
+    int m_Row;
+    boost::shared_ptr<PgResult> m_Result;
 };
 
 #undef ZELTOPOSTGRES_ROW_SHAPES

@@ -26,100 +26,100 @@ void CheckCommittable(PgConnection* conn, bool& finished) {
 void RollbackQuietly(PgConnection* conn) noexcept {
     try {
         if (!conn->GetInTransactie()) return;
-        if (PGresult* result = conn->QueryUTF8_nt("ROLLBACK;")) PQclear(result);
+        const PgResultHandle ignored(conn->QueryUTF8_nt("ROLLBACK;"));
     } catch (...) {
     }
 }
 
 }  // namespace
 
-PgTransaction::PgTransaction(PgConnection* conn, const AnsiString& mode) : m_conn(conn) {
+PgTransaction::PgTransaction(PgConnection* conn, const AnsiString& mode) : m_Conn(conn) {
     Begin(mode);
 }
 
-PgTransaction::PgTransaction(PgConnection& conn, const AnsiString& mode) : m_conn(&conn) {
+PgTransaction::PgTransaction(PgConnection& conn, const AnsiString& mode) : m_Conn(&conn) {
     Begin(mode);
 }
 
 PgTransaction::PgTransaction(const boost::shared_ptr<PgConnection>& conn, const AnsiString& mode)
-    : m_conn(conn.get()) {
+    : m_Conn(conn.get()) {
     Begin(mode);
 }
 
 void PgTransaction::Begin(const AnsiString& mode) {
-    m_finished = false;
-    if (m_conn->GetInTransactie()) {
-        m_conn->Query("ROLLBACK;");
-        m_conn->Reset();
+    m_Finished = false;
+    if (m_Conn->GetInTransactie()) {
+        m_Conn->Query("ROLLBACK;");
+        m_Conn->Reset();
         throw PgException(kAlreadyOpen);
     }
-    m_conn->Query("BEGIN" + mode + ";");
+    m_Conn->Query("BEGIN" + mode + ";");
 }
 
 PgTransaction::~PgTransaction() {
-    if (!m_finished) RollbackQuietly(m_conn);
+    if (!m_Finished) RollbackQuietly(m_Conn);
 }
 
 void PgTransaction::Commit() {
-    CheckCommittable(m_conn, m_finished);
-    m_conn->Query("COMMIT;");
-    m_finished = true;
+    CheckCommittable(m_Conn, m_Finished);
+    m_Conn->Query("COMMIT;");
+    m_Finished = true;
 }
 
 void PgTransaction::Rollback() {
-    if (m_conn->GetInTransactie()) m_conn->Query("ROLLBACK;");
-    m_finished = true;
+    if (m_Conn->GetInTransactie()) m_Conn->Query("ROLLBACK;");
+    m_Finished = true;
 }
 
 void PgTransaction::Restart() {
-    if (m_conn->GetInTransactie()) {
-        m_conn->Query("ROLLBACK;");
-        m_finished = true;
+    if (m_Conn->GetInTransactie()) {
+        m_Conn->Query("ROLLBACK;");
+        m_Finished = true;
     }
-    m_conn->Query("BEGIN;");
-    m_finished = false;
+    m_Conn->Query("BEGIN;");
+    m_Finished = false;
 }
 
-PgTxOptional::PgTxOptional(PgConnection* conn, const AnsiString& mode) : m_conn(conn) {
+PgTxOptional::PgTxOptional(PgConnection* conn, const AnsiString& mode) : m_Conn(conn) {
     Begin(mode);
 }
 
-PgTxOptional::PgTxOptional(PgConnection& conn, const AnsiString& mode) : m_conn(&conn) {
+PgTxOptional::PgTxOptional(PgConnection& conn, const AnsiString& mode) : m_Conn(&conn) {
     Begin(mode);
 }
 
 PgTxOptional::PgTxOptional(const boost::shared_ptr<PgConnection>& conn, const AnsiString& mode)
-    : m_conn(conn.get()) {
+    : m_Conn(conn.get()) {
     Begin(mode);
 }
 
 void PgTxOptional::Begin(const AnsiString& mode) {
-    m_finished = false;
-    m_joined = false;
-    if (m_conn->GetInTransactie()) {
-        m_joined = true;
+    m_Finished = false;
+    m_Joined = false;
+    if (m_Conn->GetInTransactie()) {
+        m_Joined = true;
         return;
     }
-    m_conn->Query("BEGIN" + mode + ";");
+    m_Conn->Query("BEGIN" + mode + ";");
 }
 
 PgTxOptional::~PgTxOptional() {
-    if (!m_finished) RollbackQuietly(m_conn);
+    if (!m_Finished) RollbackQuietly(m_Conn);
 }
 
 void PgTxOptional::Commit() {
-    if (m_joined) {
-        m_finished = true;
+    if (m_Joined) {
+        m_Finished = true;
         return;
     }
-    CheckCommittable(m_conn, m_finished);
-    m_conn->Query("COMMIT;");
-    m_finished = true;
+    CheckCommittable(m_Conn, m_Finished);
+    m_Conn->Query("COMMIT;");
+    m_Finished = true;
 }
 
 void PgTxOptional::Rollback() {
-    if (m_conn->GetInTransactie()) m_conn->Query("ROLLBACK;");
-    m_finished = true;
+    if (m_Conn->GetInTransactie()) m_Conn->Query("ROLLBACK;");
+    m_Finished = true;
 }
 
 }  // namespace ZeltoPostgres

@@ -32,8 +32,8 @@ public:
 private:
     void Begin(const AnsiString& mode);
 
-    PgConnection* m_conn;
-    bool m_finished = false;
+    PgConnection* m_Conn;
+    bool m_Finished = false;
 };
 
 // Joins the block that is open on the connection, or begins one.
@@ -54,9 +54,9 @@ public:
 private:
     void Begin(const AnsiString& mode);
 
-    PgConnection* m_conn;
-    bool m_finished = false;
-    bool m_joined = false;
+    PgConnection* m_Conn;
+    bool m_Finished = false;
+    bool m_Joined = false;
 };
 
 }  // namespace ZeltoPostgres

@@ -27,10 +27,10 @@ void AddIfSet(std::vector<SqlExpressionPtr>& list, const SqlExpressionPtr& e) {
 
 }  // namespace
 
-SqlColumn::SqlColumn(const AnsiString& name) : name_(name) {}
-SqlColumn::SqlColumn(const AnsiString& name, const AnsiString& alias) : name_(name), alias_(alias) {}
+SqlColumn::SqlColumn(const AnsiString& name) : m_Name(name) {}
+SqlColumn::SqlColumn(const AnsiString& name, const AnsiString& alias) : m_Name(name), m_Alias(alias) {}
 SqlColumn::SqlColumn(const AnsiString& table, const AnsiString& name, const AnsiString& alias)
-    : table_(table), name_(name), alias_(alias) {}
+    : m_Table(table), m_Name(name), m_Alias(alias) {}
 SqlColumnPtr SqlColumn::Create(const AnsiString& name) {
     return SqlColumnPtr(new SqlColumn(name));
 }
@@ -43,15 +43,15 @@ SqlColumnPtr SqlColumn::Create(const AnsiString& table, const AnsiString& name, 
 
 std::string SqlColumn::toQuery() const {
     std::string out;
-    if (!table_.IsEmpty()) out += table_.str() + ".";
-    out += name_.str();
-    if (!alias_.IsEmpty()) out += " AS " + alias_.str();
+    if (!m_Table.IsEmpty()) out += m_Table.str() + ".";
+    out += m_Name.str();
+    if (!m_Alias.IsEmpty()) out += " AS " + m_Alias.str();
     return out;
 }
 
-SqlConst::SqlConst(const char* text) : text_(text ? text : "") {}
-SqlConst::SqlConst(const std::string& text) : text_(text) {}
-SqlConst::SqlConst(const AnsiString& text) : text_(text.str()) {}
+SqlConst::SqlConst(const char* text) : m_Text(text ? text : "") {}
+SqlConst::SqlConst(const std::string& text) : m_Text(text) {}
+SqlConst::SqlConst(const AnsiString& text) : m_Text(text.str()) {}
 SqlConstPtr SqlConst::Create(const char* text) {
     return SqlConstPtr(new SqlConst(text));
 }
@@ -62,77 +62,77 @@ SqlConstPtr SqlConst::Create(const AnsiString& text) {
     return SqlConstPtr(new SqlConst(text));
 }
 std::string SqlConst::toQuery() const {
-    return text_;
+    return m_Text;
 }
 
-SqlParam::SqlParam(int number) : number_(number) {}
+SqlParam::SqlParam(int number) : m_Number(number) {}
 SqlParamPtr SqlParam::Create(int number) {
     return SqlParamPtr(new SqlParam(number));
 }
 std::string SqlParam::toQuery() const {
-    return "$" + std::to_string(number_) + " ";
+    return "$" + std::to_string(m_Number) + " ";
 }
 
 SqlOrExpression::SqlOrExpression(const SqlExpressionPtr& a, const SqlExpressionPtr& b) {
-    AddIfSet(list_, a);
-    AddIfSet(list_, b);
+    AddIfSet(m_List, a);
+    AddIfSet(m_List, b);
 }
 
 std::string SqlOrExpression::toQuery() const {
-    return list_.empty() ? std::string() : "(" + JoinList(list_, "OR") + ")";
+    return m_List.empty() ? std::string() : "(" + JoinList(m_List, "OR") + ")";
 }
 
 SqlAndExpression::SqlAndExpression(const SqlExpressionPtr& a, const SqlExpressionPtr& b) {
-    AddIfSet(list_, a);
-    AddIfSet(list_, b);
+    AddIfSet(m_List, a);
+    AddIfSet(m_List, b);
 }
 
 std::string SqlAndExpression::toQuery() const {
-    return list_.empty() ? std::string() : "(" + JoinList(list_, "AND") + ")";
+    return m_List.empty() ? std::string() : "(" + JoinList(m_List, "AND") + ")";
 }
 
 SqlLikeExpression::SqlLikeExpression(const SqlExpressionPtr& lhs, const SqlExpressionPtr& rhs,
                                      e_Case caseMode, e_Not negation)
-    : lhs_(lhs), rhs_(rhs), case_(caseMode), not_(negation) {}
+    : m_Lhs(lhs), m_Rhs(rhs), m_Case(caseMode), m_Not(negation) {}
 
 std::string SqlLikeExpression::toQuery() const {
-    std::string out = "(" + Render(lhs_);
-    if (not_ == NotLike) out += " NOT";
-    out += case_ == CaseSensitive ? " LIKE " : " ILIKE ";
-    return out + Render(rhs_) + ")";
+    std::string out = "(" + Render(m_Lhs);
+    if (m_Not == NotLike) out += " NOT";
+    out += m_Case == CaseSensitive ? " LIKE " : " ILIKE ";
+    return out + Render(m_Rhs) + ")";
 }
 
-SqlCoalesceFunc::SqlCoalesceFunc(const std::vector<SqlExpressionPtr>& list) : list_(list) {}
-SqlCoalesceFunc::SqlCoalesceFunc(const SqlExpressionPtr& a, const SqlExpressionPtr& b) : list_{a, b} {}
+SqlCoalesceFunc::SqlCoalesceFunc(const std::vector<SqlExpressionPtr>& list) : m_List(list) {}
+SqlCoalesceFunc::SqlCoalesceFunc(const SqlExpressionPtr& a, const SqlExpressionPtr& b) : m_List{a, b} {}
 SqlCoalesceFuncPtr SqlCoalesceFunc::Create(const std::vector<SqlExpressionPtr>& list) {
     return SqlCoalesceFuncPtr(new SqlCoalesceFunc(list));
 }
 
 std::string SqlCoalesceFunc::toQuery() const {
-    return list_.empty() ? std::string() : "COALESCE(" + JoinList(list_, ",") + ")";
+    return m_List.empty() ? std::string() : "COALESCE(" + JoinList(m_List, ",") + ")";
 }
 
 SqlInExpr::SqlInExpr(const SqlExpressionPtr& tested, e_InMode mode, const std::vector<SqlExpressionPtr>& list)
-    : tested_(tested), mode_(mode), list_(list) {}
+    : m_Tested(tested), m_Mode(mode), m_List(list) {}
 
 std::string SqlInExpr::toQuery() const {
-    return "(" + Render(tested_) + (mode_ == In ? " IN" : " NOT IN") + " (" + JoinList(list_, ",") + "))";
+    return "(" + Render(m_Tested) + (m_Mode == In ? " IN" : " NOT IN") + " (" + JoinList(m_List, ",") + "))";
 }
 
 SqlOperatorBase::SqlOperatorBase(const SqlExpressionPtr& lhs, const SqlExpressionPtr& rhs)
-    : lhs_(lhs), rhs_(rhs) {}
+    : m_Lhs(lhs), m_Rhs(rhs) {}
 
 std::string SqlOperatorBase::toQuery() const {
-    return "(" + Render(lhs_) + " " + getOperator() + " " + Render(rhs_) + ")";
+    return "(" + Render(m_Lhs) + " " + getOperator() + " " + Render(m_Rhs) + ")";
 }
 
-SqlNullTest::SqlNullTest(const SqlExpressionPtr& tested, e_NullCond cond) : tested_(tested), cond_(cond) {}
+SqlNullTest::SqlNullTest(const SqlExpressionPtr& tested, e_NullCond cond) : m_Tested(tested), m_Cond(cond) {}
 SqlNullTestPtr SqlNullTest::Create(const SqlExpressionPtr& tested, e_NullCond cond) {
     return SqlNullTestPtr(new SqlNullTest(tested, cond));
 }
 
 std::string SqlNullTest::toQuery() const {
-    return "(" + Render(tested_) + (cond_ == IsNull ? " IS NULL)" : " IS NOT NULL)");
+    return "(" + Render(m_Tested) + (m_Cond == IsNull ? " IS NULL)" : " IS NOT NULL)");
 }
 
 }  // namespace ZeltoPostgres

@@ -41,7 +41,7 @@ public:
     std::string toQuery() const override;
 
 private:
-    AnsiString table_, name_, alias_;
+    AnsiString m_Table, m_Name, m_Alias;
 };
 
 // Verbatim SQL text: never a value that came from outside the program.
@@ -56,7 +56,7 @@ public:
     std::string toQuery() const override;
 
 private:
-    std::string text_;
+    std::string m_Text;
 };
 
 class SqlParam : public SqlExpression {
@@ -66,27 +66,27 @@ public:
     std::string toQuery() const override;
 
 private:
-    int number_;
+    int m_Number;
 };
 
 class SqlOrExpression : public SqlExpression {
 public:
     SqlOrExpression(const SqlExpressionPtr& a, const SqlExpressionPtr& b);
-    void AddExpr(const SqlExpressionPtr& e) { list_.push_back(e); }
+    void AddExpr(const SqlExpressionPtr& e) { m_List.push_back(e); }
     std::string toQuery() const override;
 
 private:
-    std::vector<SqlExpressionPtr> list_;
+    std::vector<SqlExpressionPtr> m_List;
 };
 
 class SqlAndExpression : public SqlExpression {
 public:
     SqlAndExpression(const SqlExpressionPtr& a, const SqlExpressionPtr& b);
-    void AddExpr(const SqlExpressionPtr& e) { list_.push_back(e); }
+    void AddExpr(const SqlExpressionPtr& e) { m_List.push_back(e); }
     std::string toQuery() const override;
 
 private:
-    std::vector<SqlExpressionPtr> list_;
+    std::vector<SqlExpressionPtr> m_List;
 };
 
 class SqlLikeExpression : public SqlExpression {
@@ -101,9 +101,9 @@ public:
     std::string toQuery() const override;
 
 private:
-    SqlExpressionPtr lhs_, rhs_;
-    e_Case case_;
-    e_Not not_;
+    SqlExpressionPtr m_Lhs, m_Rhs;
+    e_Case m_Case;
+    e_Not m_Not;
 };
 
 class SqlCoalesceFunc : public SqlExpression {
@@ -111,11 +111,11 @@ public:
     explicit SqlCoalesceFunc(const std::vector<SqlExpressionPtr>& list);
     SqlCoalesceFunc(const SqlExpressionPtr& a, const SqlExpressionPtr& b);
     static SqlCoalesceFuncPtr Create(const std::vector<SqlExpressionPtr>& list);
-    void AddExpr(const SqlExpressionPtr& e) { list_.push_back(e); }
+    void AddExpr(const SqlExpressionPtr& e) { m_List.push_back(e); }
     std::string toQuery() const override;
 
 private:
-    std::vector<SqlExpressionPtr> list_;
+    std::vector<SqlExpressionPtr> m_List;
 };
 
 class SqlInExpr : public SqlExpression {
@@ -124,13 +124,13 @@ public:
     SqlInExpr(const SqlExpressionPtr& tested, e_InMode mode, const std::vector<SqlExpressionPtr>& list);
     SqlInExpr(const SqlExpressionPtr& tested, int mode, const std::vector<SqlExpressionPtr>& list)
         : SqlInExpr(tested, e_InMode(mode), list) {}
-    void AddExpr(const SqlExpressionPtr& e) { list_.push_back(e); }
+    void AddExpr(const SqlExpressionPtr& e) { m_List.push_back(e); }
     std::string toQuery() const override;
 
 private:
-    SqlExpressionPtr tested_;
-    e_InMode mode_;
-    std::vector<SqlExpressionPtr> list_;
+    SqlExpressionPtr m_Tested;
+    e_InMode m_Mode;
+    std::vector<SqlExpressionPtr> m_List;
 };
 
 class SqlOperatorBase : public SqlExpression {
@@ -140,7 +140,7 @@ public:
     virtual std::string getOperator() const = 0;
 
 private:
-    SqlExpressionPtr lhs_, rhs_;
+    SqlExpressionPtr m_Lhs, m_Rhs;
 };
 
 #define ZP_SQL_COMPARISON(Name, Op)                                                         \
@@ -175,8 +175,8 @@ public:
     std::string toQuery() const override;
 
 private:
-    SqlExpressionPtr tested_;
-    e_NullCond cond_;
+    SqlExpressionPtr m_Tested;
+    e_NullCond m_Cond;
 };
 
 }  // namespace ZeltoPostgres

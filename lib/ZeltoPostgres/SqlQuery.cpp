@@ -16,24 +16,24 @@ std::string Join(const std::vector<AnsiString>& items, const char* separator) {
 
 }  // namespace
 
-SqlTable::SqlTable(const AnsiString& name, const AnsiString& alias) : name_(name), alias_(alias) {}
+SqlTable::SqlTable(const AnsiString& name, const AnsiString& alias) : m_Name(name), m_Alias(alias) {}
 
 SqlTablePtr SqlTable::Create(const AnsiString& name, const AnsiString& alias) {
     return SqlTablePtr(new SqlTable(name, alias));
 }
 
 std::string SqlTable::toQuery() const {
-    return alias_.IsEmpty() ? name_.str() : name_.str() + " " + alias_.str();
+    return m_Alias.IsEmpty() ? m_Name.str() : m_Name.str() + " " + m_Alias.str();
 }
 
-SqlJoin::SqlJoin(Type type) : type_(type) {}
+SqlJoin::SqlJoin(Type type) : m_Type(type) {}
 
 SqlJoin::SqlJoin(Type type, const SqlFromItemPtr& lhs, const SqlFromItemPtr& rhs, const AnsiString& cond)
-    : lhs_(lhs), type_(type), rhs_(rhs), cond_(cond) {}
+    : m_Lhs(lhs), m_Type(type), m_Rhs(rhs), m_Cond(cond) {}
 
 std::string SqlJoin::toQuery() const {
     const char* word = " JOIN ";
-    switch (type_) {
+    switch (m_Type) {
         case LeftJoin:
             word = " LEFT JOIN ";
             break;
@@ -46,87 +46,88 @@ std::string SqlJoin::toQuery() const {
         default:
             break;
     }
-    return (lhs_ ? lhs_->toQuery() : std::string()) + word + (rhs_ ? rhs_->toQuery() : std::string()) +
-           " ON (" + cond_.str() + ") ";
+    return (m_Lhs ? m_Lhs->toQuery() : std::string()) + word + (m_Rhs ? m_Rhs->toQuery() : std::string()) +
+           " ON (" + m_Cond.str() + ") ";
 }
 
 std::string SqlUpdateList::toQuery() const {
     std::string out = "SET ";
-    for (size_t i = 0; i < items_.size(); ++i) {
+    for (size_t i = 0; i < m_Items.size(); ++i) {
         if (i) out += ",";
-        out += items_[i].column.str() + "=$" + std::to_string(items_[i].number);
+        out += m_Items[i].column.str() + "=$" + std::to_string(m_Items[i].number);
     }
     return out;
 }
 
 void SqlSelectQuery::AddField(const AnsiString& name, const AnsiString& alias) {
-    fields_.push_back(alias.IsEmpty() ? name : name + " " + alias);
+    m_Fields.push_back(alias.IsEmpty() ? name : name + " " + alias);
 }
 
 void SqlSelectQuery::AddFields(const std::vector<AnsiString>& names) {
-    fields_.insert(fields_.end(), names.begin(), names.end());
+    m_Fields.insert(m_Fields.end(), names.begin(), names.end());
 }
 
 void SqlSelectQuery::SetFrom(const AnsiString& table, const AnsiString& alias) {
-    from_ = SqlTable::Create(table, alias);
+    m_From = SqlTable::Create(table, alias);
 }
 
 void SqlSelectQuery::CheckWhereFree() const {
-    if (whereExpr_) throw Exception("Er is al een where SqlExpression gezet");
-    if (!whereText_.IsEmpty()) throw Exception("Er is al een where tekst gezet");
+    if (m_WhereExpr) throw Exception("Er is al een where SqlExpression gezet");
+    if (!m_WhereText.IsEmpty()) throw Exception("Er is al een where tekst gezet");
 }
 
 void SqlSelectQuery::SetWhere(const AnsiString& where) {
     CheckWhereFree();
-    whereText_ = where;
+    m_WhereText = where;
 }
 
 void SqlSelectQuery::SetWhere(const SqlExpressionPtr& where) {
     CheckWhereFree();
-    whereExpr_ = where;
+    m_WhereExpr = where;
 }
 
 std::string SqlSelectQuery::Query() const {
     std::string q = "SELECT ";
-    if (distinct_) q += "DISTINCT ";
-    q += fields_.empty() ? std::string("*") : Join(fields_, ",");
-    if (from_) q += "\nFROM " + from_->toQuery();
-    if (whereExpr_) {
-        q += "\nWHERE " + whereExpr_->toQuery();
-    } else if (!whereText_.IsEmpty()) {
-        q += "\nWHERE " + whereText_.str();
+    if (m_Distinct) q += "DISTINCT ";
+    q += m_Fields.empty() ? std::string("*") : Join(m_Fields, ",");
+    if (m_From) q += "\nFROM " + m_From->toQuery();
+    if (m_WhereExpr) {
+        q += "\nWHERE " + m_WhereExpr->toQuery();
+    } else if (!m_WhereText.IsEmpty()) {
+        q += "\nWHERE " + m_WhereText.str();
     }
-    if (!orderBy_.empty()) q += "\nORDER BY " + Join(orderBy_, ",");
-    if (offset_ >= 0) q += "\nOFFSET " + std::to_string(offset_);
-    if (limit_ >= 0) q += "\nLIMIT " + std::to_string(limit_);
+    if (!m_OrderBy.empty()) q += "\nORDER BY " + Join(m_OrderBy, ",");
+    if (m_Offset >= 0) q += "\nOFFSET " + std::to_string(m_Offset);
+    if (m_Limit >= 0) q += "\nLIMIT " + std::to_string(m_Limit);
     return q + ";";
 }
 
 void SqlUpdateQuery::SetWhere(const AnsiString& where) {
-    whereSet_ = true;
-    whereText_ = where;
+    m_WhereSet = true;
+    m_WhereText = where;
 }
 
 void SqlUpdateQuery::Validate() const {
-    if (!whereSet_ || whereText_.Trim().IsEmpty()) throw Exception("Where conditie voor update niet gezet.");
-    if (!updateList_) throw Exception("Update lijst voor update niet gezet.");
+    if (!m_WhereSet || m_WhereText.Trim().IsEmpty())
+        throw Exception("Where conditie voor update niet gezet.");
+    if (!m_UpdateList) throw Exception("Update lijst voor update niet gezet.");
 }
 
 std::string SqlUpdateQuery::Query() const {
     Validate();
-    return "UPDATE " + (table_ ? table_->toQuery() : std::string()) + "\n" + updateList_->toQuery() +
-           "\nWHERE " + whereText_.str() + ";";
+    return "UPDATE " + (m_Table ? m_Table->toQuery() : std::string()) + "\n" + m_UpdateList->toQuery() +
+           "\nWHERE " + m_WhereText.str() + ";";
 }
 
 void SqlInsertQuery::AddColumns(const std::vector<AnsiString>& columns) {
-    columns_.insert(columns_.end(), columns.begin(), columns.end());
+    m_Columns.insert(m_Columns.end(), columns.begin(), columns.end());
 }
 
 std::string SqlInsertQuery::Query() const {
-    if (columns_.empty()) throw Exception("Er zijn nog geen kolommen opgegeven.");
-    std::string q = "INSERT INTO " + (table_ ? table_->toQuery() : std::string()) + " (" +
-                    Join(columns_, ",") + ") VALUES ($1";
-    for (size_t i = 2; i <= columns_.size(); ++i) q += ",$" + std::to_string(i);
+    if (m_Columns.empty()) throw Exception("Er zijn nog geen kolommen opgegeven.");
+    std::string q = "INSERT INTO " + (m_Table ? m_Table->toQuery() : std::string()) + " (" +
+                    Join(m_Columns, ",") + ") VALUES ($1";
+    for (size_t i = 2; i <= m_Columns.size(); ++i) q += ",$" + std::to_string(i);
     return q + ");";
 }
 

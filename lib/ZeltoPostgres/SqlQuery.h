@@ -31,7 +31,7 @@ public:
     std::string toQuery() const override;
 
 private:
-    AnsiString name_, alias_;
+    AnsiString m_Name, m_Alias;
 };
 
 class SqlJoin : public SqlFromItem {
@@ -43,16 +43,16 @@ public:
     SqlJoin(Type type, const SqlFromItemPtr& lhs, const SqlFromItemPtr& rhs, const AnsiString& cond);
     SqlJoin(int type, const SqlFromItemPtr& lhs, const SqlFromItemPtr& rhs, const AnsiString& cond)
         : SqlJoin(Type(type), lhs, rhs, cond) {}
-    void setLhs(const SqlFromItemPtr& lhs) { lhs_ = lhs; }
-    void setRhs(const SqlFromItemPtr& rhs) { rhs_ = rhs; }
-    void setCond(const AnsiString& cond) { cond_ = cond; }
+    void setLhs(const SqlFromItemPtr& lhs) { m_Lhs = lhs; }
+    void setRhs(const SqlFromItemPtr& rhs) { m_Rhs = rhs; }
+    void setCond(const AnsiString& cond) { m_Cond = cond; }
     std::string toQuery() const override;
 
 private:
-    SqlFromItemPtr lhs_;
-    Type type_;
-    SqlFromItemPtr rhs_;
-    AnsiString cond_;
+    SqlFromItemPtr m_Lhs;
+    Type m_Type;
+    SqlFromItemPtr m_Rhs;
+    AnsiString m_Cond;
 };
 
 class SqlUpdateList {
@@ -62,47 +62,47 @@ public:
         int number;
     };
     virtual ~SqlUpdateList() = default;
-    void AddParam(const AnsiString& column, int number) { items_.push_back({column, number}); }
+    void AddParam(const AnsiString& column, int number) { m_Items.push_back({column, number}); }
     virtual std::string toQuery() const;
 
 private:
-    std::vector<t_Item> items_;
+    std::vector<t_Item> m_Items;
 };
 using SqlUpdateListPtr = boost::shared_ptr<SqlUpdateList>;
 
 class SqlSelectQuery {
 public:
-    void SetDistinct(bool distinct) { distinct_ = distinct; }
+    void SetDistinct(bool distinct) { m_Distinct = distinct; }
     void AddField(const AnsiString& name, const AnsiString& alias);
     void AddFields(const std::vector<AnsiString>& names);
     void SetFrom(const AnsiString& table, const AnsiString& alias);
-    void SetFrom(const SqlFromExpressionPtr& from) { from_ = from; }
+    void SetFrom(const SqlFromExpressionPtr& from) { m_From = from; }
     void SetWhere(const AnsiString& where);
     void SetWhere(const SqlExpressionPtr& where);
-    void AddOrderBy(const AnsiString& item) { orderBy_.push_back(item); }
-    void SetLimit(int limit) { limit_ = limit; }
-    void SetOffset(int offset) { offset_ = offset; }
+    void AddOrderBy(const AnsiString& item) { m_OrderBy.push_back(item); }
+    void SetLimit(int limit) { m_Limit = limit; }
+    void SetOffset(int offset) { m_Offset = offset; }
     std::string Query() const;
 
 private:
     void CheckWhereFree() const;
 
-    bool distinct_ = false;
-    std::vector<AnsiString> fields_;
-    SqlFromExpressionPtr from_;
-    AnsiString whereText_;
-    SqlExpressionPtr whereExpr_;
-    std::vector<AnsiString> orderBy_;
-    int limit_ = -1;
-    int offset_ = -1;
+    bool m_Distinct = false;
+    std::vector<AnsiString> m_Fields;
+    SqlFromExpressionPtr m_From;
+    AnsiString m_WhereText;
+    SqlExpressionPtr m_WhereExpr;
+    std::vector<AnsiString> m_OrderBy;
+    int m_Limit = -1;
+    int m_Offset = -1;
 };
 
 class SqlUpdateQuery {
 public:
-    void SetTable(const SqlTablePtr& table) { table_ = table; }
-    void SetUpdateList(const SqlUpdateListPtr& list) { updateList_ = list; }
+    void SetTable(const SqlTablePtr& table) { m_Table = table; }
+    void SetUpdateList(const SqlUpdateListPtr& list) { m_UpdateList = list; }
     // Kept for callers; an UPDATE renders no FROM.
-    void SetFrom(const SqlFromExpressionPtr& from) { from_ = from; }
+    void SetFrom(const SqlFromExpressionPtr& from) { m_From = from; }
     void SetWhere(const AnsiString& where);
     // Throws unless the statement may be rendered. An empty WHERE is refused:
     // it would update every row of the table.
@@ -110,23 +110,23 @@ public:
     std::string Query() const;
 
 private:
-    SqlTablePtr table_;
-    SqlUpdateListPtr updateList_;
-    SqlFromExpressionPtr from_;
-    bool whereSet_ = false;
-    AnsiString whereText_;
+    SqlTablePtr m_Table;
+    SqlUpdateListPtr m_UpdateList;
+    SqlFromExpressionPtr m_From;
+    bool m_WhereSet = false;
+    AnsiString m_WhereText;
 };
 
 class SqlInsertQuery {
 public:
-    void SetTable(const SqlTablePtr& table) { table_ = table; }
-    void AddColumn(const AnsiString& column) { columns_.push_back(column); }
+    void SetTable(const SqlTablePtr& table) { m_Table = table; }
+    void AddColumn(const AnsiString& column) { m_Columns.push_back(column); }
     void AddColumns(const std::vector<AnsiString>& columns);
     std::string Query() const;
 
 private:
-    SqlTablePtr table_;
-    std::vector<AnsiString> columns_;
+    SqlTablePtr m_Table;
+    std::vector<AnsiString> m_Columns;
 };
 
 }  // namespace ZeltoPostgres

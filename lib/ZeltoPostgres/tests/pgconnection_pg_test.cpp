@@ -9,6 +9,7 @@
 #include "ZeltoPostgres/PgConnection.h"
 #include "ZeltoPostgres/PgTrace.h"
 #include "testsupport/Catch.h"
+#include "testsupport/PgStatementLog.h"
 #include "testsupport/PgTestDb.h"
 
 using zttest::Catch;
@@ -26,33 +27,6 @@ protected:
     zttest::PgTestDb db_;
     PgConnection conn_;
 };
-
-// Collects the trace lines while it lives.
-class TraceCapture {
-public:
-    TraceCapture() {
-        std::lock_guard<std::mutex> g(lock_);
-        lines_.clear();
-        previous_ = g_LogFuncPtr;
-        g_LogFuncPtr = &Write;
-    }
-    ~TraceCapture() { g_LogFuncPtr = previous_; }
-    std::vector<std::string> Lines() const {
-        std::lock_guard<std::mutex> g(lock_);
-        return lines_;
-    }
-
-private:
-    static void Write(const AnsiString& line) {
-        std::lock_guard<std::mutex> g(lock_);
-        lines_.push_back(line.str());
-    }
-    static std::mutex lock_;
-    static std::vector<std::string> lines_;
-    t_LogFunc previous_;
-};
-std::mutex TraceCapture::lock_;
-std::vector<std::string> TraceCapture::lines_;
 
 }  // namespace
 
@@ -268,7 +242,7 @@ TEST_F(PgConnectionTest, CopyInStatusIsAccepted) {
 TEST_F(PgConnectionTest, TraceLinesAndStatistics) {
     PgConnection::GetNumberOfQueries();
     PgConnection::GetTotalQueryDuration();
-    TraceCapture trace;
+    zttest::StatementLog trace;
     conn_.Query("SELECT pg_sleep(0.02)");
     conn_.QueryUTF8("SELECT '\xE2\x82\xAC'");
     conn_.Close();
