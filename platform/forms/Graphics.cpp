@@ -135,7 +135,7 @@ TColor ColorToRGB(TColor color) {
 
 // ---- the recording device ----
 
-int TRecordingDevice::DeviceCaps(int index) const {
+int DeviceCapsValue(const TDeviceCaps& caps_, int index) {
     switch (index) {
         case TECHNOLOGY:
             return caps_.technology;
@@ -199,6 +199,11 @@ TCanvas::TCanvas() : device_(&recorder_) {}
 void TCanvas::SetDevice(TCanvasDevice* device) {
     device_ = device ? device : &recorder_;
     font_.SetPixelsPerInch(device_->DeviceCaps(LOGPIXELSY));
+    map_mode_ = MM_TEXT;
+    win_org_ = vp_org_ = TPoint{};
+    win_ext_ = vp_ext_ = TPoint{1, 1};
+    text_align_ = TA_LEFT | TA_TOP;
+    bk_mode_ = OPAQUE;
     clipped_ = false;
 }
 

@@ -235,6 +235,16 @@ struct TCanvasOp {
     TRect clip;
 };
 
+// What a device answers to GetDeviceCaps.
+struct TDeviceCaps {
+    int dpiX = 96, dpiY = 96;
+    int width = 1024, height = 768;       // HORZRES, VERTRES: the printable area in device units
+    int offsetX = 0, offsetY = 0;         // PHYSICALOFFSETX/Y: the printable area within the paper
+    int paperWidth = 0, paperHeight = 0;  // PHYSICALWIDTH/HEIGHT; 0: the printable area is the paper
+    int technology = DT_RASDISPLAY;
+};
+int DeviceCapsValue(const TDeviceCaps& caps, int index);
+
 // A text measured on one line, in logical units.
 struct TTextExtent {
     double width = 0, height = 0, ascent = 0;
@@ -256,23 +266,16 @@ public:
 // what is drawn, so a paint handler can be run and checked without a display.
 class TRecordingDevice : public TCanvasDevice {
 public:
-    struct Caps {
-        int dpiX = 96, dpiY = 96;
-        int width = 1024, height = 768;       // printable area, device units
-        int offsetX = 0, offsetY = 0;         // printable area within the paper
-        int paperWidth = 0, paperHeight = 0;  // 0: the printable area is the paper
-        int technology = DT_RASDISPLAY;
-    };
     TRecordingDevice() = default;
-    explicit TRecordingDevice(const Caps& caps) : caps_(caps) {}
-    int DeviceCaps(int index) const override;
+    explicit TRecordingDevice(const TDeviceCaps& caps) : caps_(caps) {}
+    int DeviceCaps(int index) const override { return DeviceCapsValue(caps_, index); }
     TTextExtent MeasureText(const TFont& font, double scale, const AnsiString& text) override;
     void Paint(const TCanvasOp& op) override { ops_.push_back(op); }
     const std::vector<TCanvasOp>& Ops() const { return ops_; }
     void ClearOps() { ops_.clear(); }
 
 private:
-    Caps caps_;
+    TDeviceCaps caps_;
     std::vector<TCanvasOp> ops_;
 };
 
@@ -287,7 +290,9 @@ public:
     TCanvas& operator=(const TCanvas&) = delete;
 
     // Draws on device from now on (not owned; it must outlive its use here); null returns to
-    // the canvas's own recording device. The font takes the device's vertical resolution.
+    // the canvas's own recording device. The device context starts anew (MM_TEXT, no origins,
+    // no clip, left-top text alignment, opaque background); the font takes the device's
+    // vertical resolution.
     void SetDevice(TCanvasDevice* device);
     TCanvasDevice* Device() const { return device_; }
     HDC Handle() { return this; }

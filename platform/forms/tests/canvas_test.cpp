@@ -5,8 +5,8 @@
 namespace {
 
 // An A4 page on a 300 dpi printer: 2480 x 3508 dots, printable from (50, 50) on.
-TRecordingDevice::Caps PrinterCaps() {
-    TRecordingDevice::Caps caps;
+TDeviceCaps PrinterCaps() {
+    TDeviceCaps caps;
     caps.dpiX = caps.dpiY = 300;
     caps.width = 2380;
     caps.height = 3408;
