@@ -77,7 +77,11 @@ TEST_F(InkoopPgTest, PurchaseOrderByBranchYearAndNumber) {
     zttest::StatementLog log;
     FBestellingPtr opNummer = lezer.Find(2, 2025, 17);
     // It always asks the database, but answers with the object it holds.
-    EXPECT_EQ(log.Statements().size(), 1u);
+    ASSERT_EQ(log.Statements().size(), 1u);
+    EXPECT_EQ(log.Statements()[0],
+              "SELECT id,filiaal_id,jaar,nummer,datum,relatie_nr,medewerker_nr,status,betreft \n  FROM "
+              "bestelling \n  "
+              "WHERE filiaal_id=$1 AND jaar=$2 AND nummer=$3;\n$1: 2 (20)\n$2: 2025 (23)\n$3: 17 (23)");
     EXPECT_EQ(opNummer, opId);
     EXPECT_EQ(opNummer->relatie_nr, 3);
     EXPECT_EQ(opNummer->medewerker_nr, 4);
