@@ -7,34 +7,34 @@ namespace Dombrin {
 int64_t FDataMapper::Insert(const FDomainClassPtr& object) {
     PgParams params;
     GetParams(object.get(), params);
-    const boost::shared_ptr<PgResult> result = m_conn->QueryParam(InsertStatement(), params);
+    const boost::shared_ptr<PgResult> result = m_Conn->QueryParam(InsertStatement(), params);
     const int64_t id = result->GetAsInt64(0, 0);
-    m_identityMap.emplace(id, object);
+    m_IdentityMap.emplace(id, object);
     return id;
 }
 
 void FDataMapper::Update(const FDomainClassPtr& object) {
     PgParams params;
     GetParams(object.get(), params);
-    m_conn->QueryParam(UpdateStatement(), params);
+    m_Conn->QueryParam(UpdateStatement(), params);
 }
 
 FDomainClassPtr FDataMapper::AbstractFind(int64_t id) {
-    const auto found = m_identityMap.find(id);
-    if (found != m_identityMap.end()) return found->second;
+    const auto found = m_IdentityMap.find(id);
+    if (found != m_IdentityMap.end()) return found->second;
     PgParams params;
     params.Add(static_cast<long long>(id), PgParams::OidInt8);
-    const PgRow row(0, m_conn->QueryParam(FindStatement(), params));
+    const PgRow row(0, m_Conn->QueryParam(FindStatement(), params));
     return Load(row);
 }
 
 FDomainClassPtr FDataMapper::Load(const PgRow& row) {
     const int64_t id = row.GetAsInt64(0);
-    const auto found = m_identityMap.find(id);
-    if (found != m_identityMap.end()) return found->second;
+    const auto found = m_IdentityMap.find(id);
+    if (found != m_IdentityMap.end()) return found->second;
     ZeltoPostgres::PgRow own(row);
     FDomainClassPtr object = DoLoad(id, own);
-    m_identityMap.emplace(id, object);
+    m_IdentityMap.emplace(id, object);
     return object;
 }
 

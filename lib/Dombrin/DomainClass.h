@@ -25,31 +25,31 @@ class FDomainClass {
 public:
     FDomainClass() = default;
     // A copy is a new object: it shares no handles with the original.
-    FDomainClass(const FDomainClass& other) : m_id(other.m_id) {}
+    FDomainClass(const FDomainClass& other) : m_Id(other.m_Id) {}
     FDomainClass& operator=(const FDomainClass& other) {
-        m_id = other.m_id;
+        m_Id = other.m_Id;
         return *this;
     }
     virtual ~FDomainClass() = default;
 
-    int64_t GetId() const { return m_id; }
+    int64_t GetId() const { return m_Id; }
 
 private:
     // Only the mappers set it, when they build an object from a row.
     friend class FDataMapper;
-    int64_t m_id = 0;
-    friend void intrusive_ptr_add_ref(FDomainClass* p) { ++p->m_refCount; }
+    int64_t m_Id = 0;
+    friend void intrusive_ptr_add_ref(FDomainClass* p) { ++p->m_RefCount; }
     friend void intrusive_ptr_release(FDomainClass* p) {
-        if (--p->m_refCount == 0) delete p;
+        if (--p->m_RefCount == 0) delete p;
     }
-    int32_t m_refCount = 0;
+    int32_t m_RefCount = 0;
 };
 
 typedef boost::intrusive_ptr<FDomainClass> FDomainClassPtr;
 
 class FDataMapper {
 public:
-    explicit FDataMapper(ZeltoPostgres::PgConnection* conn) : m_conn(conn) {}
+    explicit FDataMapper(ZeltoPostgres::PgConnection* conn) : m_Conn(conn) {}
     FDataMapper(const FDataMapper&) = delete;
     FDataMapper& operator=(const FDataMapper&) = delete;
     // Virtual so that a mapper held through this class goes as its own class.
@@ -80,12 +80,12 @@ public:
     std::vector<FDomainClassPtr> LoadAll(const boost::shared_ptr<ZeltoPostgres::PgResult>& result);
 
 protected:
-    ZeltoPostgres::PgConnection* Connection() const { return m_conn; }
-    static void SetId(FDomainClass* object, int64_t id) { object->m_id = id; }
+    ZeltoPostgres::PgConnection* Connection() const { return m_Conn; }
+    static void SetId(FDomainClass* object, int64_t id) { object->m_Id = id; }
 
 private:
-    ZeltoPostgres::PgConnection* m_conn;
-    std::map<int64_t, FDomainClassPtr> m_identityMap;
+    ZeltoPostgres::PgConnection* m_Conn;
+    std::map<int64_t, FDomainClassPtr> m_IdentityMap;
 };
 
 // A date column as a TDateTime: a date ("yyyy-mm-dd") or a timestamp, whose

@@ -10,13 +10,13 @@ namespace Dombrin {
 
 class FBException : public Exception {
 public:
-    FBException(const AnsiString& message, const AnsiString& reason) : Exception(message), m_reason(reason) {}
+    FBException(const AnsiString& message, const AnsiString& reason) : Exception(message), m_Reason(reason) {}
     ~FBException() override = default;
     const char* ClassName() const override { return "FBException"; }
-    AnsiString getReason() const { return m_reason; }
+    AnsiString getReason() const { return m_Reason; }
 
 private:
-    AnsiString m_reason;
+    AnsiString m_Reason;
 };
 
 }  // namespace Dombrin

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Dombrin/DomainClass.h"
+#include "Dombrin/KolomMapper.h"
 #include "rtl/DateTime.h"
 
 namespace Dombrin {
@@ -73,11 +74,14 @@ public:
 };
 typedef boost::intrusive_ptr<FArtikelLeverancier> FArtikelLeverancierPtr;
 
-class FBestellingMapper : public FDataMapper {
-public:
-    explicit FBestellingMapper(ZeltoPostgres::PgConnection* conn) : FDataMapper(conn) {}
+// The mappers below read and write their objects through their column
+// tables (KolomMapper.h): Find, GetParams and DoLoad come from there.
 
-    FBestellingPtr Find(int64_t id);
+class FBestellingMapper : public FKolomMapper<FBestelling> {
+public:
+    explicit FBestellingMapper(ZeltoPostgres::PgConnection* conn);
+
+    using FKolomMapper<FBestelling>::Find;
     // Always asks the database; an order already held comes back as held.
     // An empty handle when the order does not exist.
     FBestellingPtr Find(int64_t filiaalId, int jaar, int nummer);
@@ -85,60 +89,42 @@ public:
     std::string FindStatement() const override;
     std::string InsertStatement() const override;
     std::string UpdateStatement() const override;
-    void GetParams(FDomainClass* object, ZeltoPostgres::PgParams& params) override;
-    FDomainClassPtr DoLoad(int64_t id, ZeltoPostgres::PgRow& row) override;
 };
 
-class FBestellingRegelMapper : public FDataMapper {
+class FBestellingRegelMapper : public FKolomMapper<FBestellingRegel> {
 public:
-    explicit FBestellingRegelMapper(ZeltoPostgres::PgConnection* conn) : FDataMapper(conn) {}
-
-    FBestellingRegelPtr Find(int64_t id);
+    explicit FBestellingRegelMapper(ZeltoPostgres::PgConnection* conn);
 
     std::string FindStatement() const override;
     std::string InsertStatement() const override;
     std::string UpdateStatement() const override;
-    void GetParams(FDomainClass* object, ZeltoPostgres::PgParams& params) override;
-    FDomainClassPtr DoLoad(int64_t id, ZeltoPostgres::PgRow& row) override;
 };
 
-class FLeveringMapper : public FDataMapper {
+class FLeveringMapper : public FKolomMapper<FLevering> {
 public:
-    explicit FLeveringMapper(ZeltoPostgres::PgConnection* conn) : FDataMapper(conn) {}
-
-    FLeveringPtr Find(int64_t id);
+    explicit FLeveringMapper(ZeltoPostgres::PgConnection* conn);
 
     std::string FindStatement() const override;
     std::string InsertStatement() const override;
     std::string UpdateStatement() const override;
-    void GetParams(FDomainClass* object, ZeltoPostgres::PgParams& params) override;
-    FDomainClassPtr DoLoad(int64_t id, ZeltoPostgres::PgRow& row) override;
 };
 
-class FLeveringRegelMapper : public FDataMapper {
+class FLeveringRegelMapper : public FKolomMapper<FLeveringRegel> {
 public:
-    explicit FLeveringRegelMapper(ZeltoPostgres::PgConnection* conn) : FDataMapper(conn) {}
-
-    FLeveringRegelPtr Find(int64_t id);
+    explicit FLeveringRegelMapper(ZeltoPostgres::PgConnection* conn);
 
     std::string FindStatement() const override;
     std::string InsertStatement() const override;
     std::string UpdateStatement() const override;
-    void GetParams(FDomainClass* object, ZeltoPostgres::PgParams& params) override;
-    FDomainClassPtr DoLoad(int64_t id, ZeltoPostgres::PgRow& row) override;
 };
 
-class FArtikelLeverancierMapper : public FDataMapper {
+class FArtikelLeverancierMapper : public FKolomMapper<FArtikelLeverancier> {
 public:
-    explicit FArtikelLeverancierMapper(ZeltoPostgres::PgConnection* conn) : FDataMapper(conn) {}
-
-    FArtikelLeverancierPtr Find(int64_t id);
+    explicit FArtikelLeverancierMapper(ZeltoPostgres::PgConnection* conn);
 
     std::string FindStatement() const override;
     std::string InsertStatement() const override;
     std::string UpdateStatement() const override;
-    void GetParams(FDomainClass* object, ZeltoPostgres::PgParams& params) override;
-    FDomainClassPtr DoLoad(int64_t id, ZeltoPostgres::PgRow& row) override;
 };
 
 }  // namespace Dombrin

@@ -9,9 +9,9 @@ using namespace ZeltoPostgres;
 namespace Dombrin {
 
 VoorraadWijzigingen::VoorraadWijzigingen()
-    : m_columns{"filiaal_id",   "soort",     "artikel_nr",   "aantal",      "inbestel", "inorder",
+    : m_Columns{"filiaal_id",   "soort",     "artikel_nr",   "aantal",      "inbestel", "inorder",
                 "tefactureren", "inwsorder", "inifopdracht", "teontvangen", "datum"},
-      m_returning{"id"} {}
+      m_Returning{"id"} {}
 
 void VoorraadWijzigingen::Add(const long* filiaal, e_VrdHistSoort soort, int64_t artikelNr, double aantal,
                               double inbestel, double inorder, double tefactureren, double inwsorder,
@@ -24,17 +24,17 @@ void VoorraadWijzigingen::Add(const long* filiaal, e_VrdHistSoort soort, int64_t
                               double inbestel, double inorder, double tefactureren, double inwsorder,
                               double inifopdracht, double teontvangen, TDateTime datum) {
     char buffer[512];
-    m_updateText += "SELECT update_voorraad(";
+    m_UpdateText += "SELECT update_voorraad(";
     if (filiaal) {
         std::snprintf(buffer, sizeof buffer, "%ld", *filiaal);
-        m_updateText += buffer;
+        m_UpdateText += buffer;
     } else {
-        m_updateText += "NULL";
+        m_UpdateText += "NULL";
     }
     std::snprintf(buffer, sizeof buffer, ",%lld,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f);\n",
                   static_cast<long long>(artikelNr), aantal, inbestel, inorder, tefactureren, inwsorder,
                   inifopdracht, teontvangen);
-    m_updateText += buffer;
+    m_UpdateText += buffer;
 
     PgParams row;
     if (filiaal)
@@ -49,22 +49,22 @@ void VoorraadWijzigingen::Add(const long* filiaal, e_VrdHistSoort soort, int64_t
         row.Add("CURRENT_TIMESTAMP", PgParams::OidTimestamp);
     else
         row.Add(datum, PgParams::OidTimestamp);
-    m_rows.push_back(row);
+    m_Rows.push_back(row);
 }
 
 void VoorraadWijzigingen::Reset() {
-    m_updateText.clear();
-    m_rows.clear();
+    m_UpdateText.clear();
+    m_Rows.clear();
 }
 
 // Stock, history and links stand or fall together: each Execute joins the
 // caller's transaction, or brings its own when the caller has none.
 boost::shared_ptr<PgResult> VoorraadWijzigingen::Execute(PgConnection& conn) {
-    if (m_rows.empty()) return boost::shared_ptr<PgResult>();
+    if (m_Rows.empty()) return boost::shared_ptr<PgResult>();
     PgTxOptional tx(conn);
-    conn.Query(m_updateText);
+    conn.Query(m_UpdateText);
     boost::shared_ptr<PgResult> ids =
-        PerformInsert(conn, "vrdhist", m_columns, PgParams(), m_rows, m_returning);
+        PerformInsert(conn, "vrdhist", m_Columns, PgParams(), m_Rows, m_Returning);
     tx.Commit();
     return ids;
 }
@@ -72,7 +72,7 @@ boost::shared_ptr<PgResult> VoorraadWijzigingen::Execute(PgConnection& conn) {
 void VoorraadWijzigingen::Execute(PgConnection& conn, const std::string& table, const std::string& kolom1,
                                   const std::string& kolom2, const std::string& kolom3, short waarde1,
                                   long waarde2) {
-    if (m_rows.empty()) return;
+    if (m_Rows.empty()) return;
     PgTxOptional tx(conn);
     Link(conn, table, kolom1, kolom2, kolom3, waarde1, waarde2, Execute(conn));
     tx.Commit();
@@ -80,15 +80,15 @@ void VoorraadWijzigingen::Execute(PgConnection& conn, const std::string& table, 
 
 void VoorraadWijzigingen::Execute(PgConnection& conn, const std::string& table, const std::string& kolom1,
                                   const std::string& kolom2, const ZeltoUtility::Uuid& waarde) {
-    if (m_rows.empty()) return;
+    if (m_Rows.empty()) return;
     PgTxOptional tx(conn);
     Link(conn, table, kolom1, kolom2, waarde, Execute(conn));
     tx.Commit();
 }
 
 void VoorraadWijzigingen::ExecuteVoorraad(PgConnection& conn) {
-    if (m_updateText.empty()) return;
-    conn.Query(m_updateText);
+    if (m_UpdateText.empty()) return;
+    conn.Query(m_UpdateText);
 }
 
 namespace {
@@ -139,58 +139,38 @@ void UpdateVoorraad(PgConnection* conn, int filiaal, long artikelNr, double aant
 
 // ---- vrdhist mapper
 
-FVoorraadHistoriePtr FVoorraadHistorieMapper::Find(int64_t id) {
-    return FVoorraadHistoriePtr(dynamic_cast<FVoorraadHistorie*>(AbstractFind(id).get()));
-}
+namespace {
+
+// The batch writes NULL for a change without branch; it reads as branch 0.
+// clang-format off
+const KolomTabel<FVoorraadHistorie> kVoorraadHistorie{
+    {"filiaal_id",   &FVoorraadHistorie::filiaal_id,   PgParams::OidInt8, Nul::LeesAlsNul},
+    {"artikel_nr",   &FVoorraadHistorie::artikel_nr,   PgParams::OidInt8},
+    {"aantal",       &FVoorraadHistorie::aantal,       PgParams::OidNumeric},
+    {"inbestel",     &FVoorraadHistorie::inbestel,     PgParams::OidNumeric},
+    {"inorder",      &FVoorraadHistorie::inorder,      PgParams::OidNumeric},
+    {"tefactureren", &FVoorraadHistorie::tefactureren, PgParams::OidNumeric},
+    {"datum",        &FVoorraadHistorie::datum,        PgParams::OidTimestamp},
+    {"soort",        &FVoorraadHistorie::soort,        PgParams::OidInt4},
+};
+// clang-format on
+
+}  // namespace
+
+FVoorraadHistorieMapper::FVoorraadHistorieMapper(PgConnection* conn)
+    : FKolomMapper(conn, kVoorraadHistorie) {}
 
 std::string FVoorraadHistorieMapper::FindStatement() const {
-    return "SELECT id,filiaal_id,artikel_nr,aantal,inbestel,inorder,tefactureren, \n"
-           "   datum,soort \n"
-           "  FROM vrdhist \n"
-           "  WHERE id=$1;";
+    return "SELECT " + SelectLijst({.na = 6, .anders = ", \n   "}) + " \n  FROM vrdhist \n  WHERE id=$1;";
 }
 
 std::string FVoorraadHistorieMapper::InsertStatement() const {
-    return "INSERT INTO vrdhist \n"
-           "  (filiaal_id,artikel_nr,aantal,inbestel,inorder,tefactureren, \n"
-           "    datum,soort) \n"
-           "  VALUES ($2, $3, $4, $5, $6, $7, $8, $9) \n"
-           "  RETURNING id;";
+    return "INSERT INTO vrdhist \n  (" + Namen({.na = 5, .anders = ", \n    "}) + ") \n  VALUES (" +
+           Parameters({.scheiding = ", "}) + ") \n  RETURNING id;";
 }
 
 std::string FVoorraadHistorieMapper::UpdateStatement() const {
-    return "UPDATE vrdhist \n"
-           "  SET filiaal_id=$2,artikel_nr=$3,aantal=$4,inbestel=$5,inorder=$6, \n"
-           "    tefactureren=$7,datum=$8,soort=$9 \n"
-           "  WHERE id=$1;";
-}
-
-void FVoorraadHistorieMapper::GetParams(FDomainClass* object, PgParams& params) {
-    const FVoorraadHistorie& h = dynamic_cast<const FVoorraadHistorie&>(*object);
-    params.Add(static_cast<long long>(h.GetId()), PgParams::OidInt8);
-    params.Add(static_cast<long long>(h.filiaal_id), PgParams::OidInt8);
-    params.Add(static_cast<long long>(h.artikel_nr), PgParams::OidInt8);
-    params.Add(h.aantal, PgParams::OidNumeric);
-    params.Add(h.inbestel, PgParams::OidNumeric);
-    params.Add(h.inorder, PgParams::OidNumeric);
-    params.Add(h.tefactureren, PgParams::OidNumeric);
-    params.Add(h.datum, PgParams::OidTimestamp);
-    params.Add(static_cast<int>(h.soort), PgParams::OidInt4);
-}
-
-FDomainClassPtr FVoorraadHistorieMapper::DoLoad(int64_t id, PgRow& row) {
-    boost::intrusive_ptr<FVoorraadHistorie> h(new FVoorraadHistorie);
-    SetId(h.get(), id);
-    // The batch writes NULL for a change without branch.
-    h->filiaal_id = row.GetIsNull(1) ? 0 : row.GetAsInt64(1);
-    h->artikel_nr = row.GetAsInt64(2);
-    h->aantal = row.GetAsDouble(3);
-    h->inbestel = row.GetAsDouble(4);
-    h->inorder = row.GetAsDouble(5);
-    h->tefactureren = row.GetAsDouble(6);
-    h->datum = LeesDatum(row, 7);
-    h->soort = static_cast<e_VrdHistSoort>(static_cast<int8_t>(row.GetAsInt(8)));
-    return h;
+    return "UPDATE vrdhist \n  SET " + Toewijzingen({.na = 4, .anders = ", \n    "}) + " \n  WHERE id=$1;";
 }
 
 }  // namespace Dombrin

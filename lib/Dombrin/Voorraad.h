@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Dombrin/DomainClass.h"
+#include "Dombrin/KolomMapper.h"
 #include "ZeltoPostgres/PgConnection.h"
 #include "ZeltoPostgres/PgInsert.h"
 #include "ZeltoPostgres/PgParams.h"
@@ -36,7 +37,7 @@ public:
              double inorder, double tefactureren, double inwsorder, double inifopdracht, double teontvangen,
              TDateTime datum);
 
-    bool IsEmpty() const { return m_rows.empty(); }
+    bool IsEmpty() const { return m_Rows.empty(); }
     void Reset();
 
     // Applies the stock changes, writes the history rows and returns their
@@ -61,15 +62,15 @@ public:
               const boost::shared_ptr<ZeltoPostgres::PgResult>& ids);
 
     // What the batch holds, for those that log or check it.
-    const std::string& GetUpdateText() const { return m_updateText; }
-    const ZeltoPostgres::t_StdStringLst& GetColumns() const { return m_columns; }
-    const ZeltoPostgres::t_PgParamsLst& GetRows() const { return m_rows; }
+    const std::string& GetUpdateText() const { return m_UpdateText; }
+    const ZeltoPostgres::t_StdStringLst& GetColumns() const { return m_Columns; }
+    const ZeltoPostgres::t_PgParamsLst& GetRows() const { return m_Rows; }
 
 private:
-    std::string m_updateText;
-    ZeltoPostgres::t_StdStringLst m_columns;
-    ZeltoPostgres::t_PgParamsLst m_rows;
-    ZeltoPostgres::t_StdStringLst m_returning;
+    std::string m_UpdateText;
+    ZeltoPostgres::t_StdStringLst m_Columns;
+    ZeltoPostgres::t_PgParamsLst m_Rows;
+    ZeltoPostgres::t_StdStringLst m_Returning;
 };
 
 // One direct stock update without a history row.
@@ -91,17 +92,14 @@ public:
 
 typedef boost::intrusive_ptr<FVoorraadHistorie> FVoorraadHistoriePtr;
 
-class FVoorraadHistorieMapper : public FDataMapper {
+// Find, GetParams and DoLoad come from its column table (KolomMapper.h).
+class FVoorraadHistorieMapper : public FKolomMapper<FVoorraadHistorie> {
 public:
-    explicit FVoorraadHistorieMapper(ZeltoPostgres::PgConnection* conn) : FDataMapper(conn) {}
-
-    FVoorraadHistoriePtr Find(int64_t id);
+    explicit FVoorraadHistorieMapper(ZeltoPostgres::PgConnection* conn);
 
     std::string FindStatement() const override;
     std::string InsertStatement() const override;
     std::string UpdateStatement() const override;
-    void GetParams(FDomainClass* object, ZeltoPostgres::PgParams& params) override;
-    FDomainClassPtr DoLoad(int64_t id, ZeltoPostgres::PgRow& row) override;
 };
 
 }  // namespace Dombrin
