@@ -5,6 +5,7 @@
 
 #include "Zelto/EZelto.h"
 #include "Zelto/admin/Administratie.h"
+
 #include "Zelto/text/Getallen.h"
 #include "Zelto/text/ZltFormat.h"
 #include "Zelto/translation/Taal.h"
@@ -60,6 +61,8 @@ void TBestSource::SetBestandsNaam(int adminNr, const AnsiString& naam) {
     ReadLayout();
     ReadExtraLayout();
 
+    m_RelIndexKey = 0;
+    m_RelIndexen.clear();
     m_ExtraIndexVeld = -1;
     TIniFile ini(Administratie::Object()->Pad() + "\\roruzove.ini");
     const AnsiString extraIndex = ini.ReadString("BestSource" + m_Naam.UpperCase(), "ExtraIndex", "");
@@ -72,6 +75,8 @@ void TBestSource::SetBestandsNaam(int adminNr, const AnsiString& naam) {
 void TBestSource::CloseBest() {
     m_DataFile.Close();
     m_EDataFile.Close();
+    for (auto& index : m_RelIndexen) index->SluitBestanden();
+    for (auto& index : m_StdIndexen) index->SluitBestanden();
     m_CurrentRecord = 0;
 }
 
@@ -100,6 +105,9 @@ long TBestSource::AantalRecords() const {
 
 void TBestSource::Flush() {
     if (m_DataFile.IsOpen()) m_DataFile.Flush();
+    for (auto& index : m_StdIndexen) index->Flush();
+    if (m_ExtraIndexVeld > 0)
+        for (auto& index : m_RelIndexen) index->Flush();
 }
 
 void TBestSource::SetFlushMode(bool autoFlush) {
@@ -280,6 +288,99 @@ int TBestSource::ReadRecordS(TStrings* velden, long recnr, long* kaartnr) {
 
 void TBestSource::GetStringListS(TStrings* velden) const {
     if (velden) velden->Assign(m_Velden.get());
+}
+
+long TBestSource::ReadKaartNrBasis(long kaartnr, TStrings* velden, bool synchroon) {
+    if (velden) velden->Clear();
+    const long recnr = m_StdIndexen[1]->Zoek(AnsiString(kaartnr), true);
+    if (recnr > 0 && velden) ReadRecordBasis(velden, recnr, synchroon, nullptr);
+    return recnr;
+}
+
+long TBestSource::ReadKaartNr(long kaartnr, TStrings* velden) {
+    return ReadKaartNrBasis(kaartnr, velden, false);
+}
+
+long TBestSource::ReadKaartNrS(long kaartnr, TStrings* velden) {
+    return ReadKaartNrBasis(kaartnr, velden, true);
+}
+
+long TBestSource::ReadEKaart(long kaartnr, TStrings* velden) {
+    const long recnr = ReadKaartNrBasis(kaartnr, nullptr, false);
+    if (recnr > 0) ReadERecord(recnr, velden);
+    return recnr;
+}
+
+// ---- index maintenance
+
+std::vector<std::unique_ptr<BestIndex>> TBestSource::MaakIndexen(long relKey) {
+    std::vector<std::unique_ptr<BestIndex>> indexen;
+    indexen.push_back(std::make_unique<BestIndex>(this, VELD_MEMO, relKey, 0));
+    indexen.push_back(std::make_unique<BestIndex>(this, VELD_KAARTNR, relKey, 0));
+    for (int i = 43; i < AANTAL_VELDEN; ++i)
+        if (m_Layout.m_Velden[i].LenGeg > 0)
+            indexen.push_back(std::make_unique<BestIndex>(this, i, relKey, 0));
+    return indexen;
+}
+
+void TBestSource::NaWijziging(BestIndex& index) {
+    if (m_DataFile.GetAutoFlush()) index.Flush();
+}
+
+void TBestSource::SetIndex(long relKey) {
+    if (relKey == 0 || relKey == m_RelIndexKey) return;
+    m_RelIndexen = MaakIndexen(relKey);
+    m_RelIndexKey = relKey;
+}
+
+void TBestSource::InsertStdIndexen(long recnr) {
+    for (auto& index : m_StdIndexen) {
+        index->VoegToe(recnr);
+        NaWijziging(*index);
+    }
+}
+
+void TBestSource::InsertRelIndexen(const TStrings* velden, long recnr) {
+    if (m_ExtraIndexVeld <= 0) return;
+    const long key = AlsGetal(velden->Get(m_ExtraIndexVeld));
+    if (key <= 0) return;
+    SetIndex(key);
+    for (auto& index : m_RelIndexen) {
+        index->VoegToe(recnr);
+        NaWijziging(*index);
+    }
+}
+
+void TBestSource::ReorderStdIndexen(long recnr, const TStrings* oud) {
+    for (auto& index : m_StdIndexen) {
+        index->Herschik(recnr, oud);
+        NaWijziging(*index);
+    }
+}
+
+void TBestSource::ReorderRelIndexen(long recnr, long nieuweKey, long oudeKey, const TStrings* oud) {
+    if (nieuweKey != oudeKey) {
+        if (oudeKey > 0) {
+            SetIndex(oudeKey);
+            for (auto& index : m_RelIndexen) {
+                index->NeemUit(recnr, oud);
+                NaWijziging(*index);
+            }
+        }
+        if (nieuweKey > 0) {
+            SetIndex(nieuweKey);
+            for (auto& index : m_RelIndexen) {
+                index->VoegToe(recnr);
+                NaWijziging(*index);
+            }
+        }
+    } else if (nieuweKey > 0) {
+        SetIndex(nieuweKey);
+        for (auto& index : m_RelIndexen) {
+            index->Herschik(recnr, oud);
+            NaWijziging(*index);
+        }
+    }
 }
 
 void TBestSource::ReadERecord(long recnr, TStrings* velden) {

@@ -38,8 +38,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "Zelto/cards/BestIndex.h"
 #include "Zelto/storage/RecordFile.h"
 #include "rtl/AnsiString.h"
 #include "rtl/Classes.h"
@@ -277,10 +279,31 @@ public:
     int ReadRecordS(TStrings* velden, long recnr, long* kaartnr = nullptr);
     // The current card's 48 values.
     void GetStringListS(TStrings* velden) const;
+    // The card with number kaartnr, found in the card-number index: its record
+    // number (0 when there is none; the list is then left empty). The search
+    // makes the card it stops at current, found or not.
+    long ReadKaartNrBasis(long kaartnr, TStrings* velden, bool synchroon);
+    long ReadKaartNr(long kaartnr, TStrings* velden = nullptr);
+    long ReadKaartNrS(long kaartnr, TStrings* velden);
     void ReadERecord(long recnr, TStrings* velden);
+    long ReadEKaart(long kaartnr, TStrings* velden);
     // Value of an extra field of the card read last by GetExtra; "" for a
     // negative index.
     AnsiString GetEField(int veldnr) const;
+
+    // ---- index maintenance (the caller holds the card-file lock; each index
+    // touched is flushed at once when the data file flushes every write)
+
+    // Opens the relation index set of relKey (nothing for 0 or the open one).
+    void SetIndex(long relKey);
+    void InsertStdIndexen(long recnr);
+    // Into the relation index set of the card's ExtraIndex value, when above 0.
+    void InsertRelIndexen(const TStrings* velden, long recnr);
+    // oud: the card's values before the change, synchronous order.
+    void ReorderStdIndexen(long recnr, const TStrings* oud);
+    void ReorderRelIndexen(long recnr, long nieuweKey, long oudeKey, const TStrings* oud);
+    // The standard index set: slot 0, slot 42, then the defined slots of 43..47.
+    const std::vector<std::unique_ptr<BestIndex>>& GetStdIndexen() const { return m_StdIndexen; }
 
     // ---- field access by slot, label and role
 
@@ -335,6 +358,11 @@ private:
     AnsiString LayoutPad(const char* extensie) const;
     void OpenDataFile();
     void OpenEDataFile();
+    std::vector<std::unique_ptr<BestIndex>> MaakIndexen(long relKey);
+    void LeesLayoutRegels(const AnsiString& pad, const std::string& inhoud);
+    void RondLayoutAf();
+    // Flushes an index just changed when the data file flushes every write.
+    void NaWijziging(BestIndex& index);
     // Puts record recnr on the free list: the header's first free record
     // becomes recnr, and recnr holds the old first free record in slot 1,
     // zeros in slot 42 and blanks elsewhere.
@@ -354,6 +382,9 @@ private:
     RecordFileImpl m_DataFile;
     RecordFileImpl m_EDataFile;
     int m_ExtraIndexVeld = -1;
+    std::vector<std::unique_ptr<BestIndex>> m_StdIndexen;
+    long m_RelIndexKey = 0;
+    std::vector<std::unique_ptr<BestIndex>> m_RelIndexen;
 };
 
 }  // namespace ztlib

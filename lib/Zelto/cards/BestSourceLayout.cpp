@@ -168,16 +168,24 @@ void TBestSource::ReadLayout() {
     m_Layout.m_Velden[VELD_MEMO] = t_Layout::t_Veld("Memocode", 11, 18, 1, 11, "");
     m_Layout.m_Velden[VELD_KAARTNR] = t_Layout::t_Veld("Nummer", 6, 19, 1, 11, "");
 
-    // The record length always matches the slots read so far, also when a
-    // damaged line stops the reading.
-    struct Lengte {
-        t_Layout& layout;
-        ~Lengte() {
-            layout.m_RecordLengte = 0;
-            for (const t_Layout::t_Veld& veld : layout.m_Velden) layout.m_RecordLengte += veld.LenGeg;
-        }
-    } lengte{m_Layout};
+    // The record length and the standard index set always match the slots
+    // read, also when a damaged line stops the reading.
+    try {
+        LeesLayoutRegels(pad, inhoud);
+    } catch (...) {
+        RondLayoutAf();
+        throw;
+    }
+    RondLayoutAf();
+}
 
+void TBestSource::RondLayoutAf() {
+    m_Layout.m_RecordLengte = 0;
+    for (const t_Layout::t_Veld& veld : m_Layout.m_Velden) m_Layout.m_RecordLengte += veld.LenGeg;
+    m_StdIndexen = MaakIndexen(0);
+}
+
+void TBestSource::LeesLayoutRegels(const AnsiString& pad, const std::string& inhoud) {
     const std::vector<std::string> regels = Regels(inhoud);
     auto corrupt = [&](size_t regel, const AnsiString& reden) {
         AnsiString tekst = _TAAL("Corrupt bestand.");
