@@ -411,6 +411,25 @@ TEST_F(BestIndexTest, RemovingTheLastCardOfANodeFreesItForTheNextSplit) {
     EXPECT_EQ(Bytes("nkaart.pnt").substr(0, 8), Int32s({0, -2}, 2));
 }
 
+TEST_F(BestIndexTest, GroupIndexKeepsAKeyCopyInItsChainRecords) {
+    BestIndex groep(bron_.get(), 0, 0, 'a');
+    Kaart(2, "jansen");
+    Kaart(3, "anna");
+    groep.VoegToe(2);
+    groep.VoegToe(3);
+    auto record = [](int32_t vorige, int32_t volgende, const char* sleutel) {
+        std::string r = Int32s({vorige, volgende}, 2) + sleutel;
+        r.resize(32, '\0');
+        return r;
+    };
+    EXPECT_EQ(Bytes("amkaart"), record(0, 0, "") + record(3, 0, "jansen") + record(0, 2, "anna"));
+    // The memo code is shorter than the copy: searches use the copies, so a
+    // card changed in the data file is still found under its old key.
+    Kaart(2, "zorro");
+    EXPECT_EQ(groep.Zoek("jansen", false), 2);
+    EXPECT_EQ(groep.Zoek("b", false), 2);
+}
+
 TEST_F(BestIndexTest, StandardMaintenanceInsertsAndResortsEveryIndex) {
     Kaart(2, "piet", 2);
     Kaart(3, "anna", 1);
