@@ -6,6 +6,7 @@
 
 #include "Zelto/EZelto.h"
 #include "bestsource_test_helper.h"
+#include "forms/TestDriver.h"
 #include "rtl/Classes.h"
 
 using ztlib::TBestSource;
@@ -247,6 +248,19 @@ TEST_F(BestLayoutTest, MissingLayoutFileIsRefusedWithItsPath) {
                   0u)
             << e.Message;
     }
+}
+
+TEST_F(BestLayoutTest, MissingLayoutFileIsOfferedForRetryThenCancelled) {
+    TestDriver drv;  // manual clock: the waits between attempts advance it
+    drv.expectMessage("Openen van bestand mislukt", IDRETRY);
+    drv.expectMessage("Openen van bestand mislukt", IDCANCEL);
+    const uint64_t start = GetTickCount64();
+    EXPECT_THROW(TBestSource("geen"), ztlib::EMRFileOpen);
+    // Two rounds of 5 attempts with 4 waits of 100 ms each.
+    EXPECT_EQ(GetTickCount64() - start, 800u);
+    ASSERT_EQ(drv.messages().size(), 2u);
+    EXPECT_EQ(drv.messages()[0].caption, "Bestand openen");
+    EXPECT_EQ(drv.messages()[0].flags & MB_TYPEMASK, MB_RETRYCANCEL);
 }
 
 struct SlechteLayout {

@@ -8,6 +8,7 @@
 
 #include "Zelto/EZelto.h"
 #include "bestsource_test_helper.h"
+#include "forms/TestDriver.h"
 #include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
 
@@ -122,7 +123,14 @@ TEST_F(BestVeldTest, RelationRolesResolveByLabel) {
         {TBestSource::veldBarcode, 0},
     };
     for (const auto& r : rollen) EXPECT_EQ(bron.GetFieldNr(r.rol), r.veld) << int(r.rol);
-    EXPECT_EQ(bron.GetFieldNr(static_cast<TBestSource::t_Field>(108)), 0);
+    {
+        TestDriver drv;
+        drv.expectMessage("Onbekend veld-id (108) in GetFieldNr().", IDOK);
+        drv.expectMessage("Onbekend veld-id (108) in GetFieldNr().", IDOK);
+        EXPECT_EQ(bron.GetFieldNr(static_cast<TBestSource::t_Field>(108)), 0);
+        EXPECT_EQ(bron.GetField(static_cast<TBestSource::t_Field>(108)), "");
+        EXPECT_EQ(drv.messages().size(), 2u);
+    }
 
     // Without any "adres" label the street is the address.
     TBestSource& zonder = Kaart({"Naam", "Straat"});
