@@ -1,16 +1,22 @@
 // The record-file engine against the same work done with bare pread/pwrite
 // on one descriptor: random reads, a full scan, and stores with and without
 // flushing to disk. Report the ratio of each pair (engine / bare).
+// The journal: a 20-record update over 4 files inside one scope against the
+// same stores without one, with auto-flush on and off; the syncs of a scope
+// are reported as the counter "syncs".
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "Zelto/storage/FaultHook.h"
 #include "Zelto/storage/RecordCache.h"
+#include "Zelto/storage/RecordJournal.h"
 #include "system/Paths.h"
 #include "testsupport/TempDir.h"
 
@@ -143,6 +149,61 @@ BENCHMARK(BM_Store_NoFlush);
 BENCHMARK(BM_Bare_Pwrite);
 BENCHMARK(BM_Store_Flush);
 BENCHMARK(BM_Bare_PwriteFdatasync);
+
+// ---- a 20-record update in 4 files, with and without a journal
+
+constexpr int kUpdateFiles = 4;
+constexpr int kUpdateRecords = 20;
+
+void Update(benchmark::State& state, bool journal, bool flush) {
+    F();
+    std::vector<std::unique_ptr<ztlib::RecordCache<Rec>>> files;
+    for (int i = 0; i < kUpdateFiles; ++i) {
+        const AnsiString name = "C:\\upd" + AnsiString(std::to_string(i)) + ".dat";
+        files.push_back(std::make_unique<ztlib::RecordCache<Rec>>(name, ztlib::NONE, false, flush));
+        std::vector<Rec> recs(1000);
+        files.back()->Storen(1, 1000, recs.data());
+    }
+    std::mt19937 rng(11);
+    Rec r{};
+    ztlib::ArmStorageFault(ztlib::StorageEvent::Sync, 0, ztlib::StorageFault::Die);  // counts only
+    for (auto _ : state) {
+        auto stores = [&] {
+            for (int i = 0; i < kUpdateRecords; ++i) {
+                r.nr = static_cast<int32_t>(rng() % 1000) + 1;
+                files[static_cast<size_t>(i % kUpdateFiles)]->Store(r.nr, r);
+            }
+        };
+        if (journal) {
+            ztlib::RecordJournal j("C:\\upd.jnl");
+            for (auto& f : files) j.Attach(*f);
+            stores();
+            j.Commit();
+        } else {
+            stores();
+        }
+    }
+    state.counters["syncs"] = benchmark::Counter(ztlib::StorageEventCount(ztlib::StorageEvent::Sync),
+                                                 benchmark::Counter::kAvgIterations);
+    ztlib::DisarmStorageFault();
+}
+
+void BM_Update20_Plain_Flush(benchmark::State& state) {
+    Update(state, false, true);
+}
+void BM_Update20_Journal_Flush(benchmark::State& state) {
+    Update(state, true, true);
+}
+void BM_Update20_Plain_NoFlush(benchmark::State& state) {
+    Update(state, false, false);
+}
+void BM_Update20_Journal_NoFlush(benchmark::State& state) {
+    Update(state, true, false);
+}
+BENCHMARK(BM_Update20_Plain_Flush)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Update20_Journal_Flush)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Update20_Plain_NoFlush)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Update20_Journal_NoFlush)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

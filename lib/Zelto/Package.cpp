@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "Zelto/admin/Administratie.h"
 #include "Zelto/files/Locks.h"
 #include "Zelto/files/ZtwLog.h"
+#include "Zelto/storage/RecordJournal.h"
 #include "Zelto/text/ZltDatum.h"
 #include "forms/Dialogs.h"
 
@@ -62,7 +64,12 @@ bool PackageStarted() {
 }
 
 bool PackageStart() {
-    return detail::RunPackageStart(&RecordFileInit, &LogStart, &LockStart);
+    const bool started = detail::RunPackageStart(&RecordFileInit, &LogStart, &LockStart);
+    // A scope cut short by a stop is rolled back before anything reads it;
+    // selecting an administration does the same for its folder.
+    if (started && Administratie::Object()->Nummer() > 0)
+        RecordJournal::Recover(Administratie::Object()->Pad());
+    return started;
 }
 
 void PackageStop() {

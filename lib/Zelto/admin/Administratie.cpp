@@ -9,6 +9,7 @@
 
 #include "Zelto/admin/Autorisatie.h"
 #include "Zelto/admin/Gebruikers.h"
+#include "Zelto/storage/RecordJournal.h"
 #include "Zelto/text/ZltFormat.h"
 #include "Zelto/translation/Taal.h"
 #include "system/Files.h"
@@ -77,6 +78,8 @@ void Administratie::SetAdmin(const AnsiString& basis, int nr) {
     m_Pad = pad;
     Autor::SetUserObject(UserName());
     CheckAdminDirectories();
+    // A scope cut short by a stop must not be seen half-done by readers.
+    RecordJournal::Recover(m_Pad);
 }
 
 void Administratie::CheckAdminDirectories() {

@@ -14,6 +14,8 @@
 
 namespace ztlib {
 
+class RecordJournal;
+
 // Packed records: copy fields out, bind no references to them.
 #pragma pack(push, 1)
 struct dag_pnt_strukt {
@@ -70,6 +72,8 @@ public:
     void Opvragen(const TDateTime& datum, std::vector<JaarNr>& keys);
 
 private:
+    friend class RecordJournal;  // attaches both caches
+
     AnsiString m_Naam;
     RecordCache<dag_pnt_strukt> m_Dagen;
     RecordCache<jaar_nr_strukt> m_Lijst;

@@ -134,7 +134,13 @@ void RecordCacheImpl::Open(int year) const {
         std::snprintf(number, sizeof(number), "%02d", year % 100);
     auto file = std::make_unique<RecordFileImpl>(static_cast<uint32_t>(m_RSize),
                                                  m_BaseName + number + m_Extension, m_ReadOnly, m_AutoFlush);
+    file->SetJournal(m_Journal);
     m_Files.emplace(year, std::move(file));
+}
+
+void RecordCacheImpl::SetJournal(RecordJournal* journal) {
+    m_Journal = journal;
+    for (auto& f : m_Files) f.second->SetJournal(journal);
 }
 
 RecordFileImpl& RecordCacheImpl::File(int year) const {
@@ -147,6 +153,7 @@ RecordFileImpl& RecordCacheImpl::PlainFile() const {
     if (it == m_Files.end()) {
         auto file = std::make_unique<RecordFileImpl>(static_cast<uint32_t>(m_RSize), m_BaseName + m_Extension,
                                                      m_ReadOnly, m_AutoFlush);
+        file->SetJournal(m_Journal);
         it = m_Files.emplace(0, std::move(file)).first;
     }
     return *it->second;
@@ -171,14 +178,12 @@ int32_t RecordCacheImpl::Store(int year, int32_t nr, const void* rec) {
     ZT_PRECONDITION(m_Format != NONE);
     ZT_PRECONDITION((year > 1979) && (year < 2080));
     RecordFileImpl& f = File(year);
-    if (m_Journal) m_Journal->Before(f, nr, 1);
     return f.Put(nr, rec);
 }
 
 int32_t RecordCacheImpl::Store(int32_t nr, const void* rec) {
     ZT_PRECONDITION(m_Format == NONE);
     RecordFileImpl& f = PlainFile();
-    if (m_Journal) m_Journal->Before(f, nr, 1);
     return f.Put(nr, rec);
 }
 
@@ -186,14 +191,12 @@ int32_t RecordCacheImpl::Storen(int year, int32_t nr, int32_t count, const void*
     ZT_PRECONDITION(m_Format != NONE);
     ZT_PRECONDITION((year > 1979) && (year < 2080));
     RecordFileImpl& f = File(year);
-    if (m_Journal && count > 0) m_Journal->Before(f, nr, count);
     return f.Put(nr, count, recs);
 }
 
 int32_t RecordCacheImpl::Storen(int32_t nr, int32_t count, const void* recs) {
     ZT_PRECONDITION(m_Format == NONE);
     RecordFileImpl& f = PlainFile();
-    if (m_Journal && count > 0) m_Journal->Before(f, nr, count);
     return f.Put(nr, count, recs);
 }
 
@@ -221,28 +224,24 @@ int32_t RecordCacheImpl::RecordCount() const {
 void RecordCacheImpl::Clear(int year) {
     ZT_PRECONDITION(m_Format != NONE);
     RecordFileImpl& f = File(year);
-    if (m_Journal) m_Journal->Before(f, 1, 0);
     f.Clear();
 }
 
 void RecordCacheImpl::Clear() {
     ZT_PRECONDITION(m_Format == NONE);
     RecordFileImpl& f = PlainFile();
-    if (m_Journal) m_Journal->Before(f, 1, 0);
     f.Clear();
 }
 
 void RecordCacheImpl::Truncate(int year, int32_t nr) {
     ZT_PRECONDITION(m_Format != NONE);
     RecordFileImpl& f = File(year);
-    if (m_Journal && nr > 0) m_Journal->Before(f, nr, 0);
     f.Truncate(nr);
 }
 
 void RecordCacheImpl::Truncate(int32_t nr) {
     ZT_PRECONDITION(m_Format == NONE);
     RecordFileImpl& f = PlainFile();
-    if (m_Journal && nr > 0) m_Journal->Before(f, nr, 0);
     f.Truncate(nr);
 }
 

@@ -83,8 +83,9 @@ public:
     AnsiString GetFileName() const { return m_BaseName + m_Extension; }
     bool GetReadOnly() const { return m_ReadOnly; }
     bool GetAutoFlush() const { return m_AutoFlush; }
-    // Set by RecordJournal::Attach: writes are journaled first while set.
-    void SetJournal(RecordJournal* journal) { m_Journal = journal; }
+    // Set by RecordJournal::Attach: every file of the cache, open now or
+    // later, holds its writes in the journal's scope while set.
+    void SetJournal(RecordJournal* journal);
 
 protected:
     RecordFileImpl& File(int year) const;

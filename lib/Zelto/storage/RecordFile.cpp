@@ -13,6 +13,8 @@
 #include "Zelto/EZelto.h"
 #include "Zelto/admin/Administratie.h"
 #include "Zelto/files/Bestanden.h"
+#include "Zelto/storage/FaultHook.h"
+#include "Zelto/storage/RecordJournal.h"
 #include "Zelto/text/ZltFormat.h"
 #include "Zelto/translation/Taal.h"
 #include "forms/Dialogs.h"
@@ -105,6 +107,7 @@ RecordFileImpl::RecordFileImpl(uint32_t recordSize, const AnsiString& fileName, 
 }
 
 RecordFileImpl::~RecordFileImpl() {
+    if (m_Journal) m_Journal->Forget(*this);
     try {
         Close();
     } catch (...) {
@@ -149,6 +152,7 @@ void RecordFileImpl::Open(uint32_t recordSize, const AnsiString& fileName, bool 
     m_ReadOnly = readOnly;
     m_AutoFlush = autoFlush;
     const AnsiString pad = FullPath();
+    m_Path = pad;
 
     Close();
 
@@ -240,7 +244,9 @@ void RecordFileImpl::Close() {
 }
 
 void RecordFileImpl::Flush() {
-    if (m_Handle) ::fdatasync(m_Handle.Get());
+    // Held writes reach the disk, synced, at the journal's commit.
+    if (m_Journal) return;
+    if (m_Handle) (void)StorageSync(m_Handle.Get());
 }
 
 void RecordFileImpl::EnterList() {
@@ -273,6 +279,13 @@ int64_t RecordFileImpl::SizeOf() const {
 int32_t RecordFileImpl::Get(int32_t nr, void* rec) {
     ZT_PRECONDITION(nr > 0);
     ZT_PRECONDITION(rec != 0);
+    if (m_Journal && m_State != STATE_CLOSED) {
+        const int32_t held = m_Journal->HeldCount(*this);
+        if (held >= 0) {
+            if (m_Journal->ReadHeld(*this, nr, rec) < 0) (void)Read(nr, rec);
+            return nr > held ? 0 : held;
+        }
+    }
     if (m_State == STATE_MISSING) Reopen();
     if (m_State == STATE_CLOSED) throw EMLogic(Closed(), ZT_OPERATION_LOCATION("RecordFileImpl::Get"));
     const int32_t count = m_State == STATE_MISSING ? 0 : static_cast<int32_t>(SizeOf() / m_RecordSize);
@@ -293,6 +306,10 @@ int32_t RecordFileImpl::Get(int32_t nr, void* rec) {
 bool RecordFileImpl::Read(int32_t nr, void* rec) {
     ZT_PRECONDITION(nr > 0);
     ZT_PRECONDITION(rec != 0);
+    if (m_Journal && m_State != STATE_CLOSED) {
+        const int held = m_Journal->ReadHeld(*this, nr, rec);
+        if (held >= 0) return held > 0;
+    }
     if (m_State == STATE_MISSING) Reopen();
     if (m_State == STATE_CLOSED) throw EMLogic(Closed(), ZT_OPERATION_LOCATION("RecordFileImpl::Get"));
     ssize_t n = m_State == STATE_MISSING ? 0
@@ -313,6 +330,13 @@ int32_t RecordFileImpl::Get(int32_t nr, int32_t count, void* rec) {
     ZT_PRECONDITION(nr > 0);
     ZT_PRECONDITION(count > 0);
     ZT_PRECONDITION(rec != 0);
+    if (m_Journal && m_State != STATE_CLOSED && m_Journal->HeldCount(*this) >= 0) {
+        int32_t got = 0;
+        for (int32_t i = 0; i < count; ++i)
+            if (Read(nr + i, static_cast<char*>(rec) + static_cast<size_t>(i) * m_RecordSize) && got == i)
+                ++got;
+        return got;
+    }
     if (m_State == STATE_MISSING) Reopen();
     if (m_State == STATE_CLOSED) throw EMLogic(Closed(), ZT_OPERATION_LOCATION("RecordFileImpl::Get"));
     const size_t bytes = static_cast<size_t>(count) * m_RecordSize;
@@ -339,7 +363,7 @@ void RecordFileImpl::ExtendTo(int64_t oldSize, int64_t newSize) {
     std::unique_ptr<char[]> zeros(new char[block]());
     for (int64_t pos = oldSize; pos < newSize;) {
         size_t piece = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(block), newSize - pos));
-        if (!sys::PWriteAll(m_Handle.Get(), zeros.get(), piece, pos)) {
+        if (!StorageWrite(StorageEvent::RecordWrite, m_Handle.Get(), zeros.get(), piece, pos)) {
             // Back to the old length, so no partial gap stays behind.
             (void)::ftruncate(m_Handle.Get(), oldSize);
             throw EMRuntime(_TAAL("Fout tijdens het schrijven van het bestand"), "");
@@ -352,6 +376,7 @@ int32_t RecordFileImpl::Put(int32_t nr, const void* rec) {
     ZT_PRECONDITION_MSG(!m_ReadOnly, "file: " + m_FileName);
     ZT_PRECONDITION_MSG(nr > 0, "file: " + m_FileName);
     ZT_PRECONDITION_MSG(rec != 0, "file: " + m_FileName);
+    if (m_Journal && m_State != STATE_CLOSED) return m_Journal->Hold(*this, nr, 1, rec);
     if (m_State == STATE_MISSING) Create();
     if (m_State == STATE_CLOSED) throw EMLogic(Closed(), ZT_OPERATION_LOCATION("RecordFileImpl::Put"));
     if (!m_Handle) throw EMLogic(_TAAL("Bestand kon niet gemaakt worden."), "");
@@ -362,7 +387,8 @@ int32_t RecordFileImpl::Put(int32_t nr, const void* rec) {
         ExtendTo(oldSize, static_cast<int64_t>(nr - 1) * m_RecordSize);
         result = nr;
     }
-    if (!sys::PWriteAll(m_Handle.Get(), rec, m_RecordSize, static_cast<int64_t>(nr - 1) * m_RecordSize)) {
+    if (!StorageWrite(StorageEvent::RecordWrite, m_Handle.Get(), rec, m_RecordSize,
+                      static_cast<int64_t>(nr - 1) * m_RecordSize)) {
         if (nr > count) (void)::ftruncate(m_Handle.Get(), oldSize);
         throw EMRFile(ZltFormat(_TAAL("Fout tijdens het schrijven van bestand: {1}")) << m_FileName,
                       ZT_OPERATION_LOCATION("RecordFileImpl::Put"));
@@ -376,6 +402,10 @@ int32_t RecordFileImpl::Put(int32_t nr, int32_t count, const void* rec) {
     ZT_PRECONDITION(nr > 0);
     ZT_PRECONDITION(count > 0);
     ZT_PRECONDITION(rec != 0);
+    if (m_Journal && m_State != STATE_CLOSED) {
+        m_Journal->Hold(*this, nr, count, rec);
+        return count;
+    }
     if (m_State == STATE_MISSING) Create();
     if (m_State == STATE_CLOSED) throw EMLogic(Closed(), ZT_OPERATION_LOCATION("RecordFileImpl::Put"));
     if (!m_Handle) throw EMLogic(_TAAL("Bestand kon niet gemaakt worden."), "");
@@ -384,8 +414,9 @@ int32_t RecordFileImpl::Put(int32_t nr, int32_t count, const void* rec) {
     // The gap before nr is filled with zeros; the records themselves extend
     // the rest in one write.
     ExtendTo(oldSize, static_cast<int64_t>(nr - 1) * m_RecordSize);
-    if (!sys::PWriteAll(m_Handle.Get(), rec, static_cast<size_t>(count) * m_RecordSize,
-                        static_cast<int64_t>(nr - 1) * m_RecordSize)) {
+    if (!StorageWrite(StorageEvent::RecordWrite, m_Handle.Get(), rec,
+                      static_cast<size_t>(count) * m_RecordSize,
+                      static_cast<int64_t>(nr - 1) * m_RecordSize)) {
         if (nr - 1 + count > records) (void)::ftruncate(m_Handle.Get(), oldSize);
         throw EMRFile(_TAAL("Fout tijdens schrijven van bestand."),
                       ZT_OPERATION_LOCATION("RecordFileImpl::Put"));
@@ -395,8 +426,16 @@ int32_t RecordFileImpl::Put(int32_t nr, int32_t count, const void* rec) {
 }
 
 int32_t RecordFileImpl::GetAantal() const {
+    if (m_Journal && m_State != STATE_CLOSED) {
+        const int32_t held = m_Journal->HeldCount(*this);
+        if (held >= 0) return held;
+    }
+    return const_cast<RecordFileImpl*>(this)->DiskCount();
+}
+
+int32_t RecordFileImpl::DiskCount() {
     // Counting may find the file another workstation created meanwhile.
-    if (m_State == STATE_MISSING) const_cast<RecordFileImpl*>(this)->Reopen();
+    if (m_State == STATE_MISSING) Reopen();
     if (m_State == STATE_CLOSED) throw EMLogic(Closed(), ZT_OPERATION_LOCATION("RecordFileImpl::GetAantal"));
     if (m_State == STATE_MISSING) return 0;
     return static_cast<int32_t>(SizeOf() / m_RecordSize);
@@ -411,6 +450,10 @@ void RecordFileImpl::Truncate(int32_t nr) {
     ZT_PRECONDITION(!m_ReadOnly);
     ZT_PRECONDITION(nr > 0);
     if (m_State == STATE_CLOSED) throw EMLogic(Closed(), ZT_OPERATION_LOCATION("RecordFileImpl::Truncate"));
+    if (m_Journal) {
+        m_Journal->Cut(*this, nr);
+        return;
+    }
     if (m_State == STATE_MISSING) Create();
     if (::ftruncate(m_Handle.Get(), static_cast<int64_t>(nr - 1) * m_RecordSize) != 0)
         throw EMRFile(ZltFormat(_TAAL("Fout tijdens het schrijven van bestand: {1}")) << m_FileName,
@@ -421,6 +464,10 @@ void RecordFileImpl::Truncate(int32_t nr) {
 int64_t RecordFileImpl::GetFileSize() const {
     if (m_State == STATE_CLOSED)
         throw EMLogic(Closed(), ZT_OPERATION_LOCATION("RecordFileImpl::GetFileSize"));
+    if (m_Journal) {
+        const int32_t held = m_Journal->HeldCount(*this);
+        if (held >= 0) return static_cast<int64_t>(held) * m_RecordSize;
+    }
     return SizeOf();
 }
 

@@ -9,6 +9,9 @@
 // at once (and to disk, with auto-flush). Callers keep workstations apart
 // with the named locks; this class only retries an opening that fails.
 //
+// While a RecordJournal is attached, writes, cuts and empties are held by the
+// journal's scope until it commits; reads through this object see them.
+//
 // A name is relative to the data folder of the selected administration
 // (it may hold sub-folders and start with "..\"); a name starting with "\\"
 // or with a drive ("X:") is a full path and is taken as it stands.
@@ -20,6 +23,8 @@
 class TCustomListBox;
 
 namespace ztlib {
+
+class RecordJournal;
 
 class RecordFileImpl {
 public:
@@ -93,7 +98,16 @@ public:
 
     enum : uint8_t { STATE_OPEN = 0, STATE_CLOSED = 1, STATE_MISSING = 2 };
 
+    // Set by RecordJournal::Attach (directly or through a record cache).
+    void SetJournal(RecordJournal* journal) { m_Journal = journal; }
+    RecordJournal* GetJournal() const { return m_Journal; }
+
 private:
+    friend class RecordJournal;
+    // The records on disk, whatever a journal holds.
+    int32_t DiskCount();
+    // The resolved name of the stored file name, kept from Open.
+    const AnsiString& Path() const { return m_Path; }
     AnsiString FullPath() const;
     void Reopen();
     void CheckSize(const char* text, const char* operation);
@@ -109,6 +123,8 @@ private:
     bool m_ReadOnly = true;
     bool m_AutoFlush = true;
     GeopendBestand m_Entry;
+    AnsiString m_Path;
+    RecordJournal* m_Journal = nullptr;
 };
 
 // Flushes every open record file of the process that is writable and not

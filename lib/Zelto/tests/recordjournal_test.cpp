@@ -130,12 +130,11 @@ TEST_F(RecordJournalTest, StopAtAnyStepIsRolledBackByTheNextOpener) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        if (stop > 0) {
-            EXPECT_TRUE(Exists(Data("doc/doc.jnl")));
-            // A stop in the middle of writing an entry leaves a torn tail.
-            std::string jnl = ReadFile(Data("doc/doc.jnl"));
-            WriteFile(Data("doc/doc.jnl"), jnl + jnl.substr(0, 11));
-        }
+        // The scope holds its writes until the commit: a stop before it
+        // leaves the files as they were, with no journal to roll back.
+        EXPECT_EQ(ReadFile(Data("doc/lijn.dat")), lijnBefore);
+        EXPECT_EQ(ReadFile(Data("doc/kop.dat")), kopBefore);
+        EXPECT_FALSE(Exists(Data("doc/doc.jnl")));
         { RecordJournal next("doc\\doc.jnl"); }
         EXPECT_EQ(ReadFile(Data("doc/lijn.dat")), lijnBefore);
         EXPECT_EQ(ReadFile(Data("doc/kop.dat")), kopBefore);

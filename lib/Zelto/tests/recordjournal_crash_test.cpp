@@ -1,0 +1,382 @@
+// One journal scope over every kind of store (a record chain and its head,
+// a blob file, a text list, a day index and a file the scope creates),
+// stopped at every write and every sync, failed at every sync, stopped again
+// while rolling back, and nested.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Zelto/EZelto.h"
+#include "Zelto/settings/Config.h"
+#include "Zelto/storage/BlobFile.h"
+#include "Zelto/storage/DagIndex.h"
+#include "Zelto/storage/FaultHook.h"
+#include "Zelto/storage/RecordCache.h"
+#include "Zelto/storage/RecordJournal.h"
+#include "Zelto/storage/TekstLijst.h"
+#include "admin_fixture.h"
+#include "rtl/DateTime.h"
+#include "testsupport/LinkedRecords.h"
+
+namespace {
+
+using zadmintest::Exists;
+using zadmintest::ReadFile;
+using zadmintest::WriteFile;
+using ztlib::RecordCache;
+using ztlib::RecordJournal;
+using ztlib::StorageEvent;
+using ztlib::StorageFault;
+using Lijn = zstoragetest::Schakel;
+using Kop = zstoragetest::DocKop;
+
+// The files the workload touches, relative to the data folder, and the journal.
+const std::vector<std::string> kFiles = {"doc/lijn.dat",  "doc/kop.dat",   "doc/blob.dat", "doc/tekst.dat",
+                                         "doc/dag24.pnt", "doc/dag24.lst", "doc/nieuw.dat"};
+const char* const kJournal = "doc\\doc.jnl";
+
+using State = std::map<std::string, std::optional<std::string>>;
+
+class JournalCrashTest : public zadmintest::AdminTest {
+protected:
+    void SetUp() override {
+        AdminTest::SetUp();
+        ztlib::g_ProductName = "ZeltoFB";  // a workstation number for the named locks
+        {
+            RecordCache<Lijn> lijnen("doc\\lijn.dat", ztlib::NONE, false, true);
+            RecordCache<Kop> koppen("doc\\kop.dat", ztlib::NONE, false, true);
+            koppen.Store(1, Kop{0, 0, 0});
+            for (int i = 0; i < 3; ++i) {
+                int32_t nr = lijnen.GetFreeRecord();
+                lijnen.Store(nr, Lijn{0, 0, 10 * (i + 1)});
+                lijnen.VoegAchterKetting(nr, 0, koppen, 1, 0);
+            }
+            lijnen.FreeRecord(lijnen.GetFreeRecord());
+            ztlib::BlobFile blob("doc\\blob.dat", 64);
+            blob.Nieuw(std::string(100, 'b').data(), 100);
+            ztlib::SchrijfTekstLijst("doc\\tekst.dat", 0, std::vector<AnsiString>{std::string(120, 't')}, 1);
+            ztlib::DagJaarNrLijst dag("doc\\dag");
+            dag.Toevoegen(EncodeDate(2024, 3, 1), ztlib::JaarNr(2024, 5));
+        }
+        before = Snapshot();
+        ASSERT_FALSE(before["doc/nieuw.dat"].has_value());
+        // The committed state, from a run that is not stopped.
+        ASSERT_EQ(RunChild([] {}), 0);
+        after = Snapshot();
+        ASSERT_NE(after, before);
+        Restore(before);
+    }
+    void TearDown() override {
+        ztlib::DisarmStorageFault();
+        ztlib::g_ProductName = "test";
+        AdminTest::TearDown();
+    }
+
+    State Snapshot() {
+        State s;
+        for (const auto& f : kFiles)
+            s[f] = Exists(Data(f)) ? std::optional<std::string>(ReadFile(Data(f))) : std::nullopt;
+        s["doc/doc.jnl"] = Exists(Data("doc/doc.jnl")) ? std::optional<std::string>("") : std::nullopt;
+        return s;
+    }
+    void Restore(const State& s) {
+        for (const auto& [f, bytes] : s) {
+            if (bytes && f != "doc/doc.jnl")
+                WriteFile(Data(f), *bytes);
+            else
+                std::remove(Data(f).c_str());
+        }
+    }
+
+    // The model workload: frees a chain, writes a new one, rewrites the
+    // head, changes a blob, a text list and a day index, and creates a file.
+    static void Workload(RecordJournal& j) {
+        RecordCache<Lijn> lijnen("doc\\lijn.dat", ztlib::NONE, false, true);
+        RecordCache<Kop> koppen("doc\\kop.dat", ztlib::NONE, false, true);
+        ztlib::BlobFile blob("doc\\blob.dat", 64);
+        ztlib::t_TekstCache tekst("doc\\tekst.dat", ztlib::NONE, false, true);
+        ztlib::DagJaarNrLijst dag("doc\\dag");
+        RecordCache<Lijn> nieuw("doc\\nieuw.dat", ztlib::NONE, false, true);
+        j.Attach(lijnen);
+        j.Attach(koppen);
+        j.Attach(blob);
+        j.Attach(tekst);
+        j.Attach(dag);
+        j.Attach(nieuw);
+        lijnen.VerwijderKetting(0, koppen, 1, 0);
+        for (int32_t bedrag : {5, 7}) {
+            int32_t nr = lijnen.GetFreeRecord();
+            lijnen.Store(nr, Lijn{0, 0, bedrag});
+            lijnen.VoegAchterKetting(nr, 0, koppen, 1, 0);
+        }
+        Kop k = koppen.Record(1);
+        k.totaal = 12;
+        koppen.Store(1, k);
+        blob.Vervang(2, std::string(200, 'B').data(), 200);
+        ztlib::SchrijfTekstLijstFile(tekst, 2, std::vector<AnsiString>{std::string(250, 'T')}, 2);
+        dag.Toevoegen(EncodeDate(2024, 3, 1), ztlib::JaarNr(2024, 3));
+        nieuw.Store(2, Lijn{1, 2, 3});
+    }
+
+    // Runs the workload and its commit in a child after `arm`; the child's
+    // exit status (kStorageFaultExit when the hook stopped it).
+    static int RunChild(const std::function<void()>& arm) {
+        pid_t child = fork();
+        if (child == 0) {
+            arm();
+            try {
+                RecordJournal j(kJournal);
+                Workload(j);
+                j.Commit();
+            } catch (...) {
+                _exit(2);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+
+    // The number of events of each kind in one unstopped run.
+    static std::map<StorageEvent, int> Count() {
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        if (child == 0) {
+            ztlib::ArmStorageFault(StorageEvent::Sync, 0, StorageFault::Die);
+            RecordJournal j(kJournal);
+            Workload(j);
+            j.Commit();
+            int counts[3] = {ztlib::StorageEventCount(StorageEvent::JournalWrite),
+                             ztlib::StorageEventCount(StorageEvent::RecordWrite),
+                             ztlib::StorageEventCount(StorageEvent::Sync)};
+            _exit(write(fds[1], counts, sizeof counts) == sizeof counts ? 0 : 1);
+        }
+        close(fds[1]);
+        int counts[3] = {};
+        EXPECT_EQ(read(fds[0], counts, sizeof counts), static_cast<ssize_t>(sizeof counts));
+        close(fds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        return {{StorageEvent::JournalWrite, counts[0]},
+                {StorageEvent::RecordWrite, counts[1]},
+                {StorageEvent::Sync, counts[2]}};
+    }
+
+    void Recover() { ztlib::RecordJournal::Recover(ztlib::Administratie::Object()->Pad()); }
+
+    // Every chain, free list, blob, text and day of the files walks to its
+    // end without finding damage.
+    void WalksCleanly() {
+        RecordCache<Lijn> lijnen("doc\\lijn.dat", ztlib::NONE, true, true);
+        RecordCache<Kop> koppen("doc\\kop.dat", ztlib::NONE, true, true);
+        Lijn l;
+        int steps = 0;
+        for (int32_t n = lijnen.EersteRecord(l, koppen, 1, 0); n != 0; n = lijnen.NextRecord(0, l))
+            ASSERT_LE(++steps, lijnen.RecordCount());
+        std::set<int32_t> vrij;
+        for (int32_t n = lijnen.Record(1).an; n != 0; n = lijnen.Record(n).an)
+            ASSERT_TRUE(vrij.insert(n).second) << "free list loops at " << n;
+        ztlib::BlobFile blob("doc\\blob.dat", 64);
+        std::string data(static_cast<size_t>(blob.Grote(2)), '\0');
+        EXPECT_NO_THROW(blob.Inlezen(2, data.data()));
+        std::vector<AnsiString> regels;
+        EXPECT_NO_THROW(ztlib::LeesTekstLijst("doc\\tekst.dat", 2, regels));
+        std::vector<ztlib::JaarNr> keys;
+        ztlib::DagJaarNrLijst dag("doc\\dag");
+        EXPECT_NO_THROW(dag.Opvragen(EncodeDate(2024, 3, 1), keys));
+    }
+
+    State before, after;
+};
+
+// The files in which two states differ, for the failure message.
+std::string Diff(const State& a, const State& b) {
+    std::string d;
+    for (const auto& [f, bytes] : a)
+        if (b.count(f) == 0 || b.at(f) != bytes) d += f + (bytes ? "" : " (absent)") + " ";
+    return d;
+}
+
+const char* Name(StorageEvent e) {
+    return e == StorageEvent::JournalWrite  ? "journal write"
+           : e == StorageEvent::RecordWrite ? "record write"
+                                            : "sync";
+}
+
+TEST_F(JournalCrashTest, StopAtEveryWriteAndSyncLeavesBeforeOrAfter) {
+    const auto counts = Count();
+    // One journal write and a few syncs: the held scope writes out once.
+    EXPECT_EQ(counts.at(StorageEvent::JournalWrite), 1);
+    int afters = 0;
+    for (const auto& [event, count] : counts) {
+        for (int n = 1; n <= count; ++n) {
+            SCOPED_TRACE(std::string("stop at ") + Name(event) + " " + std::to_string(n));
+            Restore(before);
+            ASSERT_EQ(RunChild([event, n] { ztlib::ArmStorageFault(event, n, StorageFault::Die); }),
+                      ztlib::kStorageFaultExit);
+            Recover();
+            const State s = Snapshot();
+            EXPECT_TRUE(s == before || s == after);
+            afters += s == after;
+            WalksCleanly();
+        }
+    }
+    // Only a stop at the journal's removal leaves the committed state.
+    EXPECT_EQ(afters, 1);
+}
+
+TEST_F(JournalCrashTest, StopDuringRollbackThenRecoverAgain) {
+    // A scope stopped in its last record write: the journal and nearly
+    // every change are on disk.
+    const int writes = Count().at(StorageEvent::RecordWrite);
+    ASSERT_GT(writes, 1);
+    Restore(before);
+    ASSERT_EQ(RunChild([&] { ztlib::ArmStorageFault(StorageEvent::RecordWrite, writes, StorageFault::Die); }),
+              ztlib::kStorageFaultExit);
+    ASSERT_TRUE(Exists(Data("doc/doc.jnl")));
+    const State leftover = Snapshot();
+    const std::string journal = ReadFile(Data("doc/doc.jnl"));
+
+    // Recovery stopped at each of its own writes and syncs, then run again.
+    for (StorageEvent event : {StorageEvent::RecordWrite, StorageEvent::Sync}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string("rollback stopped at ") + Name(event) + " " + std::to_string(n));
+            Restore(leftover);
+            WriteFile(Data("doc/doc.jnl"), journal);
+            pid_t child = fork();
+            if (child == 0) {
+                // The next opener's rollback: it takes no lock, so a stop
+                // leaves no claim behind for the recovery after it.
+                ztlib::ArmStorageFault(event, n, StorageFault::Die);
+                { RecordJournal next(kJournal); }
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            Recover();
+            EXPECT_EQ(Diff(Snapshot(), before), "");
+            if (WEXITSTATUS(status) == 0) break;  // the recovery ran past its last event
+            ASSERT_LT(n, 100);
+        }
+    }
+
+    // Recovery twice (the journal's removal lost) gives what one gives.
+    Restore(leftover);
+    WriteFile(Data("doc/doc.jnl"), journal);
+    Recover();
+    const State once = Snapshot();
+    WriteFile(Data("doc/doc.jnl"), journal);
+    Recover();
+    EXPECT_EQ(Snapshot(), once);
+    EXPECT_EQ(once, before);
+}
+
+TEST_F(JournalCrashTest, FailedSyncAtCommitRaisesAndRollsBack) {
+    // Each sync of the commit in turn fails, until the commit gets past all.
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("sync " + std::to_string(n) + " of the commit fails");
+        Restore(before);
+        bool raised = false;
+        {
+            RecordJournal j(kJournal);
+            Workload(j);
+            ztlib::ArmStorageFault(StorageEvent::Sync, n, StorageFault::Fail);
+            try {
+                j.Commit();
+            } catch (const ztlib::EMRFile&) {
+                raised = true;
+            }
+            ztlib::DisarmStorageFault();
+        }
+        if (!raised) {
+            EXPECT_EQ(Diff(Snapshot(), after), "");
+            EXPECT_GT(n, 3);  // the journal, its folder and a file at least
+            break;
+        }
+        EXPECT_EQ(Snapshot(), before);
+        ASSERT_LT(n, 100);
+    }
+}
+
+TEST_F(JournalCrashTest, SelectingTheAdministrationRollsBackALeftover) {
+    ASSERT_EQ(RunChild([] { ztlib::ArmStorageFault(StorageEvent::RecordWrite, 2, StorageFault::Die); }),
+              ztlib::kStorageFaultExit);
+    ASSERT_NE(Snapshot(), before);
+    ztlib::Administratie::Object()->SetAdmin("C:\\zelto", 1);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// A day's sync budget: however many records change, a commit syncs the
+// journal, its folder twice (created, removed) and each changed file once.
+TEST_F(JournalCrashTest, OneSyncPerChangedFile) {
+    ztlib::ArmStorageFault(StorageEvent::Sync, 0, StorageFault::Die);
+    RecordJournal j(kJournal);
+    RecordCache<Lijn> lijnen("doc\\lijn.dat", ztlib::NONE, false, true);
+    j.Attach(lijnen);
+    for (int32_t i = 0; i < 50; ++i) lijnen.Store(10 + i, Lijn{i, i, i});
+    EXPECT_EQ(ztlib::StorageEventCount(StorageEvent::Sync), 0);
+    j.Commit();
+    EXPECT_EQ(ztlib::StorageEventCount(StorageEvent::Sync), 3 + 1);
+    EXPECT_EQ(ztlib::StorageEventCount(StorageEvent::JournalWrite), 1);
+}
+
+TEST_F(JournalCrashTest, NestedScopesCommitOnlyAtTheOutermost) {
+    struct Case {
+        const char* reason;
+        bool innerCommits;
+        bool outerCommits;
+        bool changed;  // the files hold the workload afterwards
+        bool outerRaises;
+    };
+    const Case cases[] = {
+        {"both commit: final at the outer commit", true, true, true, false},
+        {"inner commits, outer does not: all rolled back", true, false, false, false},
+        {"inner ends without commit: the outer refuses to commit", false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        Restore(before);
+        {
+            RecordJournal outer("verkoop.jnl");
+            RecordCache<Kop> koppen("doc\\kop.dat", ztlib::NONE, false, true);
+            outer.Attach(koppen);
+            koppen.Store(2, Kop{99, 0, 0});
+            {
+                RecordJournal inner(kJournal);  // a card write inside a sale
+                Workload(inner);
+                if (c.innerCommits) inner.Commit();
+                // Nothing is final yet.
+                EXPECT_EQ(ReadFile(Data("doc/lijn.dat")), *before["doc/lijn.dat"]);
+            }
+            if (c.outerCommits) {
+                if (c.outerRaises)
+                    EXPECT_THROW(outer.Commit(), ztlib::EMRuntime);
+                else
+                    outer.Commit();
+            }
+        }
+        State s = Snapshot();
+        if (c.changed) {
+            EXPECT_EQ(s["doc/lijn.dat"], after["doc/lijn.dat"]);
+            EXPECT_EQ(s["doc/nieuw.dat"], after["doc/nieuw.dat"]);
+            RecordCache<Kop> koppen("doc\\kop.dat", ztlib::NONE, true, true);
+            EXPECT_EQ(koppen.Record(1).totaal, 12);
+            EXPECT_EQ(koppen.Record(2).eerste, 99);
+        } else {
+            EXPECT_EQ(s, before);
+        }
+        EXPECT_FALSE(Exists(Data("verkoop.jnl")));
+    }
+}
+
+}  // namespace
