@@ -81,9 +81,8 @@ double ReadPgResult(const PgResult& r) {
 void BM_FetchRawLibpq(benchmark::State& state) {
     Fixture& f = F();
     for (auto _ : state) {
-        PGresult* r = PQexec(f.raw, kSelect);
-        benchmark::DoNotOptimize(ReadRaw(r));
-        PQclear(r);
+        const PgResultHandle r(PQexec(f.raw, kSelect));
+        benchmark::DoNotOptimize(ReadRaw(r.get()));
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -100,7 +99,7 @@ void BM_FetchPgResult(benchmark::State& state) {
 // The conversion loops alone, over one result fetched beforehand.
 void BM_ReadRawLibpq(benchmark::State& state) {
     Fixture& f = F();
-    std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(f.raw, kSelect), &PQclear);
+    const PgResultHandle r(PQexec(f.raw, kSelect));
     for (auto _ : state) benchmark::DoNotOptimize(ReadRaw(r.get()));
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -118,14 +117,13 @@ void BM_Ratio(benchmark::State& state) {
     Fixture& f = F();
     using Clock = std::chrono::steady_clock;
     Clock::duration raw{}, wrapped{};
-    std::unique_ptr<PGresult, decltype(&PQclear)> fetchedRaw(PQexec(f.raw, kSelect), &PQclear);
+    const PgResultHandle fetchedRaw(PQexec(f.raw, kSelect));
     auto fetched = f.conn.Query(kSelect);
     for (auto _ : state) {
         auto t0 = Clock::now();
         if (WithFetch) {
-            PGresult* r = PQexec(f.raw, kSelect);
-            benchmark::DoNotOptimize(ReadRaw(r));
-            PQclear(r);
+            const PgResultHandle r(PQexec(f.raw, kSelect));
+            benchmark::DoNotOptimize(ReadRaw(r.get()));
         } else {
             benchmark::DoNotOptimize(ReadRaw(fetchedRaw.get()));
         }

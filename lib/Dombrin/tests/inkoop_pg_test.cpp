@@ -18,9 +18,9 @@ namespace {
 class InkoopPgTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db_.ApplyBranchSchema();
-        conn_.Connect(db_.ConnInfo().c_str());
-        conn_.Query("SET client_encoding = 'UTF-8'");
+        m_Db.ApplyBranchSchema();
+        m_Conn.Connect(m_Db.ConnInfo().c_str());
+        m_Conn.Query("SET client_encoding = 'UTF-8'");
     }
     static FBestellingPtr Bestelling(int64_t relatie, int64_t medewerker) {
         FBestellingPtr b(new FBestelling);
@@ -35,20 +35,20 @@ protected:
         return b;
     }
 
-    zttest::PgTestDb db_;
-    PgConnection conn_;
+    zttest::PgTestDb m_Db;
+    PgConnection m_Conn;
 };
 
 TEST_F(InkoopPgTest, PurchaseOrderNullsZeroReferencesAndReadsThemBackAsZero) {
-    FBestellingMapper mapper(&conn_);
+    FBestellingMapper mapper(&m_Conn);
     const int64_t id = mapper.Insert(Bestelling(0, 0));
     EXPECT_EQ(
-        zttest::Rows(conn_,
+        zttest::Rows(m_Conn,
                      "SELECT filiaal_id, jaar, nummer, datum, relatie_nr, medewerker_nr, status, betreft, "
                      "char_length(betreft) FROM bestelling"),
         "2,2025,17,2025-06-30 18:00:00,<NULL>,<NULL>,1,Zomercollectie \xe9t\xe9,18");
 
-    FBestellingMapper lezer(&conn_);
+    FBestellingMapper lezer(&m_Conn);
     FBestellingPtr b = lezer.Find(id);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->GetId(), id);
@@ -63,13 +63,13 @@ TEST_F(InkoopPgTest, PurchaseOrderNullsZeroReferencesAndReadsThemBackAsZero) {
     b->relatie_nr = 5000000000LL;
     b->medewerker_nr = 8;
     lezer.Update(b);
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT relatie_nr, medewerker_nr FROM bestelling"), "5000000000,8");
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT relatie_nr, medewerker_nr FROM bestelling"), "5000000000,8");
 }
 
 TEST_F(InkoopPgTest, PurchaseOrderByBranchYearAndNumber) {
-    FBestellingMapper mapper(&conn_);
+    FBestellingMapper mapper(&m_Conn);
     const int64_t id = mapper.Insert(Bestelling(3, 4));
-    FBestellingMapper lezer(&conn_);
+    FBestellingMapper lezer(&m_Conn);
     EXPECT_FALSE(lezer.Find(2, 2025, 18));
     EXPECT_FALSE(lezer.Find(1, 2025, 17));
 
@@ -90,13 +90,13 @@ TEST_F(InkoopPgTest, PurchaseOrderByBranchYearAndNumber) {
 }
 
 TEST_F(InkoopPgTest, DeliveryAndLinesInOneTransaction) {
-    FBestellingMapper bestellingen(&conn_);
-    FLeveringMapper leveringen(&conn_);
-    FLeveringRegelMapper regels(&conn_);
-    FBestellingRegelMapper bestelregels(&conn_);
+    FBestellingMapper bestellingen(&m_Conn);
+    FLeveringMapper leveringen(&m_Conn);
+    FLeveringRegelMapper regels(&m_Conn);
+    FBestellingRegelMapper bestelregels(&m_Conn);
     int64_t leveringId = 0, regelId = 0, bestelregelId = 0;
     {
-        PgTransaction tx(conn_, "");
+        PgTransaction tx(m_Conn, "");
         const int64_t bestellingId = bestellingen.Insert(Bestelling(3, 0));
         FLeveringPtr l(new FLevering);
         l->filiaal_id = 2;
@@ -125,37 +125,37 @@ TEST_F(InkoopPgTest, DeliveryAndLinesInOneTransaction) {
     }
     EXPECT_EQ(
         zttest::Rows(
-            conn_,
+            m_Conn,
             "SELECT medewerker_nr, relatie_nr, bestelling_id IS NOT NULL, betreft, datum FROM levering"),
         "<NULL>,3,t,,2025-07-01 00:00:00");
     EXPECT_EQ(
-        zttest::Rows(conn_, "SELECT regelnr, artikel_nr, aantal::float8, vrdhist_id FROM levering_regel"),
+        zttest::Rows(m_Conn, "SELECT regelnr, artikel_nr, aantal::float8, vrdhist_id FROM levering_regel"),
         "1,123456789012,2.5,0");
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT vrdhist_id FROM bestelling_regel"), "0");
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT vrdhist_id FROM bestelling_regel"), "0");
 
-    FLeveringMapper lezer(&conn_);
+    FLeveringMapper lezer(&m_Conn);
     FLeveringPtr l = lezer.Find(leveringId);
     EXPECT_EQ(l->medewerker_nr, 0);
     EXPECT_EQ(l->relatie_nr, 3);
     EXPECT_GT(l->bestelling_id, 0);
     EXPECT_DOUBLE_EQ(static_cast<double>(l->datum), static_cast<double>(TDateTime(2025, 7, 1)));
     // A date column (not a timestamp) reads as well.
-    const FDomainClassPtr alsDatum = FLeveringMapper(&conn_).Load(PgRow(
-        0, conn_.Query(
+    const FDomainClassPtr alsDatum = FLeveringMapper(&m_Conn).Load(PgRow(
+        0, m_Conn.Query(
                "SELECT id,filiaal_id,jaar,nummer,datum::date,medewerker_nr,relatie_nr,bestelling_id,betreft "
                "FROM levering")));
     EXPECT_DOUBLE_EQ(static_cast<double>(dynamic_cast<FLevering&>(*alsDatum).datum),
                      static_cast<double>(TDateTime(2025, 7, 1)));
 
-    FLeveringRegelMapper regelLezer(&conn_);
+    FLeveringRegelMapper regelLezer(&m_Conn);
     FLeveringRegelPtr r = regelLezer.Find(regelId);
     EXPECT_EQ(r->artikel_nr, 123456789012LL);
     EXPECT_DOUBLE_EQ(r->aantal, 2.5);
     r->vrdhist_id = 77;
     regelLezer.Update(r);
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT vrdhist_id FROM levering_regel"), "77");
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT vrdhist_id FROM levering_regel"), "77");
 
-    FBestellingRegelPtr br = FBestellingRegelMapper(&conn_).Find(bestelregelId);
+    FBestellingRegelPtr br = FBestellingRegelMapper(&m_Conn).Find(bestelregelId);
     EXPECT_DOUBLE_EQ(br->aantal, -1);
     EXPECT_EQ(br->vrdhist_id, 0);
 }
@@ -172,12 +172,12 @@ TEST_F(InkoopPgTest, ArticleSupplierWithoutSupplierIsStoredAsNull) {
         a->SetRelatieNr(c.relatie);
         a->SetArtNrLev("LEV-\xe9");
         a->SetInkoopPrijs(12.5);
-        std::unique_ptr<FDataMapper> mapper(new FArtikelLeverancierMapper(&conn_));
+        std::unique_ptr<FDataMapper> mapper(new FArtikelLeverancierMapper(&m_Conn));
         const int64_t id = mapper->Insert(a);
-        EXPECT_EQ(zttest::Rows(conn_,
+        EXPECT_EQ(zttest::Rows(m_Conn,
                                "SELECT relatie_nr FROM artikel_leverancier WHERE id = " + std::to_string(id)),
                   c.stored);
-        FArtikelLeverancierPtr terug = FArtikelLeverancierMapper(&conn_).Find(id);
+        FArtikelLeverancierPtr terug = FArtikelLeverancierMapper(&m_Conn).Find(id);
         EXPECT_EQ(terug->relatie_nr, c.loaded);
         EXPECT_EQ(terug->artikel_nr, 1001);
         EXPECT_EQ(terug->artnr_lev, "LEV-\xe9");

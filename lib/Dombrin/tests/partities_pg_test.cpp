@@ -59,13 +59,13 @@ INSERT INTO relatie VALUES (1, 1);
 class PartitiesPgTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        conn_.Connect(db_.ConnInfo().c_str());
-        conn_.Query("SET client_encoding = 'UTF-8'");
-        conn_.Query(kBasis);
+        m_Conn.Connect(m_Db.ConnInfo().c_str());
+        m_Conn.Query("SET client_encoding = 'UTF-8'");
+        m_Conn.Query(kBasis);
     }
     std::string Tabellen(const std::string& base) {
         return zttest::Rows(
-            conn_,
+            m_Conn,
             "SELECT string_agg(table_name, ' ' ORDER BY table_name) FROM information_schema.tables "
             "WHERE table_schema = 'public' AND table_name LIKE '" +
                 base + "\\_j%'");
@@ -73,104 +73,105 @@ protected:
     // Whether a row of the year reaches its child table through the base.
     bool Routeert(int jaar) {
         try {
-            PgTransaction tx(conn_, "");
-            conn_.Query("INSERT INTO stuks (jaar, nr, artikel_nr) VALUES (" + std::to_string(jaar) + ", " +
-                        std::to_string(jaar) + ", 1)");
-            const bool ok = zttest::Rows(conn_, "SELECT count(*) FROM stuks_j" + std::to_string(jaar) +
-                                                    " WHERE nr = " + std::to_string(jaar)) == "1";
+            PgTransaction tx(m_Conn, "");
+            m_Conn.Query("INSERT INTO stuks (jaar, nr, artikel_nr) VALUES (" + std::to_string(jaar) + ", " +
+                         std::to_string(jaar) + ", 1)");
+            const bool ok = zttest::Rows(m_Conn, "SELECT count(*) FROM stuks_j" + std::to_string(jaar) +
+                                                     " WHERE nr = " + std::to_string(jaar)) == "1";
             tx.Rollback();
             return ok;
         } catch (const PgException& e) {
-            last_ = e.Message.str();
+            m_Last = e.Message.str();
             return false;
         }
     }
 
-    zttest::PgTestDb db_;
-    PgConnection conn_;
-    std::string last_;
+    zttest::PgTestDb m_Db;
+    PgConnection m_Conn;
+    std::string m_Last;
 };
 
 TEST_F(PartitiesPgTest, FirstYearOnAnEmptyDatabaseRoutesOnlyThatYear) {
-    EXPECT_EQ(GetEersteEnLaatsteJaar(conn_), std::make_pair(0, 0));
-    MaakJaar(conn_, 2025);
-    EXPECT_EQ(GetEersteEnLaatsteJaar(conn_), std::make_pair(2025, 2025));
+    EXPECT_EQ(GetEersteEnLaatsteJaar(m_Conn), std::make_pair(0, 0));
+    MaakJaar(m_Conn, 2025);
+    EXPECT_EQ(GetEersteEnLaatsteJaar(m_Conn), std::make_pair(2025, 2025));
     EXPECT_EQ(Tabellen("stuks"), "stuks_j2025");
     EXPECT_TRUE(Routeert(2025));
     EXPECT_FALSE(Routeert(2024));
     // The routing function lists the one year, not every year from 0 on.
-    EXPECT_EQ(zttest::Rows(conn_,
+    EXPECT_EQ(zttest::Rows(m_Conn,
                            "SELECT (length(prosrc) - length(replace(prosrc, 'WHEN', ''))) / 4 FROM pg_proc "
                            "WHERE proname = 'stuks_insert_partition_trigger'"),
               "1");
     EXPECT_EQ(
         zttest::Rows(
-            conn_,
+            m_Conn,
             "SELECT count(*) FROM pg_indexes WHERE indexname IN ('stukhist_j2025_jaar_nr_idx', "
             "'stukafschr_j2025_jaar_nr_idx', 'stukafschr_j2025_tijdstip_idx', 'stukwzg_j2025_jaar_nr_idx', "
             "'stukwzg_j2025_tijdstip_idx')"),
         "5");
-    EXPECT_EQ(zttest::Rows(conn_,
+    EXPECT_EQ(zttest::Rows(m_Conn,
                            "SELECT string_agg(conname, ' ' ORDER BY conname) FROM pg_constraint "
                            "WHERE conrelid = 'stuks_j2025'::regclass AND contype = 'f'"),
               "stuks_j2025_artikel_nr_fkey stuks_j2025_verkoop_stukshist_id_fkey "
               "stukshist_j2025_huidig_filiaal_fkey stukshist_j2025_inslag_filiaal_fkey");
-    EXPECT_EQ(zttest::Rows(conn_,
+    EXPECT_EQ(zttest::Rows(m_Conn,
                            "SELECT count(*) FROM pg_trigger WHERE tgname IN ('update_stuks_j2025_ts', "
                            "'update_stukshist_j2025_ts')"),
               "2");
 }
 
 TEST_F(PartitiesPgTest, MaakJaarAddsOnlyAdjoiningYears) {
-    CheckPartities(conn_, 2015, 2024);
-    MaakJaar(conn_, 2025);
-    EXPECT_EQ(GetEersteEnLaatsteJaar(conn_, "stukswzg"), std::make_pair(2015, 2025));
+    CheckPartities(m_Conn, 2015, 2024);
+    MaakJaar(m_Conn, 2025);
+    EXPECT_EQ(GetEersteEnLaatsteJaar(m_Conn, "stukswzg"), std::make_pair(2015, 2025));
     EXPECT_TRUE(Routeert(2015));
     EXPECT_TRUE(Routeert(2025));
-    MaakJaar(conn_, 2014);
-    EXPECT_EQ(GetEersteEnLaatsteJaar(conn_), std::make_pair(2014, 2025));
+    MaakJaar(m_Conn, 2014);
+    EXPECT_EQ(GetEersteEnLaatsteJaar(m_Conn), std::make_pair(2014, 2025));
     EXPECT_TRUE(Routeert(2014));
     // An existing year and one that leaves a gap change nothing.
-    MaakJaar(conn_, 2020);
-    MaakJaar(conn_, 2027);
-    EXPECT_EQ(GetEersteEnLaatsteJaar(conn_), std::make_pair(2014, 2025));
+    MaakJaar(m_Conn, 2020);
+    MaakJaar(m_Conn, 2027);
+    EXPECT_EQ(GetEersteEnLaatsteJaar(m_Conn), std::make_pair(2014, 2025));
     EXPECT_FALSE(Routeert(2027));
 }
 
 TEST_F(PartitiesPgTest, CheckPartitiesFillsARangeAndCanRunTwice) {
-    MaakJaar(conn_, 2024);
-    conn_.Query("INSERT INTO stuks (jaar, nr, artikel_nr) VALUES (2024, 1, 1)");
-    CheckPartities(conn_, 2023, 2024);
+    MaakJaar(m_Conn, 2024);
+    m_Conn.Query("INSERT INTO stuks (jaar, nr, artikel_nr) VALUES (2024, 1, 1)");
+    CheckPartities(m_Conn, 2023, 2024);
     EXPECT_EQ(Tabellen("stuks"), "stuks_j2023 stuks_j2024");
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*) FROM stuks_j2024"), "1");
-    EXPECT_TRUE(Routeert(2023)) << last_;
-    EXPECT_TRUE(Routeert(2024)) << last_;
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT count(*) FROM stuks_j2024"), "1");
+    EXPECT_TRUE(Routeert(2023)) << m_Last;
+    EXPECT_TRUE(Routeert(2024)) << m_Last;
     // Again over the same years, inside the caller's transaction.
     {
-        PgTransaction tx(conn_, "");
-        CheckPartities(conn_, 2023, 2024);
+        PgTransaction tx(m_Conn, "");
+        CheckPartities(m_Conn, 2023, 2024);
         tx.Commit();
     }
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*) FROM pg_trigger WHERE tgname LIKE 'update\\_stuks%\\_ts'"),
-              "4");
+    EXPECT_EQ(
+        zttest::Rows(m_Conn, "SELECT count(*) FROM pg_trigger WHERE tgname LIKE 'update\\_stuks%\\_ts'"),
+        "4");
     // The routing covers exactly the range given, also with other years present.
-    CheckPartities(conn_, 2024, 2024);
+    CheckPartities(m_Conn, 2024, 2024);
     EXPECT_FALSE(Routeert(2023));
     EXPECT_EQ(Tabellen("stuks"), "stuks_j2023 stuks_j2024");
 }
 
 TEST_F(PartitiesPgTest, YearsIgnoreOtherTablesWithTheSameStart) {
-    CheckPartities(conn_, 2022, 2024);
-    conn_.Query("CREATE TABLE stuks_j20xx_oud (a int)");
-    conn_.Query("CREATE TABLE stuksxj1999 (a int)");
-    EXPECT_EQ(GetEersteEnLaatsteJaar(conn_), std::make_pair(2022, 2024));
-    EXPECT_EQ(GetEersteEnLaatsteJaar(conn_, "stukshist"), std::make_pair(2022, 2024));
-    EXPECT_EQ(GetEersteEnLaatsteJaar(conn_, "bestaatniet"), std::make_pair(0, 0));
+    CheckPartities(m_Conn, 2022, 2024);
+    m_Conn.Query("CREATE TABLE stuks_j20xx_oud (a int)");
+    m_Conn.Query("CREATE TABLE stuksxj1999 (a int)");
+    EXPECT_EQ(GetEersteEnLaatsteJaar(m_Conn), std::make_pair(2022, 2024));
+    EXPECT_EQ(GetEersteEnLaatsteJaar(m_Conn, "stukshist"), std::make_pair(2022, 2024));
+    EXPECT_EQ(GetEersteEnLaatsteJaar(m_Conn, "bestaatniet"), std::make_pair(0, 0));
 }
 
 TEST_F(PartitiesPgTest, UpdateSchemaRunsTableStatementsOncePerYear) {
-    CheckPartities(conn_, 2022, 2024);
-    conn_.Query("CREATE TABLE log (tekst varchar)");
+    CheckPartities(m_Conn, 2022, 2024);
+    m_Conn.Query("CREATE TABLE log (tekst varchar)");
     const t_SchemaStatement updates[] = {
         {nullptr, "INSERT INTO log VALUES ('eenmaal');"},
         {"stuks", "INSERT INTO log VALUES ('stuks_j%jaar%');"},
@@ -180,16 +181,16 @@ TEST_F(PartitiesPgTest, UpdateSchemaRunsTableStatementsOncePerYear) {
         {nullptr, "INSERT INTO log VALUES ('na het einde');"},
     };
     const t_SchemaRelease release = {{1, 2, 3}, updates};
-    UpdateSchema(conn_, release);
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT string_agg(tekst, ' ' ORDER BY tekst) FROM log"),
+    UpdateSchema(m_Conn, release);
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT string_agg(tekst, ' ' ORDER BY tekst) FROM log"),
               "eenmaal stuks_j2022 stuks_j2023 stuks_j2024");
-    EXPECT_EQ(zttest::Rows(conn_,
+    EXPECT_EQ(zttest::Rows(m_Conn,
                            "SELECT count(*) FROM information_schema.columns WHERE column_name = 'opmerking'"),
               "3");
 
     const t_SchemaStatement leeg[] = {{nullptr, nullptr}};
-    UpdateSchema(conn_, t_SchemaRelease{{1, 2, 4}, leeg});
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*) FROM log"), "4");
+    UpdateSchema(m_Conn, t_SchemaRelease{{1, 2, 4}, leeg});
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT count(*) FROM log"), "4");
 }
 
 TEST(SchemaRevision, OrdersByMajorMinorRelease) {

@@ -18,9 +18,9 @@ namespace {
 class VoorraadPgTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db_.ApplyBranchSchema();
-        conn_.Connect(db_.ConnInfo().c_str());
-        conn_.Query("SET client_encoding = 'UTF-8'");
+        m_Db.ApplyBranchSchema();
+        m_Conn.Connect(m_Db.ConnInfo().c_str());
+        m_Conn.Query("SET client_encoding = 'UTF-8'");
     }
     FVoorraadHistoriePtr NieuweHistorie(int64_t artikel, double aantal) {
         FVoorraadHistoriePtr h(new FVoorraadHistorie);
@@ -33,12 +33,12 @@ protected:
         return h;
     }
 
-    zttest::PgTestDb db_;
-    PgConnection conn_;
+    zttest::PgTestDb m_Db;
+    PgConnection m_Conn;
 };
 
 TEST_F(VoorraadPgTest, FindByIdUsesTheIdentityMap) {
-    FVoorraadHistorieMapper mapper(&conn_);
+    FVoorraadHistorieMapper mapper(&m_Conn);
     FVoorraadHistoriePtr nieuw = NieuweHistorie(77, -2);
     const int64_t id = mapper.Insert(nieuw);
     EXPECT_GT(id, 0);
@@ -50,7 +50,7 @@ TEST_F(VoorraadPgTest, FindByIdUsesTheIdentityMap) {
     EXPECT_TRUE(log.Statements().empty());
 
     // A second mapper reads the row once, then serves it from its map.
-    FVoorraadHistorieMapper tweede(&conn_);
+    FVoorraadHistorieMapper tweede(&m_Conn);
     FVoorraadHistoriePtr a = tweede.Find(id);
     FVoorraadHistoriePtr b = tweede.Find(id);
     EXPECT_EQ(log.Statements().size(), 1u);
@@ -67,13 +67,13 @@ TEST_F(VoorraadPgTest, FindByIdUsesTheIdentityMap) {
 }
 
 TEST_F(VoorraadPgTest, LoadKeepsTheObjectAsFirstLoaded) {
-    FVoorraadHistorieMapper mapper(&conn_);
+    FVoorraadHistorieMapper mapper(&m_Conn);
     const int64_t id = mapper.Insert(NieuweHistorie(5, 1));
-    FVoorraadHistorieMapper lezer(&conn_);
+    FVoorraadHistorieMapper lezer(&m_Conn);
     FVoorraadHistoriePtr eerst = lezer.Find(id);
-    conn_.Query("UPDATE vrdhist SET aantal = 99, artikel_nr = 6 WHERE id = " + std::to_string(id));
+    m_Conn.Query("UPDATE vrdhist SET aantal = 99, artikel_nr = 6 WHERE id = " + std::to_string(id));
 
-    const boost::shared_ptr<PgResult> r = conn_.Query(
+    const boost::shared_ptr<PgResult> r = m_Conn.Query(
         "SELECT id,filiaal_id,artikel_nr,aantal,inbestel,inorder,tefactureren,datum,soort FROM vrdhist");
     const FDomainClassPtr geladen = lezer.Load(PgRow(0, r));
     EXPECT_EQ(geladen, eerst);
@@ -81,16 +81,16 @@ TEST_F(VoorraadPgTest, LoadKeepsTheObjectAsFirstLoaded) {
     EXPECT_EQ(eerst->artikel_nr, 5);
 
     // A fresh mapper sees the new values; the same id twice gives one object.
-    const boost::shared_ptr<PgResult> twee = conn_.Query(
+    const boost::shared_ptr<PgResult> twee = m_Conn.Query(
         "SELECT id,filiaal_id,artikel_nr,aantal,inbestel,inorder,tefactureren,datum,soort FROM vrdhist "
         "UNION ALL SELECT id,filiaal_id,artikel_nr,aantal,inbestel,inorder,tefactureren,datum,soort FROM "
         "vrdhist");
-    FVoorraadHistorieMapper vers(&conn_);
+    FVoorraadHistorieMapper vers(&m_Conn);
     const std::vector<FDomainClassPtr> alle = vers.LoadAll(twee);
     ASSERT_EQ(alle.size(), 2u);
     EXPECT_EQ(alle[0], alle[1]);
     EXPECT_DOUBLE_EQ(dynamic_cast<FVoorraadHistorie&>(*alle[0]).aantal, 99);
-    EXPECT_TRUE(vers.LoadAll(conn_.Query("SELECT id FROM vrdhist WHERE false")).empty());
+    EXPECT_TRUE(vers.LoadAll(m_Conn.Query("SELECT id FROM vrdhist WHERE false")).empty());
 }
 
 namespace {
@@ -119,13 +119,13 @@ public:
 }  // namespace
 
 TEST_F(VoorraadPgTest, CallerMapperOverridesDoLoadOnAPlainRow) {
-    FVoorraadHistorieMapper schrijver(&conn_);
+    FVoorraadHistorieMapper schrijver(&m_Conn);
     const int64_t een = schrijver.Insert(NieuweHistorie(41, 1));
     const int64_t twee = schrijver.Insert(NieuweHistorie(42, 2));
 
-    ArtikelAantalMapper mapper(&conn_);
+    ArtikelAantalMapper mapper(&m_Conn);
     const std::vector<FDomainClassPtr> alle =
-        mapper.LoadAll(conn_.Query("SELECT id,artikel_nr,aantal FROM vrdhist ORDER BY id"));
+        mapper.LoadAll(m_Conn.Query("SELECT id,artikel_nr,aantal FROM vrdhist ORDER BY id"));
     ASSERT_EQ(alle.size(), 2u);
     EXPECT_EQ(dynamic_cast<FVoorraadHistorie&>(*alle[0]).artikel_nr, 41);
     EXPECT_EQ(dynamic_cast<FVoorraadHistorie&>(*alle[1]).artikel_nr, 42);
@@ -133,33 +133,33 @@ TEST_F(VoorraadPgTest, CallerMapperOverridesDoLoadOnAPlainRow) {
     EXPECT_EQ(mapper.AbstractFind(twee), alle[1]);
 
     // A row the caller keeps stays where it was.
-    const PgRow rij(1, conn_.Query("SELECT id,artikel_nr,aantal FROM vrdhist ORDER BY id"));
-    ArtikelAantalMapper ander(&conn_);
+    const PgRow rij(1, m_Conn.Query("SELECT id,artikel_nr,aantal FROM vrdhist ORDER BY id"));
+    ArtikelAantalMapper ander(&m_Conn);
     ander.Load(rij);
     EXPECT_EQ(rij.GetAsInt64(0), twee);
 }
 
 TEST_F(VoorraadPgTest, UpdateWritesFieldsAndMissingRowsFailOrPassSilently) {
-    FVoorraadHistorieMapper mapper(&conn_);
+    FVoorraadHistorieMapper mapper(&m_Conn);
     const int64_t id = mapper.Insert(NieuweHistorie(5, 1));
     FVoorraadHistoriePtr h = mapper.Find(id);
     // The inserted object has id 0, so Update of it touches nothing.
     mapper.Update(h);
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT artikel_nr, aantal::float8 FROM vrdhist"), "5,1");
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT artikel_nr, aantal::float8 FROM vrdhist"), "5,1");
 
-    FVoorraadHistorieMapper lezer(&conn_);
+    FVoorraadHistorieMapper lezer(&m_Conn);
     FVoorraadHistoriePtr rij = lezer.Find(id);
     rij->aantal = -4;
     rij->soort = static_cast<e_VrdHistSoort>(250);
     lezer.Update(rij);
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT artikel_nr, aantal::float8, soort FROM vrdhist"), "5,-4,-6");
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT artikel_nr, aantal::float8, soort FROM vrdhist"), "5,-4,-6");
 
     EXPECT_THROW(lezer.Find(id + 1000), PgConvertError);
 
     // The caller's handle outlives the mapper.
     FVoorraadHistoriePtr bewaard;
     {
-        FVoorraadHistorieMapper kort(&conn_);
+        FVoorraadHistorieMapper kort(&m_Conn);
         bewaard = kort.Find(id);
     }
     EXPECT_DOUBLE_EQ(bewaard->aantal, -4);
@@ -168,8 +168,8 @@ TEST_F(VoorraadPgTest, UpdateWritesFieldsAndMissingRowsFailOrPassSilently) {
 TEST_F(VoorraadPgTest, BatchIsOneStockQueryAndOneInsertInAddOrder) {
     VoorraadWijzigingen batch;
     zttest::StatementLog log;
-    EXPECT_FALSE(batch.Execute(conn_));
-    batch.Execute(conn_, "vrdhist_verkfactuur", "factjaar", "factnr", "vrdhist_id", 2025, 7);
+    EXPECT_FALSE(batch.Execute(m_Conn));
+    batch.Execute(m_Conn, "vrdhist_verkfactuur", "factjaar", "factnr", "vrdhist_id", 2025, 7);
     EXPECT_TRUE(log.Statements().empty());
 
     long filiaal = 12;
@@ -177,7 +177,7 @@ TEST_F(VoorraadPgTest, BatchIsOneStockQueryAndOneInsertInAddOrder) {
     batch.Add(nullptr, static_cast<e_VrdHistSoort>(130), 5001, 2, 1, 0, 0, 0, 0, 3,
               TDateTime(2024, 2, 29) + 0.25);
     batch.Add(&filiaal, e_VrdHistSoort(5), 5000, -1.5, 0, 0.25, 0, 1, 2, 0);
-    const boost::shared_ptr<PgResult> ids = batch.Execute(conn_);
+    const boost::shared_ptr<PgResult> ids = batch.Execute(m_Conn);
     ASSERT_TRUE(ids);
     ASSERT_EQ(ids->GetRowCount(), 3);
 
@@ -199,20 +199,20 @@ TEST_F(VoorraadPgTest, BatchIsOneStockQueryAndOneInsertInAddOrder) {
     // One row per Add, in Add order.
     const char* const expected[] = {"5000,5,12", "5001,-126,-1", "5000,5,12"};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(zttest::Rows(conn_,
+        EXPECT_EQ(zttest::Rows(m_Conn,
                                "SELECT artikel_nr, soort, COALESCE(filiaal_id, -1) FROM vrdhist WHERE id = " +
                                    std::to_string(ids->GetAsInt64(i, 0))),
                   expected[i]);
     }
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT datum FROM vrdhist WHERE artikel_nr = 5001"),
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT datum FROM vrdhist WHERE artikel_nr = 5001"),
               "2024-02-29 06:00:00");
-    EXPECT_EQ(zttest::Rows(conn_,
+    EXPECT_EQ(zttest::Rows(m_Conn,
                            "SELECT count(*) FROM vrdhist "
                            "WHERE datum BETWEEN now()::timestamp - interval '1 minute' AND now()::timestamp"),
               "2");
     EXPECT_EQ(
         zttest::Rows(
-            conn_,
+            m_Conn,
             "SELECT COALESCE(filiaal_id, -1), artikel_nr, aantal::float8, inbestel::float8, inorder::float8, "
             "inwsorder::float8, inifopdracht::float8, teontvangen::float8 FROM voorraad ORDER BY 1, 2"),
         "-1,5001,2,1,0,0,0,3;12,5000,-2.5,0,0.25,1,2,0");
@@ -222,34 +222,35 @@ TEST_F(VoorraadPgTest, LinkedExecuteWritesOneLinkRowPerHistoryRow) {
     VoorraadWijzigingen batch;
     long filiaal = 2;
     for (int i = 0; i < 3; ++i) batch.Add(&filiaal, e_VrdHistSoort(17), 100 + i, 1, 0, 0, 0, 0, 0, 0);
-    batch.Execute(conn_, "vrdhist_verkfactuur", "factjaar", "factnr", "vrdhist_id", 2025, 4711);
-    EXPECT_EQ(zttest::Rows(conn_,
+    batch.Execute(m_Conn, "vrdhist_verkfactuur", "factjaar", "factnr", "vrdhist_id", 2025, 4711);
+    EXPECT_EQ(zttest::Rows(m_Conn,
                            "SELECT l.factjaar, l.factnr, h.artikel_nr FROM vrdhist_verkfactuur l "
                            "JOIN vrdhist h ON h.id = l.vrdhist_id ORDER BY h.id"),
               "2025,4711,100;2025,4711,101;2025,4711,102");
 
     // Executing again without Reset applies everything again.
-    conn_.Query("CREATE TABLE uuid_link (doc uuid NOT NULL, vrdhist_id bigint NOT NULL)");
+    m_Conn.Query("CREATE TABLE uuid_link (doc uuid NOT NULL, vrdhist_id bigint NOT NULL)");
     const ZeltoUtility::Uuid doc = ZeltoUtility::Uuid::Create();
-    batch.Execute(conn_, "uuid_link", "doc", "vrdhist_id", doc);
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*), count(DISTINCT vrdhist_id) FROM uuid_link WHERE doc = '" +
-                                      doc.ToString().str() + "'"),
-              "3,3");
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT aantal::float8 FROM voorraad WHERE artikel_nr = 100"), "2");
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*) FROM vrdhist"), "6");
+    batch.Execute(m_Conn, "uuid_link", "doc", "vrdhist_id", doc);
+    EXPECT_EQ(
+        zttest::Rows(m_Conn, "SELECT count(*), count(DISTINCT vrdhist_id) FROM uuid_link WHERE doc = '" +
+                                 doc.ToString().str() + "'"),
+        "3,3");
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT aantal::float8 FROM voorraad WHERE artikel_nr = 100"), "2");
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT count(*) FROM vrdhist"), "6");
 }
 
 TEST_F(VoorraadPgTest, StockOnlyAndDirectUpdatesWriteNoHistory) {
     VoorraadWijzigingen batch;
     long filiaal = 4;
     batch.Add(&filiaal, e_VrdHistSoort(1), 10, 3, 0, 0, 0, 0, 0, 1);
-    batch.ExecuteVoorraad(conn_);
-    UpdateVoorraad(&conn_, 4, 10, -1, 2, 3, 4);
-    EXPECT_EQ(zttest::Rows(conn_,
+    batch.ExecuteVoorraad(m_Conn);
+    UpdateVoorraad(&m_Conn, 4, 10, -1, 2, 3, 4);
+    EXPECT_EQ(zttest::Rows(m_Conn,
                            "SELECT aantal::float8, inbestel::float8, inorder::float8, tefactureren::float8, "
                            "teontvangen::float8 FROM voorraad"),
               "2,2,3,4,1");
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*) FROM vrdhist"), "0");
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT count(*) FROM vrdhist"), "0");
 }
 
 TEST_F(VoorraadPgTest, CallerTransactionRollsTheWholeBatchBack) {
@@ -257,34 +258,34 @@ TEST_F(VoorraadPgTest, CallerTransactionRollsTheWholeBatchBack) {
     long filiaal = 1;
     batch.Add(&filiaal, e_VrdHistSoort(1), 10, 3, 0, 0, 0, 0, 0, 0);
     try {
-        PgTransaction tx(conn_, "");
-        batch.Execute(conn_, "geen_tabel", "a", "b", "c", 1, 2);
+        PgTransaction tx(m_Conn, "");
+        batch.Execute(m_Conn, "geen_tabel", "a", "b", "c", 1, 2);
         tx.Commit();
         FAIL() << "the link insert should fail";
     } catch (const PgException&) {
     }
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"),
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"),
               "0,0");
 }
 
 TEST_F(VoorraadPgTest, FailedHistoryInsertLeavesStockUnchanged) {
     // Without a transaction of the caller's: the stock update must not stay
     // behind when its history rows cannot be written.
-    conn_.Query("ALTER TABLE vrdhist ADD CONSTRAINT geen_soort_99 CHECK (soort <> 99)");
+    m_Conn.Query("ALTER TABLE vrdhist ADD CONSTRAINT geen_soort_99 CHECK (soort <> 99)");
     VoorraadWijzigingen batch;
     long filiaal = 1;
     batch.Add(&filiaal, e_VrdHistSoort(1), 10, 3, 0, 0, 0, 0, 0, 0);
     batch.Add(&filiaal, e_VrdHistSoort(99), 11, 5, 0, 0, 0, 0, 0, 0);
-    EXPECT_THROW(batch.Execute(conn_), PgConstraintError);
-    EXPECT_FALSE(conn_.GetInTransactie());
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"),
+    EXPECT_THROW(batch.Execute(m_Conn), PgConstraintError);
+    EXPECT_FALSE(m_Conn.GetInTransactie());
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"),
               "0,0");
 
     // The linking form as well: a failing link leaves neither stock nor history.
     VoorraadWijzigingen goed;
     goed.Add(&filiaal, e_VrdHistSoort(1), 10, 3, 0, 0, 0, 0, 0, 0);
-    EXPECT_THROW(goed.Execute(conn_, "geen_tabel", "a", "b", "c", 1, 2), PgResultError);
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"),
+    EXPECT_THROW(goed.Execute(m_Conn, "geen_tabel", "a", "b", "c", 1, 2), PgResultError);
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"),
               "0,0");
 }
 
@@ -293,42 +294,42 @@ TEST_F(VoorraadPgTest, BatchJoinsTheCallersTransaction) {
     long filiaal = 1;
     batch.Add(&filiaal, e_VrdHistSoort(1), 10, 3, 0, 0, 0, 0, 0, 0);
     {
-        PgTransaction tx(conn_, "");
+        PgTransaction tx(m_Conn, "");
         zttest::StatementLog log;
-        batch.Execute(conn_);
+        batch.Execute(m_Conn);
         // No block of its own inside the caller's, and no commit of it.
         for (const std::string& s : log.Statements()) {
             EXPECT_NE(s, "BEGIN;");
             EXPECT_NE(s, "COMMIT;");
         }
-        EXPECT_TRUE(conn_.GetInTransactie());
+        EXPECT_TRUE(m_Conn.GetInTransactie());
         EXPECT_EQ(
-            zttest::Rows(conn_, "SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"),
+            zttest::Rows(m_Conn, "SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"),
             "1,1");
         tx.Rollback();
     }
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"),
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT (SELECT count(*) FROM vrdhist), (SELECT count(*) FROM voorraad)"),
               "0,0");
 }
 
 TEST_F(VoorraadPgTest, LocalTimeInTheSpringForwardGapIsStoredAsGiven) {
     // 31-3-2024 02:00 does not exist in Amsterdam; the stored local time is
     // still the time the writer gave, not one an hour later.
-    conn_.Query("SET TIME ZONE 'Europe/Amsterdam'");
+    m_Conn.Query("SET TIME ZONE 'Europe/Amsterdam'");
     VoorraadWijzigingen batch;
     long filiaal = 1;
     batch.Add(&filiaal, e_VrdHistSoort(1), 10, 1, 0, 0, 0, 0, 0, 0, TDateTime(2024, 3, 31) + 2.5 / 24);
     batch.Add(&filiaal, e_VrdHistSoort(1), 11, 1, 0, 0, 0, 0, 0, 0, TDateTime(2024, 10, 27) + 2.5 / 24);
-    batch.Execute(conn_);
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT datum FROM vrdhist ORDER BY artikel_nr"),
+    batch.Execute(m_Conn);
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT datum FROM vrdhist ORDER BY artikel_nr"),
               "2024-03-31 02:30:00;2024-10-27 02:30:00");
 }
 
 TEST_F(VoorraadPgTest, FindReadsAHistoryRowWithoutBranchAsBranchZero) {
     VoorraadWijzigingen batch;
     batch.Add(nullptr, e_VrdHistSoort(3), 10, 2, 0, 0, 0, 0, 0, 0);
-    const boost::shared_ptr<PgResult> ids = batch.Execute(conn_);
-    FVoorraadHistorieMapper mapper(&conn_);
+    const boost::shared_ptr<PgResult> ids = batch.Execute(m_Conn);
+    FVoorraadHistorieMapper mapper(&m_Conn);
     const FVoorraadHistoriePtr h = mapper.Find(ids->GetAsInt64(0, 0));
     ASSERT_TRUE(h);
     EXPECT_EQ(h->filiaal_id, 0);

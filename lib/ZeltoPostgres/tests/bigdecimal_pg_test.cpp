@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ZeltoPostgres/BigDecimal.h"
+#include "ZeltoPostgres/PgResult.h"
 #include "testsupport/PgTestDb.h"
 
 using ZeltoPostgres::BigDecimal;
@@ -17,10 +18,10 @@ using ZeltoPostgres::ENumericOutOfRange;
 namespace {
 
 using Conn = std::unique_ptr<PGconn, decltype(&PQfinish)>;
-using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+using Result = ZeltoPostgres::PgResultHandle;
 
 Result Exec(PGconn* c, const std::string& sql) {
-    Result r(PQexec(c, sql.c_str()), &PQclear);
+    Result r(PQexec(c, sql.c_str()));
     EXPECT_TRUE(PQresultStatus(r.get()) == PGRES_TUPLES_OK || PQresultStatus(r.get()) == PGRES_COMMAND_OK)
         << PQresultErrorMessage(r.get());
     return r;
@@ -70,11 +71,11 @@ std::vector<std::string> GenerateValues(size_t count) {
 class BigDecimalServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        conn_.reset(PQconnectdb(db_.ConnInfo().c_str()));
-        ASSERT_EQ(PQstatus(conn_.get()), CONNECTION_OK) << PQerrorMessage(conn_.get());
+        m_Conn.reset(PQconnectdb(m_Db.ConnInfo().c_str()));
+        ASSERT_EQ(PQstatus(m_Conn.get()), CONNECTION_OK) << PQerrorMessage(m_Conn.get());
     }
-    zttest::PgTestDb db_;
-    Conn conn_{nullptr, &PQfinish};
+    zttest::PgTestDb m_Db;
+    Conn m_Conn{nullptr, &PQfinish};
 };
 
 BigDecimal D(const std::string& s) {
@@ -103,7 +104,7 @@ TEST_F(BigDecimalServer, TextAndRoundingMatchTheServer) {
         }
     }
     sql += ") AS t(v, s)";
-    Result r = Exec(conn_.get(), sql);
+    Result r = Exec(m_Conn.get(), sql);
     ASSERT_EQ(PQntuples(r.get()), static_cast<int>(values.size() * 2));
     for (int row = 0; row < PQntuples(r.get()); row++) {
         const std::string text = PQgetvalue(r.get(), row, 0);
@@ -129,7 +130,7 @@ TEST_F(BigDecimalServer, ArithmeticMatchesTheServer) {
                ")";
     }
     sql += ") AS t(x, y, s)";
-    Result r = Exec(conn_.get(), sql);
+    Result r = Exec(m_Conn.get(), sql);
     ASSERT_EQ(PQntuples(r.get()), static_cast<int>(values.size()));
     int divisions = 0;
     for (int row = 0; row < PQntuples(r.get()); row++) {
@@ -162,7 +163,7 @@ TEST_F(BigDecimalServer, ArithmeticMatchesTheServer) {
 }
 
 TEST_F(BigDecimalServer, TypeModifierMatchesTheServer) {
-    Exec(conn_.get(),
+    Exec(m_Conn.get(),
          "CREATE FUNCTION fit(t text, p int, s int) RETURNS text LANGUAGE plpgsql AS $$"
          " DECLARE r text; BEGIN"
          " EXECUTE format('SELECT $1::numeric(%s,%s)::text', p, s) INTO r USING t; RETURN r;"
@@ -177,7 +178,7 @@ TEST_F(BigDecimalServer, TypeModifierMatchesTheServer) {
         sql += "('" + values[i] + "'," + std::to_string(p) + "," + std::to_string(s) + ")";
     }
     sql += ") AS t(v, p, s)";
-    Result r = Exec(conn_.get(), sql);
+    Result r = Exec(m_Conn.get(), sql);
     int overflows = 0;
     for (int row = 0; row < PQntuples(r.get()); row++) {
         const std::string v = PQgetvalue(r.get(), row, 0);

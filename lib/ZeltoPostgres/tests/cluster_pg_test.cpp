@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ZeltoPostgres/PgResult.h"
 #include "testsupport/PgTestDb.h"
 
 // The private cluster of scripts/test is reachable and each test gets a database of its own.
@@ -12,7 +13,7 @@ TEST(PrivateCluster, CreatesTableAndReadsRowBack) {
     std::unique_ptr<PGconn, decltype(&PQfinish)> c(PQconnectdb(db.ConnInfo().c_str()), &PQfinish);
     ASSERT_EQ(PQstatus(c.get()), CONNECTION_OK) << PQerrorMessage(c.get());
     auto exec = [&](const char* sql) {
-        std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(c.get(), sql), &PQclear);
+        ZeltoPostgres::PgResultHandle r(PQexec(c.get(), sql));
         EXPECT_TRUE(PQresultStatus(r.get()) == PGRES_COMMAND_OK || PQresultStatus(r.get()) == PGRES_TUPLES_OK)
             << PQerrorMessage(c.get());
         return r;

@@ -19,9 +19,9 @@ void Silent(void*, const char*) {}
 
 class PgAsyncTest : public ::testing::Test {
 protected:
-    void SetUp() override { Open(conn_); }
+    void SetUp() override { Open(m_Conn); }
     void Open(PgConnection& conn) {
-        conn.Connect(db_.ConnInfo().c_str());
+        conn.Connect(m_Db.ConnInfo().c_str());
         conn.Query("SET client_encoding = 'UTF-8'");
         PQsetNoticeProcessor(conn.Handle(), &Silent, nullptr);
     }
@@ -38,8 +38,8 @@ protected:
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
 
-    zttest::PgTestDb db_;
-    PgConnection conn_;
+    zttest::PgTestDb m_Db;
+    PgConnection m_Conn;
 };
 
 TEST_F(PgAsyncTest, CallbackThatNeverAbortsBehavesLikeTheSynchronousQuery) {
@@ -48,7 +48,7 @@ TEST_F(PgAsyncTest, CallbackThatNeverAbortsBehavesLikeTheSynchronousQuery) {
     int asked = 0;
     const double cpuBefore = CpuSeconds();
     const Clock::time_point start = Clock::now();
-    const boost::shared_ptr<PgResult> r = conn_.QueryParam("SELECT $1::int + 1 FROM pg_sleep(0.6)", p, [&] {
+    const boost::shared_ptr<PgResult> r = m_Conn.QueryParam("SELECT $1::int + 1 FROM pg_sleep(0.6)", p, [&] {
         ++asked;
         return false;
     });
@@ -62,40 +62,40 @@ TEST_F(PgAsyncTest, CallbackThatNeverAbortsBehavesLikeTheSynchronousQuery) {
 
     // Errors name the asynchronous query; the connection stays open.
     try {
-        conn_.QueryParam("SELECT 1/0", PgParams(), t_AbortCallback());
+        m_Conn.QueryParam("SELECT 1/0", PgParams(), t_AbortCallback());
         FAIL();
     } catch (const PgResultError& e) {
         EXPECT_EQ(e.GetCode(), "22012");
         EXPECT_NE(e.Message.str().find("Query: {async query}"), std::string::npos);
     }
-    EXPECT_TRUE(conn_.IsConnected());
+    EXPECT_TRUE(m_Conn.IsConnected());
 
     // COPY statuses are results here; the COPY is then the caller's.
-    conn_.Query("CREATE TABLE c (a int)");
+    m_Conn.Query("CREATE TABLE c (a int)");
     const boost::shared_ptr<PgResult> copy =
-        conn_.QueryParam(AnsiString("COPY c FROM STDIN"), PgParams(), nullptr);
+        m_Conn.QueryParam(AnsiString("COPY c FROM STDIN"), PgParams(), nullptr);
     ASSERT_TRUE(copy);
     EXPECT_EQ(PQresultStatus(copy->Handle()), PGRES_COPY_IN);
-    conn_.PutCopyData("5\n");
-    conn_.PutCopyEnd("");
-    EXPECT_FALSE(conn_.GetResult());
-    EXPECT_EQ(conn_.Query("SELECT a FROM c")->GetValue(0, 0), "5");
+    m_Conn.PutCopyData("5\n");
+    m_Conn.PutCopyEnd("");
+    EXPECT_FALSE(m_Conn.GetResult());
+    EXPECT_EQ(m_Conn.Query("SELECT a FROM c")->GetValue(0, 0), "5");
 }
 
 TEST_F(PgAsyncTest, CancellingALongStatementReturnsEmptyQuicklyAndKeepsTheConnection) {
     int asked = 0;
-    const int pid = conn_.GetPID();
+    const int pid = m_Conn.GetPID();
     const Clock::time_point start = Clock::now();
-    const boost::shared_ptr<PgResult> r = conn_.QueryParam("SELECT pg_sleep(5)", PgParams(), [&] {
+    const boost::shared_ptr<PgResult> r = m_Conn.QueryParam("SELECT pg_sleep(5)", PgParams(), [&] {
         ++asked;
         return true;
     });
     EXPECT_FALSE(r);
     EXPECT_LT(Since(start), 0.4);
     EXPECT_GE(asked, 1);
-    EXPECT_TRUE(conn_.IsConnected());
-    EXPECT_EQ(conn_.GetPID(), pid);
-    EXPECT_EQ(conn_.Query("SELECT 'nog bruikbaar'")->GetValue(0, 0), "nog bruikbaar");
+    EXPECT_TRUE(m_Conn.IsConnected());
+    EXPECT_EQ(m_Conn.GetPID(), pid);
+    EXPECT_EQ(m_Conn.Query("SELECT 'nog bruikbaar'")->GetValue(0, 0), "nog bruikbaar");
 }
 
 TEST_F(PgAsyncTest, TheCallbackIsAskedAlsoWhileNoticesKeepArriving) {
@@ -107,129 +107,129 @@ TEST_F(PgAsyncTest, TheCallbackIsAskedAlsoWhileNoticesKeepArriving) {
     int asked = 0;
     const double cpuBefore = CpuSeconds();
     const Clock::time_point start = Clock::now();
-    const boost::shared_ptr<PgResult> r = conn_.QueryParam(sql, PgParams(), [&] { return ++asked >= 4; });
+    const boost::shared_ptr<PgResult> r = m_Conn.QueryParam(sql, PgParams(), [&] { return ++asked >= 4; });
     const double elapsed = Since(start);
     EXPECT_FALSE(r);
     EXPECT_GE(asked, 4);
     EXPECT_LT(elapsed, 1.0);
     EXPECT_LT(CpuSeconds() - cpuBefore, 0.25);
-    EXPECT_TRUE(conn_.IsConnected());
-    EXPECT_EQ(conn_.Query("SELECT 1")->GetValue(0, 0), "1");
+    EXPECT_TRUE(m_Conn.IsConnected());
+    EXPECT_EQ(m_Conn.Query("SELECT 1")->GetValue(0, 0), "1");
 }
 
 TEST_F(PgAsyncTest, SendWithoutWaiting) {
-    conn_.SendQuery("SELECT 1; SELECT 'twee'");
-    while (conn_.IsBusy()) {
-        ASSERT_TRUE(Readable(conn_, 2000));
-        conn_.ConsumeInput();
+    m_Conn.SendQuery("SELECT 1; SELECT 'twee'");
+    while (m_Conn.IsBusy()) {
+        ASSERT_TRUE(Readable(m_Conn, 2000));
+        m_Conn.ConsumeInput();
     }
-    boost::shared_ptr<PgResult> r = conn_.GetResult();
+    boost::shared_ptr<PgResult> r = m_Conn.GetResult();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->GetValue(0, 0), "1");
-    r = conn_.GetResult();
+    r = m_Conn.GetResult();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->GetValue(0, 0), "twee");
-    EXPECT_FALSE(conn_.GetResult());
-    EXPECT_FALSE(conn_.GetResult());
+    EXPECT_FALSE(m_Conn.GetResult());
+    EXPECT_FALSE(m_Conn.GetResult());
 
     PgParams p;
     p << "caf\xE9";
-    conn_.SendQueryParam("SELECT upper($1)", p);
-    r = conn_.GetResult();
+    m_Conn.SendQueryParam("SELECT upper($1)", p);
+    r = m_Conn.GetResult();
     EXPECT_EQ(r->GetValue(0, 0), "CAF\xC9");
-    EXPECT_FALSE(conn_.GetResult());
+    EXPECT_FALSE(m_Conn.GetResult());
 
     // A cancelled statement's result is an empty pointer, the connection stays.
-    conn_.SendQuery("SELECT pg_sleep(5)");
-    EXPECT_TRUE(conn_.Cancel());
-    EXPECT_FALSE(conn_.GetResult());
-    EXPECT_FALSE(conn_.GetResult());
-    EXPECT_TRUE(conn_.IsConnected());
+    m_Conn.SendQuery("SELECT pg_sleep(5)");
+    EXPECT_TRUE(m_Conn.Cancel());
+    EXPECT_FALSE(m_Conn.GetResult());
+    EXPECT_FALSE(m_Conn.GetResult());
+    EXPECT_TRUE(m_Conn.IsConnected());
 
     // A failing statement throws with the asynchronous query text.
-    conn_.SendQuery("SELECT * FROM bestaat_niet");
-    EXPECT_THROW(conn_.GetResult(), PgResultError);
-    EXPECT_FALSE(conn_.GetResult());
+    m_Conn.SendQuery("SELECT * FROM bestaat_niet");
+    EXPECT_THROW(m_Conn.GetResult(), PgResultError);
+    EXPECT_FALSE(m_Conn.GetResult());
 
-    conn_.Close();
-    EXPECT_FALSE(conn_.Cancel());
-    EXPECT_THROW(conn_.SendQuery("SELECT 1"), PgSendError);
-    EXPECT_THROW(conn_.ConsumeInput(), PgConsumeError);
+    m_Conn.Close();
+    EXPECT_FALSE(m_Conn.Cancel());
+    EXPECT_THROW(m_Conn.SendQuery("SELECT 1"), PgSendError);
+    EXPECT_THROW(m_Conn.ConsumeInput(), PgConsumeError);
 }
 
 TEST_F(PgAsyncTest, CopyRowsInAndOut) {
-    conn_.Query("CREATE TABLE k (nr int, naam varchar)");
+    m_Conn.Query("CREATE TABLE k (nr int, naam varchar)");
     {
-        PgTransaction tx(conn_);
-        const boost::shared_ptr<PgResult> r = conn_.Query("COPY k FROM STDIN");
+        PgTransaction tx(m_Conn);
+        const boost::shared_ptr<PgResult> r = m_Conn.Query("COPY k FROM STDIN");
         EXPECT_EQ(PQresultStatus(r->Handle()), PGRES_COPY_IN);
         for (int i = 1; i <= 3; i++)
-            conn_.PutCopyData(AnsiString(std::to_string(i) + "\tcaf\xE9 " + std::to_string(i) + "\n"));
-        conn_.PutCopyEnd("");
-        EXPECT_FALSE(conn_.GetResult());
+            m_Conn.PutCopyData(AnsiString(std::to_string(i) + "\tcaf\xE9 " + std::to_string(i) + "\n"));
+        m_Conn.PutCopyEnd("");
+        EXPECT_FALSE(m_Conn.GetResult());
         tx.Commit();
     }
-    EXPECT_EQ(conn_.Query("SELECT count(*), max(naam) FROM k")->GetValue(0, 1), "caf\xE9 3");
+    EXPECT_EQ(m_Conn.Query("SELECT count(*), max(naam) FROM k")->GetValue(0, 1), "caf\xE9 3");
 
-    const boost::shared_ptr<PgResult> out = conn_.Query("COPY (SELECT * FROM k ORDER BY nr) TO STDOUT");
+    const boost::shared_ptr<PgResult> out = m_Conn.Query("COPY (SELECT * FROM k ORDER BY nr) TO STDOUT");
     EXPECT_EQ(PQresultStatus(out->Handle()), PGRES_COPY_OUT);
     std::vector<std::string> rows;
     AnsiString row;
-    while (conn_.GetCopyData(row)) rows.push_back(row.str());
+    while (m_Conn.GetCopyData(row)) rows.push_back(row.str());
     EXPECT_EQ(rows, (std::vector<std::string>{"1\tcaf\xE9 1\n", "2\tcaf\xE9 2\n", "3\tcaf\xE9 3\n"}));
-    EXPECT_FALSE(conn_.GetResult());
-    EXPECT_EQ(conn_.Query("SELECT 1")->GetValue(0, 0), "1");
+    EXPECT_FALSE(m_Conn.GetResult());
+    EXPECT_EQ(m_Conn.Query("SELECT 1")->GetValue(0, 0), "1");
 
     // Bad data: the server's error comes with the final result.
-    conn_.Query("COPY k FROM STDIN");
-    conn_.PutCopyData("geen getal\tx\n");
-    EXPECT_THROW(conn_.PutCopyEnd(""), PgResultError);
-    EXPECT_TRUE(conn_.IsConnected());
-    EXPECT_EQ(conn_.Query("SELECT count(*) FROM k")->GetValue(0, 0), "3");
+    m_Conn.Query("COPY k FROM STDIN");
+    m_Conn.PutCopyData("geen getal\tx\n");
+    EXPECT_THROW(m_Conn.PutCopyEnd(""), PgResultError);
+    EXPECT_TRUE(m_Conn.IsConnected());
+    EXPECT_EQ(m_Conn.Query("SELECT count(*) FROM k")->GetValue(0, 0), "3");
 
     // Abandoning a COPY with a text: the server's error, and the connection closes.
-    conn_.Query("COPY k FROM STDIN");
-    conn_.PutCopyData("4\tx\n");
+    m_Conn.Query("COPY k FROM STDIN");
+    m_Conn.PutCopyData("4\tx\n");
     try {
-        conn_.PutCopyEnd("afgebroken");
+        m_Conn.PutCopyEnd("afgebroken");
         FAIL();
     } catch (const PgResultError& e) {
         EXPECT_EQ(e.GetCode(), "57014");
         EXPECT_NE(e.Message.str().find("afgebroken"), std::string::npos);
         EXPECT_NE(e.Message.str().find("Query: PutCopyEnd"), std::string::npos);
     }
-    EXPECT_FALSE(conn_.IsConnected());
-    EXPECT_THROW(conn_.PutCopyData("x"), PgPutCopyError);
+    EXPECT_FALSE(m_Conn.IsConnected());
+    EXPECT_THROW(m_Conn.PutCopyData("x"), PgPutCopyError);
 }
 
 TEST_F(PgAsyncTest, Notifications) {
     PgConnection sender;
     Open(sender);
-    conn_.Query("LISTEN kanaal");
-    EXPECT_FALSE(conn_.GetNotifies());
+    m_Conn.Query("LISTEN kanaal");
+    EXPECT_FALSE(m_Conn.GetNotifies());
     sender.Query("NOTIFY kanaal, 'eerste'");
     sender.Query("NOTIFY kanaal");
-    ASSERT_TRUE(Readable(conn_, 2000));
-    boost::shared_ptr<PgNotify> n = conn_.GetNotifies();
+    ASSERT_TRUE(Readable(m_Conn, 2000));
+    boost::shared_ptr<PgNotify> n = m_Conn.GetNotifies();
     for (int i = 0; !n && i < 20; i++) {
-        Readable(conn_, 100);
-        n = conn_.GetNotifies();
+        Readable(m_Conn, 100);
+        n = m_Conn.GetNotifies();
     }
     ASSERT_TRUE(n);
     EXPECT_EQ(n->GetName(), "kanaal");
     EXPECT_EQ(n->GetPayload(), "eerste");
     EXPECT_EQ(n->GetPID(), sender.GetPID());
-    n = conn_.GetNotifies();
+    n = m_Conn.GetNotifies();
     for (int i = 0; !n && i < 20; i++) {
-        Readable(conn_, 100);
-        n = conn_.GetNotifies();
+        Readable(m_Conn, 100);
+        n = m_Conn.GetNotifies();
     }
     ASSERT_TRUE(n);
     EXPECT_EQ(n->GetPayload(), "");
-    EXPECT_FALSE(conn_.GetNotifies());
+    EXPECT_FALSE(m_Conn.GetNotifies());
 
-    conn_.Close();
-    EXPECT_THROW(conn_.GetNotifies(), PgConsumeError);
+    m_Conn.Close();
+    EXPECT_THROW(m_Conn.GetNotifies(), PgConsumeError);
 }
 
 }  // namespace

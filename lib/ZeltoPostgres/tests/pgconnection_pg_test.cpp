@@ -21,20 +21,20 @@ namespace {
 class PgConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        conn_.Connect(db_.ConnInfo().c_str());
-        conn_.Query("SET client_encoding = 'UTF-8'");
+        m_Conn.Connect(m_Db.ConnInfo().c_str());
+        m_Conn.Query("SET client_encoding = 'UTF-8'");
     }
-    zttest::PgTestDb db_;
-    PgConnection conn_;
+    zttest::PgTestDb m_Db;
+    PgConnection m_Conn;
 };
 
 }  // namespace
 
 TEST_F(PgConnectionTest, ConnectsWithKeepAliveTermsAppended) {
-    EXPECT_TRUE(conn_.IsConnected());
-    EXPECT_EQ(conn_.GetStatus(), CONNECTION_OK);
+    EXPECT_TRUE(m_Conn.IsConnected());
+    EXPECT_EQ(m_Conn.GetStatus(), CONNECTION_OK);
     std::map<std::string, std::string> options;
-    PQconninfoOption* info = PQconninfo(conn_.Handle());
+    PQconninfoOption* info = PQconninfo(m_Conn.Handle());
     for (PQconninfoOption* o = info; o->keyword; ++o)
         if (o->val) options[o->keyword] = o->val;
     PQconninfoFree(info);
@@ -42,54 +42,53 @@ TEST_F(PgConnectionTest, ConnectsWithKeepAliveTermsAppended) {
     EXPECT_EQ(options["keepalives_idle"], "15");
     EXPECT_EQ(options["keepalives_interval"], "2");
     EXPECT_EQ(options["keepalives_count"], "3");
-    EXPECT_EQ(std::to_string(conn_.GetPID()), conn_.QueryScalar("SELECT pg_backend_pid()").str());
+    EXPECT_EQ(std::to_string(m_Conn.GetPID()), m_Conn.QueryScalar("SELECT pg_backend_pid()").str());
 }
 
 TEST_F(PgConnectionTest, PlainAndScalarQueries) {
-    conn_.Query("CREATE TABLE t (id int, naam text)");
-    auto r = conn_.Query(std::string("INSERT INTO t VALUES (1, 'een'), (2, NULL), (3, 'drie')"));
+    m_Conn.Query("CREATE TABLE t (id int, naam text)");
+    auto r = m_Conn.Query(std::string("INSERT INTO t VALUES (1, 'een'), (2, NULL), (3, 'drie')"));
     EXPECT_EQ(r->GetTuplesAffected(), 3);
-    r = conn_.Query(AnsiString("SELECT id, naam FROM t ORDER BY id"));
+    r = m_Conn.Query(AnsiString("SELECT id, naam FROM t ORDER BY id"));
     ASSERT_EQ(r->GetRowCount(), 3);
     EXPECT_EQ(r->GetAsInt(2, "id"), 3);
-    EXPECT_EQ(conn_.QueryScalar("SELECT count(*) FROM t"), "3");
-    EXPECT_EQ(Catch<PgNoScalarError>([&] { conn_.QueryScalar("SELECT naam FROM t WHERE id = 9"); }).Message,
+    EXPECT_EQ(m_Conn.QueryScalar("SELECT count(*) FROM t"), "3");
+    EXPECT_EQ(Catch<PgNoScalarError>([&] { m_Conn.QueryScalar("SELECT naam FROM t WHERE id = 9"); }).Message,
               "Query retourneerde geen resultaat");
-    EXPECT_EQ(Catch<PgNoScalarError>([&] { conn_.QueryScalar("SELECT naam FROM t WHERE id = 2"); }).Message,
+    EXPECT_EQ(Catch<PgNoScalarError>([&] { m_Conn.QueryScalar("SELECT naam FROM t WHERE id = 2"); }).Message,
               "Query retourneerde NULL resultaat");
     // Several statements in one text; the last result is returned.
-    EXPECT_EQ(conn_.Query("UPDATE t SET naam = 'x' WHERE id < 3; SELECT 7")->GetAsInt(0, 0), 7);
-    EXPECT_EQ(conn_.Query("BEGIN")->GetTuplesAffected(), 0);
-    conn_.Query("ROLLBACK");
+    EXPECT_EQ(m_Conn.Query("UPDATE t SET naam = 'x' WHERE id < 3; SELECT 7")->GetAsInt(0, 0), 7);
+    EXPECT_EQ(m_Conn.Query("BEGIN")->GetTuplesAffected(), 0);
+    m_Conn.Query("ROLLBACK");
 }
 
 TEST_F(PgConnectionTest, ClientTextIsWindows1252AndServerTextUtf8) {
-    conn_.Query("CREATE TABLE t (naam text)");
-    conn_.Query(AnsiString("INSERT INTO t VALUES ('caf\xE9 \x80 5')"));
+    m_Conn.Query("CREATE TABLE t (naam text)");
+    m_Conn.Query(AnsiString("INSERT INTO t VALUES ('caf\xE9 \x80 5')"));
     // The server holds UTF-8: é and € are two and three bytes.
-    EXPECT_EQ(conn_.QueryScalar("SELECT octet_length(naam) FROM t"), "11");
-    EXPECT_EQ(conn_.QueryScalar("SELECT naam = U&'caf\\00E9 \\20AC 5' FROM t"), "t");
-    EXPECT_EQ(conn_.QueryScalar("SELECT naam FROM t"), "caf\xE9 \x80 5");
-    EXPECT_EQ(conn_.Query("SELECT naam FROM t")->GetAsUTF8String(0, 0), "caf\xC3\xA9 \xE2\x82\xAC 5");
+    EXPECT_EQ(m_Conn.QueryScalar("SELECT octet_length(naam) FROM t"), "11");
+    EXPECT_EQ(m_Conn.QueryScalar("SELECT naam = U&'caf\\00E9 \\20AC 5' FROM t"), "t");
+    EXPECT_EQ(m_Conn.QueryScalar("SELECT naam FROM t"), "caf\xE9 \x80 5");
+    EXPECT_EQ(m_Conn.Query("SELECT naam FROM t")->GetAsUTF8String(0, 0), "caf\xC3\xA9 \xE2\x82\xAC 5");
 
     // The UTF8 operations pass their bytes unchanged.
-    EXPECT_EQ(conn_.QueryUTF8("SELECT '\xC3\xA9\xE2\x82\xAC'")->GetValue(0, 0), "\xE9\x80");
-    EXPECT_EQ(conn_.QueryUTF8(std::string("SELECT octet_length('\xE2\x82\xAC')"))->GetAsInt(0, 0), 3);
+    EXPECT_EQ(m_Conn.QueryUTF8("SELECT '\xC3\xA9\xE2\x82\xAC'")->GetValue(0, 0), "\xE9\x80");
+    EXPECT_EQ(m_Conn.QueryUTF8(std::string("SELECT octet_length('\xE2\x82\xAC')"))->GetAsInt(0, 0), 3);
     // The same bytes through Query are read as Windows-1252 and widened again.
-    EXPECT_EQ(conn_.Query("SELECT '\xC3\xA9'")->GetAsUTF8String(0, 0), "\xC3\x83\xC2\xA9");
-    PGresult* raw = conn_.QueryUTF8_nt("SELECT 'x'");
+    EXPECT_EQ(m_Conn.Query("SELECT '\xC3\xA9'")->GetAsUTF8String(0, 0), "\xC3\x83\xC2\xA9");
+    const PgResultHandle raw(m_Conn.QueryUTF8_nt("SELECT 'x'"));
     ASSERT_NE(raw, nullptr);
-    EXPECT_EQ(PQresultStatus(raw), PGRES_TUPLES_OK);
-    PQclear(raw);
+    EXPECT_EQ(PQresultStatus(raw.get()), PGRES_TUPLES_OK);
 }
 
 TEST_F(PgConnectionTest, ErrorsKeepTheConnectionOpenExceptClasses08And57) {
     try {
-        conn_.Query("SELEC 1");
+        m_Conn.Query("SELEC 1");
     } catch (const PgResultError& e) {
         EXPECT_STREQ(e.ClassName(), "PgResultError");
     }
-    auto syntax = Catch<PgResultError>([&] { conn_.Query("SELEC 1"); });
+    auto syntax = Catch<PgResultError>([&] { m_Conn.Query("SELEC 1"); });
     EXPECT_EQ(syntax.GetCode(), "42601");
     EXPECT_EQ(syntax.GetStatus(), PGRES_FATAL_ERROR);
     EXPECT_TRUE(std::regex_match(
@@ -97,94 +96,95 @@ TEST_F(PgConnectionTest, ErrorsKeepTheConnectionOpenExceptClasses08And57) {
         std::regex("ERROR:  syntax error at or near \"SELEC\"\nLINE 1: SELEC 1\n.*\n\nQuery: "
                    "SELEC 1\n\nStatus: 7\nCode: 42601")))
         << syntax.Message;
-    EXPECT_TRUE(conn_.IsConnected());
+    EXPECT_TRUE(m_Conn.IsConnected());
 
-    auto empty = Catch<PgResultError>([&] { conn_.Query(""); });
+    auto empty = Catch<PgResultError>([&] { m_Conn.Query(""); });
     EXPECT_EQ(empty.GetStatus(), PGRES_EMPTY_QUERY);
     EXPECT_EQ(empty.Message, "\nQuery: \n\nStatus: 0\nCode: ");
     EXPECT_EQ(empty.GetCode(), "");
-    EXPECT_TRUE(conn_.IsConnected());
+    EXPECT_TRUE(m_Conn.IsConnected());
 
     auto comm = Catch<PgCommunicationError>(
-        [&] { conn_.Query("DO $$ BEGIN RAISE EXCEPTION 'weg' USING ERRCODE = '08006'; END $$"); });
+        [&] { m_Conn.Query("DO $$ BEGIN RAISE EXCEPTION 'weg' USING ERRCODE = '08006'; END $$"); });
     EXPECT_EQ(comm.GetCode(), "08006");
-    EXPECT_FALSE(conn_.IsConnected());
-    EXPECT_EQ(Catch<PgConnectionError>([&] { conn_.Query("SELECT 1"); }).Message, "Geen connectie");
-    EXPECT_EQ(Catch<PgConnectionError>([&] { conn_.Query("SELECT 1"); }).GetStatus(), CONNECTION_BAD);
+    EXPECT_FALSE(m_Conn.IsConnected());
+    EXPECT_EQ(Catch<PgConnectionError>([&] { m_Conn.Query("SELECT 1"); }).Message, "Geen connectie");
+    EXPECT_EQ(Catch<PgConnectionError>([&] { m_Conn.Query("SELECT 1"); }).GetStatus(), CONNECTION_BAD);
 
-    conn_.Connect(db_.ConnInfo().c_str());
-    conn_.Query("SET statement_timeout = 50");
-    auto timeout = Catch<PgResultError>([&] { conn_.Query("SELECT pg_sleep(2)"); });
+    m_Conn.Connect(m_Db.ConnInfo().c_str());
+    m_Conn.Query("SET statement_timeout = 50");
+    auto timeout = Catch<PgResultError>([&] { m_Conn.Query("SELECT pg_sleep(2)"); });
     EXPECT_EQ(timeout.GetCode(), "57014");
     EXPECT_EQ(timeout.GetClass(), "57");
-    EXPECT_FALSE(conn_.IsConnected());
-    EXPECT_THROW(conn_.Query("SELECT 1"), PgConnectionError);
+    EXPECT_FALSE(m_Conn.IsConnected());
+    EXPECT_THROW(m_Conn.Query("SELECT 1"), PgConnectionError);
 
     // Other classes raised the same way leave it open.
-    conn_.Connect(db_.ConnInfo().c_str());
+    m_Conn.Connect(m_Db.ConnInfo().c_str());
     auto other = Catch<PgResultError>(
-        [&] { conn_.Query("DO $$ BEGIN RAISE EXCEPTION 'x' USING ERRCODE = '40001'; END $$"); });
+        [&] { m_Conn.Query("DO $$ BEGIN RAISE EXCEPTION 'x' USING ERRCODE = '40001'; END $$"); });
     EXPECT_EQ(other.GetCode(), "40001");
-    EXPECT_TRUE(conn_.IsConnected());
+    EXPECT_TRUE(m_Conn.IsConnected());
     try {
-        conn_.Query("DO $$ BEGIN RAISE EXCEPTION 'x' USING ERRCODE = '57P01'; END $$");
+        m_Conn.Query("DO $$ BEGIN RAISE EXCEPTION 'x' USING ERRCODE = '57P01'; END $$");
         ADD_FAILURE();
     } catch (const PgResultError& e) {
         EXPECT_STREQ(e.ClassName(), "PgResultError");
         EXPECT_EQ(e.GetCode(), "57P01");
     }
-    EXPECT_FALSE(conn_.IsConnected());
+    EXPECT_FALSE(m_Conn.IsConnected());
 }
 
 TEST_F(PgConnectionTest, ConstraintViolations) {
-    conn_.Query(
+    m_Conn.Query(
         "CREATE TABLE medewerker (nr int PRIMARY KEY, rfid text CONSTRAINT medewerker_rfid_unique UNIQUE);"
         "CREATE TABLE relatie (nr int PRIMARY KEY, pasnummer text);"
         "CREATE UNIQUE INDEX idx_relatie_pasnummer ON relatie (pasnummer);"
         "CREATE TABLE bon (relatie_nr int REFERENCES relatie (nr));"
         "INSERT INTO medewerker VALUES (1, 'A1'); INSERT INTO relatie VALUES (1, 'P1')");
-    auto rfid = Catch<PgConstraintError>([&] { conn_.Query("INSERT INTO medewerker VALUES (2, 'A1')"); });
+    auto rfid = Catch<PgConstraintError>([&] { m_Conn.Query("INSERT INTO medewerker VALUES (2, 'A1')"); });
     EXPECT_EQ(
         rfid.Message.str().rfind("De ingevoerde RFID bestaat reeds.\nDetails:\nERROR:  duplicate key", 0), 0u)
         << rfid.Message;
     EXPECT_EQ(rfid.GetCode(), "23505");
-    auto pas = Catch<PgConstraintError>([&] { conn_.Query("INSERT INTO relatie VALUES (2, 'P1')"); });
+    auto pas = Catch<PgConstraintError>([&] { m_Conn.Query("INSERT INTO relatie VALUES (2, 'P1')"); });
     EXPECT_EQ(pas.Message.str().rfind("Het opgegeven pasnummer bestaat reeds.\nDetails:\nERROR:  ", 0), 0u);
-    auto key = Catch<PgConstraintError>([&] { conn_.Query("INSERT INTO medewerker VALUES (1, 'B')"); });
+    auto key = Catch<PgConstraintError>([&] { m_Conn.Query("INSERT INTO medewerker VALUES (1, 'B')"); });
     EXPECT_EQ(key.Message.str().rfind(
                   "ERROR:  duplicate key value violates unique constraint \"medewerker_pkey\"", 0),
               0u);
-    auto fk = Catch<PgConstraintError>([&] { conn_.Query("INSERT INTO bon VALUES (9)"); });
+    auto fk = Catch<PgConstraintError>([&] { m_Conn.Query("INSERT INTO bon VALUES (9)"); });
     EXPECT_EQ(fk.GetCode(), "23503");
     EXPECT_EQ(fk.Message.str().rfind("ERROR:  insert or update on table \"bon\"", 0), 0u);
-    EXPECT_TRUE(conn_.IsConnected());
-    EXPECT_EQ(
-        Catch<PgConstraintError>([&] { conn_.Query("INSERT INTO medewerker VALUES (NULL, 'C')"); }).GetCode(),
-        "23502");
+    EXPECT_TRUE(m_Conn.IsConnected());
+    EXPECT_EQ(Catch<PgConstraintError>([&] {
+                  m_Conn.Query("INSERT INTO medewerker VALUES (NULL, 'C')");
+              }).GetCode(),
+              "23502");
 }
 
 TEST_F(PgConnectionTest, TransactionState) {
-    EXPECT_FALSE(conn_.GetInTransactie());
-    conn_.Query("BEGIN");
-    EXPECT_TRUE(conn_.GetInTransactie());
-    EXPECT_FALSE(conn_.GetTransactieAborted());
-    EXPECT_THROW(conn_.Query("SELECT 1/0"), PgResultError);
-    EXPECT_TRUE(conn_.GetInTransactie());
-    EXPECT_TRUE(conn_.GetTransactieAborted());
-    conn_.Query("ROLLBACK");
-    EXPECT_FALSE(conn_.GetInTransactie());
-    conn_.Close();
-    EXPECT_FALSE(conn_.GetInTransactie());
-    EXPECT_THROW(conn_.GetTransactieAborted(), PgConnectionError);
+    EXPECT_FALSE(m_Conn.GetInTransactie());
+    m_Conn.Query("BEGIN");
+    EXPECT_TRUE(m_Conn.GetInTransactie());
+    EXPECT_FALSE(m_Conn.GetTransactieAborted());
+    EXPECT_THROW(m_Conn.Query("SELECT 1/0"), PgResultError);
+    EXPECT_TRUE(m_Conn.GetInTransactie());
+    EXPECT_TRUE(m_Conn.GetTransactieAborted());
+    m_Conn.Query("ROLLBACK");
+    EXPECT_FALSE(m_Conn.GetInTransactie());
+    m_Conn.Close();
+    EXPECT_FALSE(m_Conn.GetInTransactie());
+    EXPECT_THROW(m_Conn.GetTransactieAborted(), PgConnectionError);
 }
 
 TEST_F(PgConnectionTest, EscapesLiterals) {
-    EXPECT_EQ(conn_.EscapeString(AnsiString("O'Brien")), "O''Brien");
-    EXPECT_EQ(conn_.EscapeString(AnsiString("")), "");
-    EXPECT_EQ(conn_.EscapeString(std::string("a\\b'c")), "a\\b''c");
+    EXPECT_EQ(m_Conn.EscapeString(AnsiString("O'Brien")), "O''Brien");
+    EXPECT_EQ(m_Conn.EscapeString(AnsiString("")), "");
+    EXPECT_EQ(m_Conn.EscapeString(std::string("a\\b'c")), "a\\b''c");
     const AnsiString text("caf\xE9 'x' \x80");
-    EXPECT_EQ(conn_.EscapeString(text), "caf\xE9 ''x'' \x80");
-    EXPECT_EQ(conn_.QueryScalar(("SELECT '" + conn_.EscapeString(text) + "'").c_str()), text);
+    EXPECT_EQ(m_Conn.EscapeString(text), "caf\xE9 ''x'' \x80");
+    EXPECT_EQ(m_Conn.QueryScalar(("SELECT '" + m_Conn.EscapeString(text) + "'").c_str()), text);
 }
 
 TEST_F(PgConnectionTest, FailedConnectKeepsTheFailedHandle) {
@@ -205,10 +205,10 @@ TEST_F(PgConnectionTest, FailedConnectKeepsTheFailedHandle) {
 }
 
 TEST_F(PgConnectionTest, ResetReconnects) {
-    const int before = conn_.GetPID();
-    conn_.Reset();
-    EXPECT_TRUE(conn_.IsConnected());
-    EXPECT_NE(conn_.GetPID(), before);
+    const int before = m_Conn.GetPID();
+    m_Conn.Reset();
+    EXPECT_TRUE(m_Conn.IsConnected());
+    EXPECT_NE(m_Conn.GetPID(), before);
     PgConnection closed;
     EXPECT_EQ(Catch<Exception>([&] { closed.Reset(); }).Message,
               "PgConnection::Reset() mislukt, er was geen bestaande verbinding om te herstellen.");
@@ -216,7 +216,7 @@ TEST_F(PgConnectionTest, ResetReconnects) {
 
 TEST_F(PgConnectionTest, NonBlockingConnect) {
     PgConnection c;
-    ASSERT_TRUE(c.ConnectStart(db_.ConnInfo().c_str()));
+    ASSERT_TRUE(c.ConnectStart(m_Db.ConnInfo().c_str()));
     PostgresPollingStatusType st = PGRES_POLLING_WRITING;
     for (int i = 0; i < 200 && st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED; i++) {
         pollfd p{PQsocket(c.Handle()), static_cast<short>(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
@@ -229,29 +229,29 @@ TEST_F(PgConnectionTest, NonBlockingConnect) {
 }
 
 TEST_F(PgConnectionTest, CopyInStatusIsAccepted) {
-    conn_.Query("CREATE TABLE t (n int)");
-    auto r = conn_.Query("COPY t FROM STDIN");
+    m_Conn.Query("CREATE TABLE t (n int)");
+    auto r = m_Conn.Query("COPY t FROM STDIN");
     EXPECT_EQ(PQresultStatus(r->Handle()), PGRES_COPY_IN);
-    ASSERT_EQ(PQputCopyData(conn_.Handle(), "5\n", 2), 1);
-    ASSERT_EQ(PQputCopyEnd(conn_.Handle(), nullptr), 1);
-    PQclear(PQgetResult(conn_.Handle()));
-    PQclear(PQgetResult(conn_.Handle()));
-    EXPECT_EQ(conn_.QueryScalar("SELECT n FROM t"), "5");
+    ASSERT_EQ(PQputCopyData(m_Conn.Handle(), "5\n", 2), 1);
+    ASSERT_EQ(PQputCopyEnd(m_Conn.Handle(), nullptr), 1);
+    PQclear(PQgetResult(m_Conn.Handle()));
+    PQclear(PQgetResult(m_Conn.Handle()));
+    EXPECT_EQ(m_Conn.QueryScalar("SELECT n FROM t"), "5");
 }
 
 TEST_F(PgConnectionTest, TraceLinesAndStatistics) {
     PgConnection::GetNumberOfQueries();
     PgConnection::GetTotalQueryDuration();
     zttest::StatementLog trace;
-    conn_.Query("SELECT pg_sleep(0.02)");
-    conn_.QueryUTF8("SELECT '\xE2\x82\xAC'");
-    conn_.Close();
-    conn_.Close();
+    m_Conn.Query("SELECT pg_sleep(0.02)");
+    m_Conn.QueryUTF8("SELECT '\xE2\x82\xAC'");
+    m_Conn.Close();
+    m_Conn.Close();
     const auto lines = trace.Lines();
     ASSERT_EQ(lines.size(), 6u);
     char handle[16];
     const std::string statement =
-        "^\n\\[([0-9a-f]{8})\\]\\d\\d:\\d\\d:\\d\\d\\.\\d{3} .*/" + db_.Name() + "> ";
+        "^\n\\[([0-9a-f]{8})\\]\\d\\d:\\d\\d:\\d\\d\\.\\d{3} .*/" + m_Db.Name() + "> ";
     std::smatch m;
     ASSERT_TRUE(std::regex_search(lines[0], m, std::regex(statement + "SELECT pg_sleep\\(0\\.02\\)$")))
         << lines[0];

@@ -17,9 +17,9 @@ namespace {
 class PgInsertTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        conn_->Connect(db_.ConnInfo().c_str());
-        conn_->Query("SET client_encoding = 'UTF-8'");
-        conn_->Query("CREATE TABLE t (id serial, a int, b varchar, c boolean)");
+        m_Conn->Connect(m_Db.ConnInfo().c_str());
+        m_Conn->Query("SET client_encoding = 'UTF-8'");
+        m_Conn->Query("CREATE TABLE t (id serial, a int, b varchar, c boolean)");
     }
     static PgParams Row(int a, const char* b) {
         PgParams p;
@@ -27,14 +27,14 @@ protected:
         return p;
     }
 
-    zttest::PgTestDb db_;
-    boost::shared_ptr<PgConnection> conn_{new PgConnection};
+    zttest::PgTestDb m_Db;
+    boost::shared_ptr<PgConnection> m_Conn{new PgConnection};
 };
 
 TEST_F(PgInsertTest, InsertWithReturningHasTheExactLayout) {
     zttest::StatementLog log;
-    const boost::shared_ptr<PgResult> r =
-        PerformInsert(conn_, "t", {"a", "b"}, PgParams(), {Row(1, "x"), Row(2, "O'Brien")}, {"id", "a * 10"});
+    const boost::shared_ptr<PgResult> r = PerformInsert(m_Conn, "t", {"a", "b"}, PgParams(),
+                                                        {Row(1, "x"), Row(2, "O'Brien")}, {"id", "a * 10"});
     EXPECT_EQ(
         log.Statements(),
         std::vector<std::string>{"INSERT INTO t(a,b)\nVALUES (1,'x')\n    ,(2,'O''Brien')\n      RETURNING "
@@ -42,10 +42,10 @@ TEST_F(PgInsertTest, InsertWithReturningHasTheExactLayout) {
     ASSERT_EQ(r->GetRowCount(), 2);
     EXPECT_EQ(r->GetValue(1, 0), "2");
     EXPECT_EQ(r->GetValue(1, 1), "20");
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT a, b FROM t ORDER BY id"), "1,x;2,O'Brien");
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT a, b FROM t ORDER BY id"), "1,x;2,O'Brien");
 
     log.Clear();
-    EXPECT_FALSE(PerformInsert(*conn_, "t", {"a"}, PgParams(), {}, {}));
+    EXPECT_FALSE(PerformInsert(*m_Conn, "t", {"a"}, PgParams(), {}, {}));
     EXPECT_TRUE(log.Statements().empty());
 }
 
@@ -55,18 +55,18 @@ TEST_F(PgInsertTest, ConstantValuesGoInFrontOfEveryRow) {
     PgParams r1, r2;
     r1 << "een";
     r2.AddNull(1043);
-    EXPECT_EQ(BuildValuesList(conn_, constants, {r1, r2}),
+    EXPECT_EQ(BuildValuesList(m_Conn, constants, {r1, r2}),
               "VALUES (7,TRUE,'een')\n    ,(7,TRUE,NULL::varchar)\n    ");
     zttest::StatementLog log;
     const boost::shared_ptr<PgResult> r =
-        PerformInsert(conn_.get(), "t", {"a", "c", "b"}, constants, {r1, r2}, {});
+        PerformInsert(m_Conn.get(), "t", {"a", "c", "b"}, constants, {r1, r2}, {});
     EXPECT_EQ(log.Statements().at(0),
               "INSERT INTO t(a,c,b)\nVALUES (7,TRUE,'een')\n    ,(7,TRUE,NULL::varchar)\n    ;");
     EXPECT_EQ(r->GetTuplesAffected(), 2);
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT a, b, c FROM t ORDER BY id"), "7,een,t;7,<NULL>,t");
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT a, b, c FROM t ORDER BY id"), "7,een,t;7,<NULL>,t");
 
     try {
-        BuildValuesList(conn_, constants, {});
+        BuildValuesList(m_Conn, constants, {});
         FAIL();
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message, "Kan geen VALUES lijst maken voor een lege lijst.");
@@ -74,7 +74,7 @@ TEST_F(PgInsertTest, ConstantValuesGoInFrontOfEveryRow) {
 }
 
 TEST_F(PgInsertTest, UpsertInsertsUpdatesAndOptionallyDeletes) {
-    conn_->Query("CREATE TABLE u (k1 int, k2 varchar, v int, w varchar, PRIMARY KEY (k1, k2))");
+    m_Conn->Query("CREATE TABLE u (k1 int, k2 varchar, v int, w varchar, PRIMARY KEY (k1, k2))");
     auto row = [](int k1, const char* k2, int v, const char* w) {
         PgParams p;
         p << k1 << k2 << v << w;
@@ -84,7 +84,7 @@ TEST_F(PgInsertTest, UpsertInsertsUpdatesAndOptionallyDeletes) {
 
     // Empty table: every row is inserted.
     zttest::StatementLog log;
-    PerformUpsert(conn_, "u", cols, 2, {row(1, "a", 10, "x"), row(2, "b", 20, "y")});
+    PerformUpsert(m_Conn, "u", cols, 2, {row(1, "a", 10, "x"), row(2, "b", 20, "y")});
     EXPECT_EQ(log.Statements().at(0),
               "WITH data__ (kol__0,kol__1,kol__2,kol__3) AS (\n"
               "VALUES (1,'a',10,'x')\n    ,(2,'b',20,'y')\n      ), \n"
@@ -92,26 +92,26 @@ TEST_F(PgInsertTest, UpsertInsertsUpdatesAndOptionallyDeletes) {
               "      WHERE (kol__0,kol__1) = (k1,k2)\n    RETURNING k1,k2\n  ) \n"
               "INSERT INTO u(k1,k2,v,w)\n  SELECT kol__0,kol__1,kol__2,kol__3\n"
               "    FROM data__ LEFT JOIN updated__ ON ((kol__0,kol__1) = (k1,k2)) \n  WHERE k1 IS NULL;");
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT * FROM u ORDER BY k1"), "1,a,10,x;2,b,20,y");
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT * FROM u ORDER BY k1"), "1,a,10,x;2,b,20,y");
 
     // Every key present: every row is updated, none inserted.
     const boost::shared_ptr<PgResult> r =
-        PerformUpsert(conn_, "u", cols, 2, {row(1, "a", 11, "x1"), row(2, "b", 21, "y1")});
+        PerformUpsert(m_Conn, "u", cols, 2, {row(1, "a", 11, "x1"), row(2, "b", 21, "y1")});
     EXPECT_EQ(r->GetTuplesAffected(), 0);
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT * FROM u ORDER BY k1"), "1,a,11,x1;2,b,21,y1");
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT * FROM u ORDER BY k1"), "1,a,11,x1;2,b,21,y1");
 
     // Mixed, and the delete-missing flag removes the row whose key is absent.
     PgParams none;
-    const std::string values = BuildValuesList(conn_, none, {row(2, "b", 22, "y2"), row(3, "c", 30, "z")});
+    const std::string values = BuildValuesList(m_Conn, none, {row(2, "b", 22, "y2"), row(3, "c", 30, "z")});
     log.Clear();
-    PerformUpsert(conn_, "u", cols, 2, values, true);
+    PerformUpsert(m_Conn, "u", cols, 2, values, true);
     EXPECT_NE(
         log.Statements().at(0).find("  ), deleted__ AS ( \n    DELETE FROM u \n      WHERE (k1,k2) NOT IN "
                                     "(SELECT kol__0,kol__1 FROM data__) \n  ) \nINSERT INTO u"),
         std::string::npos);
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT * FROM u ORDER BY k1"), "2,b,22,y2;3,c,30,z");
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT * FROM u ORDER BY k1"), "2,b,22,y2;3,c,30,z");
 
-    EXPECT_FALSE(PerformUpsert(conn_, "u", cols, 2, t_PgParamsLst()));
+    EXPECT_FALSE(PerformUpsert(m_Conn, "u", cols, 2, t_PgParamsLst()));
 }
 
 TEST_F(PgInsertTest, UpsertConsistencyErrors) {
@@ -124,20 +124,20 @@ TEST_F(PgInsertTest, UpsertConsistencyErrors) {
     };
     const Case cases[] = {
         {[&] {
-             PerformUpsert(conn_, "t", {"a", "b"}, 1, {three});
+             PerformUpsert(m_Conn, "t", {"a", "b"}, 1, {three});
          },
          "[ZeltoPostgres::PerformUpsert] Logische fout aantal kolommen moet gelijkt zijn aan aantal "
          "waardes."},
         {[&] {
-             PerformUpsert(conn_, "t", {"a", "b"}, 0, values, false);
+             PerformUpsert(m_Conn, "t", {"a", "b"}, 0, values, false);
          },
          "[ZeltoPostgres::PerformUpsert] Logische fout comp_kols > 0"},
         {[&] {
-             PerformUpsert(conn_, "t", {"a", "b"}, 1, "", false);
+             PerformUpsert(m_Conn, "t", {"a", "b"}, 1, "", false);
          },
          "[ZeltoPostgres::PerformUpsert] Logische fout data_list is leeg"},
         {[&] {
-             PerformUpsert(conn_, "t", {"a", "b"}, 2, values, false);
+             PerformUpsert(m_Conn, "t", {"a", "b"}, 2, values, false);
          },
          "[ZeltoPostgres::PerformUpsert] Logische fout kol_count > comp_kols"},
     };
@@ -154,42 +154,42 @@ TEST_F(PgInsertTest, UpsertConsistencyErrors) {
 }
 
 TEST_F(PgInsertTest, DeleteByKeyWithReturning) {
-    PerformInsert(conn_, "t", {"a", "b"}, PgParams(), {Row(1, "x"), Row(2, "y"), Row(3, "z")}, {});
+    PerformInsert(m_Conn, "t", {"a", "b"}, PgParams(), {Row(1, "x"), Row(2, "y"), Row(3, "z")}, {});
     PgParams k1, k3;
     k1 << "x";
     k3 << "z";
     PgParams constants;
     constants << 1;
     zttest::StatementLog log;
-    boost::shared_ptr<PgResult> r = PerformDelete(conn_, "t", {"a", "b"}, constants, {k1, k3}, {"b"});
+    boost::shared_ptr<PgResult> r = PerformDelete(m_Conn, "t", {"a", "b"}, constants, {k1, k3}, {"b"});
     EXPECT_EQ(log.Statements().at(0),
               "DELETE FROM t \nWHERE (a,b) IN (\nVALUES (1,'x')\n    ,(1,'z')\n    )\n  RETURNING b;");
     ASSERT_EQ(r->GetRowCount(), 1);
     EXPECT_EQ(r->GetValue(0, 0), "x");
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT a FROM t ORDER BY a"), "2;3");
-    EXPECT_FALSE(PerformDelete(conn_, "t", {"a"}, PgParams(), {}, {}));
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT a FROM t ORDER BY a"), "2;3");
+    EXPECT_FALSE(PerformDelete(m_Conn, "t", {"a"}, PgParams(), {}, {}));
 }
 
 TEST_F(PgInsertTest, SchemaHelpers) {
-    EXPECT_TRUE(IsKolomAanwezig(conn_, "t", "b"));
-    EXPECT_FALSE(IsKolomAanwezig(conn_, "t", "bb"));
-    conn_->Query("CREATE SCHEMA s; CREATE TABLE s.o (x int PRIMARY KEY)");
-    EXPECT_FALSE(IsKolomAanwezig(conn_, "o", "x"));
+    EXPECT_TRUE(IsKolomAanwezig(m_Conn, "t", "b"));
+    EXPECT_FALSE(IsKolomAanwezig(m_Conn, "t", "bb"));
+    m_Conn->Query("CREATE SCHEMA s; CREATE TABLE s.o (x int PRIMARY KEY)");
+    EXPECT_FALSE(IsKolomAanwezig(m_Conn, "o", "x"));
 
-    EXPECT_THROW(DropPrimaryKeyOfTable(conn_, "s", "t_zonder"), PgResultError);  // unknown table
-    conn_->Query("CREATE TABLE s.zonder (x int)");
-    DropPrimaryKeyOfTable(conn_, "s", "zonder");  // nothing to drop
-    DropPrimaryKeyOfTable(conn_, "s", "o");
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*) FROM pg_index WHERE indrelid = 's.o'::regclass"), "0");
+    EXPECT_THROW(DropPrimaryKeyOfTable(m_Conn, "s", "t_zonder"), PgResultError);  // unknown table
+    m_Conn->Query("CREATE TABLE s.zonder (x int)");
+    DropPrimaryKeyOfTable(m_Conn, "s", "zonder");  // nothing to drop
+    DropPrimaryKeyOfTable(m_Conn, "s", "o");
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT count(*) FROM pg_index WHERE indrelid = 's.o'::regclass"), "0");
 
     PgConnection closed;
     EXPECT_FALSE(IsKolomAanwezig(closed, "t", "b"));
 }
 
 TEST_F(PgInsertTest, RowsFromAResult) {
-    PerformInsert(conn_, "t", {"a", "b", "c"}, PgParams(), {}, {});
-    conn_->Query("INSERT INTO t (a, b, c) VALUES (1, 'caf\xE9', true), (NULL, 'y', false)");
-    const boost::shared_ptr<PgResult> r = conn_->Query("SELECT a, b, c FROM t ORDER BY id");
+    PerformInsert(m_Conn, "t", {"a", "b", "c"}, PgParams(), {}, {});
+    m_Conn->Query("INSERT INTO t (a, b, c) VALUES (1, 'caf\xE9', true), (NULL, 'y', false)");
+    const boost::shared_ptr<PgResult> r = m_Conn->Query("SELECT a, b, c FROM t ORDER BY id");
     t_PgParamsLst rows(5);
     VulPgParamLstMetResult(rows, r);
     ASSERT_EQ(rows.size(), 2u);
@@ -205,8 +205,8 @@ TEST_F(PgInsertTest, RowsFromAResult) {
 
     // Copied rows insert again unchanged.
     VulPgParamLstMetResult(rows, r);
-    PerformInsert(conn_, "t", {"a", "b", "c"}, PgParams(), rows, {});
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*), count(DISTINCT (a, b, c)) FROM t"), "4,2");
+    PerformInsert(m_Conn, "t", {"a", "b", "c"}, PgParams(), rows, {});
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT count(*), count(DISTINCT (a, b, c)) FROM t"), "4,2");
 }
 
 TEST_F(PgInsertTest, YearlyPartitions) {
@@ -215,18 +215,18 @@ TEST_F(PgInsertTest, YearlyPartitions) {
     EXPECT_EQ(ReplaceJaar("geen", 2024), "geen");
     EXPECT_EQ(ReplaceJaar("%jaar%jaar%", 1), "1jaar%");
 
-    conn_->Query("CREATE TABLE stuks (nr int, jaar int, tekst varchar)");
-    conn_->Query("CREATE TABLE regel (nr int, jaar int, stuk int)");
+    m_Conn->Query("CREATE TABLE stuks (nr int, jaar int, tekst varchar)");
+    m_Conn->Query("CREATE TABLE regel (nr int, jaar int, stuk int)");
     zttest::StatementLog log;
     {
-        PgTransaction tx(conn_);
+        PgTransaction tx(m_Conn);
         for (int y = 2010; y <= 2012; y++) {
-            MaakJaarPartitieTabel(conn_, "stuks", "jaar", y, "nr", "");
-            MaakJaarPartitieTabel(conn_, "regel", "jaar", y, "",
+            MaakJaarPartitieTabel(m_Conn, "stuks", "jaar", y, "nr", "");
+            MaakJaarPartitieTabel(m_Conn, "regel", "jaar", y, "",
                                   "FOREIGN KEY (stuk) REFERENCES stuks_j%jaar%(nr)");
         }
-        MaakJaarPartitieTriggerFunc(conn_, "stuks", "jaar", 2010, 2012);
-        MaakPartitieConstraint(conn_, 2011, "CREATE INDEX stuks_j%jaar%_tekst ON stuks_j%jaar% (tekst)");
+        MaakJaarPartitieTriggerFunc(m_Conn, "stuks", "jaar", 2010, 2012);
+        MaakPartitieConstraint(m_Conn, 2011, "CREATE INDEX stuks_j%jaar%_tekst ON stuks_j%jaar% (tekst)");
         tx.Commit();
     }
     const std::vector<std::string> sent = log.Statements();
@@ -246,32 +246,32 @@ TEST_F(PgInsertTest, YearlyPartitions) {
               "\tEND CASE; \n\tRETURN NULL; \nEND; \n$$ \nLANGUAGE plpgsql;");
     EXPECT_EQ(sent.at(8), "CREATE INDEX stuks_j2011_tekst ON stuks_j2011 (tekst)");
 
-    conn_->Query(
+    m_Conn->Query(
         "CREATE TRIGGER stuks_insert BEFORE INSERT ON stuks FOR EACH ROW "
         "EXECUTE FUNCTION stuks_insert_partition_trigger()");
-    conn_->Query("INSERT INTO stuks VALUES (1, 2011, 'a'), (2, 2012, 'b')");
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT count(*) FROM ONLY stuks"), "0");
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT nr FROM stuks_j2011"), "1");
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT nr FROM stuks ORDER BY nr"), "1;2");
+    m_Conn->Query("INSERT INTO stuks VALUES (1, 2011, 'a'), (2, 2012, 'b')");
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT count(*) FROM ONLY stuks"), "0");
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT nr FROM stuks_j2011"), "1");
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT nr FROM stuks ORDER BY nr"), "1;2");
     EXPECT_THROW(
-        conn_->Query(
+        m_Conn->Query(
             "INSERT INTO stuks VALUES (3, 2011, 'dubbel'); INSERT INTO stuks_j2011 VALUES (1, 2011, 'x')"),
         PgConstraintError);
     try {
-        conn_->Query("INSERT INTO stuks VALUES (9, 2013, 'c')");
+        m_Conn->Query("INSERT INTO stuks VALUES (9, 2013, 'c')");
         FAIL();
     } catch (const PgResultError& e) {
         EXPECT_EQ(e.GetCode(), "P0001");
         EXPECT_NE(e.Message.str().find("stuks tabel heeft geen partitie voor 2013"), std::string::npos);
     }
     // The CHECK refuses a row of another year in a child table.
-    EXPECT_THROW(conn_->Query("INSERT INTO stuks_j2010 VALUES (5, 2011, 'x')"), PgConstraintError);
+    EXPECT_THROW(m_Conn->Query("INSERT INTO stuks_j2010 VALUES (5, 2011, 'x')"), PgConstraintError);
 
     // A second creation of the same year fails and leaves the first intact.
-    EXPECT_THROW(MaakJaarPartitieTabel(conn_, "stuks", "jaar", 2011, "nr", ""), PgResultError);
-    EXPECT_EQ(zttest::Rows(conn_, "SELECT nr FROM stuks_j2011"), "1");
+    EXPECT_THROW(MaakJaarPartitieTabel(m_Conn, "stuks", "jaar", 2011, "nr", ""), PgResultError);
+    EXPECT_EQ(zttest::Rows(m_Conn, "SELECT nr FROM stuks_j2011"), "1");
     // No WHEN branch is a syntax error in the server.
-    EXPECT_THROW(MaakJaarPartitieTriggerFunc(conn_, "stuks", "jaar", 2013, 2012), PgResultError);
+    EXPECT_THROW(MaakJaarPartitieTriggerFunc(m_Conn, "stuks", "jaar", 2013, 2012), PgResultError);
 }
 
 }  // namespace

@@ -17,27 +17,27 @@ namespace {
 class PgParamsDb : public ::testing::Test {
 protected:
     void SetUp() override {
-        conn_.Connect(db_.ConnInfo().c_str());
-        conn_.Query("SET client_encoding = 'UTF-8'");
+        m_Conn.Connect(m_Db.ConnInfo().c_str());
+        m_Conn.Query("SET client_encoding = 'UTF-8'");
     }
 
     // The server's text form of $1 cast to the type, or "<NULL>".
     std::string Echo(const PgParams& p, const std::string& type) {
-        const boost::shared_ptr<PgResult> r = conn_.QueryParam("SELECT $1::" + type, p);
+        const boost::shared_ptr<PgResult> r = m_Conn.QueryParam("SELECT $1::" + type, p);
         if (r->GetIsNull(0, 0)) return "<NULL>";
         return r->GetValue(0, 0).str();
     }
 
     // The literal rendering of parameter 0, read back by the server.
     std::string Literal(const PgParams& p) {
-        const std::string sql = "SELECT (" + p.GetAsQueryString(conn_, 0) + ")::text";
-        const boost::shared_ptr<PgResult> r = conn_.Query(sql);
+        const std::string sql = "SELECT (" + p.GetAsQueryString(m_Conn, 0) + ")::text";
+        const boost::shared_ptr<PgResult> r = m_Conn.Query(sql);
         if (r->GetIsNull(0, 0)) return "<NULL>";
         return r->GetValue(0, 0).str();
     }
 
-    zttest::PgTestDb db_;
-    PgConnection conn_;
+    zttest::PgTestDb m_Db;
+    PgConnection m_Conn;
 };
 
 TEST_F(PgParamsDb, EveryParameterTypeRoundTrips) {
@@ -72,19 +72,19 @@ TEST_F(PgParamsDb, EveryParameterTypeRoundTrips) {
         {[](PgParams& p) { p.AddN(0, 0, 23); }, "integer", "<NULL>"},
         {[](PgParams& p) { p.Add(boost::optional<AnsiString>(), 1043); }, "text", "<NULL>"},
         {[this](PgParams& p) {
-             p.Add(conn_, std::vector<int>{3, 1, 2});
+             p.Add(m_Conn, std::vector<int>{3, 1, 2});
          },
          "integer[]", "{3,1,2}"},
         {[this](PgParams& p) {
-             p.Add(conn_, std::set<long long>{9000000000LL, -1});
+             p.Add(m_Conn, std::set<long long>{9000000000LL, -1});
          },
          "bigint[]", "{-1,9000000000}"},
         {[this](PgParams& p) {
-             p.Add(conn_, std::vector<AnsiString>{"a\"b", "O'Brien", "x,y"});
+             p.Add(m_Conn, std::vector<AnsiString>{"a\"b", "O'Brien", "x,y"});
          },
          "varchar[]", "{\"a\\\"b\",O'Brien,\"x,y\"}"},
         {[this](PgParams& p) {
-             p.Add(conn_,
+             p.Add(m_Conn,
                    std::set<ZeltoUtility::Uuid>{ZeltoUtility::Uuid("ffffffffffffffffffffffffffffffff")});
          },
          "uuid[]", "{ffffffff-ffff-ffff-ffff-ffffffffffff}"},
@@ -120,7 +120,7 @@ TEST_F(PgParamsDb, LiteralRendering) {
          "'0123456789ABCDEF0123456789ABCDEF'::uuid", "01234567-89ab-cdef-0123-456789abcdef"},
         {[](PgParams& p) { p.AddBytea(reinterpret_cast<const unsigned char*>("\x01"), 1, 17); },
          "'\\x01'::bytea", "\\x01"},
-        {[this](PgParams& p) { p.Add(conn_, std::vector<AnsiString>{"O'Brien"}); },
+        {[this](PgParams& p) { p.Add(m_Conn, std::vector<AnsiString>{"O'Brien"}); },
          "'{\"O''Brien\"}'::varchar[]", "{O'Brien}"},
         {[](PgParams& p) { p.Add("08:30:00", 1083); }, "'08:30:00'::timetz", ""},
         {[](PgParams& p) { p.Add("2024-03-05 08:30:00", 1114); }, "'2024-03-05 08:30:00'::timestamp", ""},
@@ -129,7 +129,7 @@ TEST_F(PgParamsDb, LiteralRendering) {
     for (const Case& c : cases) {
         PgParams p;
         c.add(p);
-        EXPECT_EQ(p.GetAsQueryString(conn_, 0), c.literal);
+        EXPECT_EQ(p.GetAsQueryString(m_Conn, 0), c.literal);
         if (c.readBack == "<error>") {
             EXPECT_THROW(Literal(p), PgResultError);
         } else if (!c.readBack.empty()) {
@@ -138,69 +138,69 @@ TEST_F(PgParamsDb, LiteralRendering) {
     }
     // A timestamp is a local wall-clock time: it reads back as given, also
     // inside the hour that the spring-forward change skips.
-    conn_.Query("SET TIME ZONE 'Europe/Amsterdam'");
+    m_Conn.Query("SET TIME ZONE 'Europe/Amsterdam'");
     for (const TDateTime moment : {TDateTime(EncodeDate(2024, 7, 1) + EncodeTime(8, 30, 0, 0)),
                                    TDateTime(EncodeDate(2024, 3, 31) + EncodeTime(2, 30, 0, 0))}) {
         PgParams ts;
         ts.Add(moment, 1114);
-        EXPECT_EQ(conn_.Query("SELECT (" + ts.GetAsQueryString(conn_, 0) + ")::text")->GetValue(0, 0),
+        EXPECT_EQ(m_Conn.Query("SELECT (" + ts.GetAsQueryString(m_Conn, 0) + ")::text")->GetValue(0, 0),
                   ts.GetText(0));
     }
 }
 
 TEST_F(PgParamsDb, QueryParamErrorsCarryTheListing) {
     PgParams none;
-    EXPECT_EQ(conn_.QueryParam(AnsiString("SELECT 7"), none)->GetValue(0, 0), "7");
+    EXPECT_EQ(m_Conn.QueryParam(AnsiString("SELECT 7"), none)->GetValue(0, 0), "7");
 
     PgParams p;
     p << 1 << "x";
-    const PgResultError bad = Catch<PgResultError>([&] { conn_.QueryParam("SELECT $1::int + $2::int", p); });
+    const PgResultError bad = Catch<PgResultError>([&] { m_Conn.QueryParam("SELECT $1::int + $2::int", p); });
     EXPECT_EQ(bad.GetCode(), "22P02");
     EXPECT_NE(bad.Message.str().find("\n$1: 1 (23)\n$2: x (1043)\nQuery: SELECT $1::int + $2::int"),
               std::string::npos)
         << bad.Message.str();
-    EXPECT_TRUE(conn_.IsConnected());
+    EXPECT_TRUE(m_Conn.IsConnected());
 
     // Too few parameters is a protocol violation: class 08 closes the connection.
     p.Clear();
     p << 1;
-    const PgResultError few = Catch<PgResultError>([&] { conn_.QueryParam("SELECT $1::int + $2::int", p); });
+    const PgResultError few = Catch<PgResultError>([&] { m_Conn.QueryParam("SELECT $1::int + $2::int", p); });
     EXPECT_NE(few.Message.str().find("$1: 1 (23)"), std::string::npos) << few.Message.str();
     EXPECT_EQ(few.GetClass(), "08");
-    EXPECT_FALSE(conn_.IsConnected());
+    EXPECT_FALSE(m_Conn.IsConnected());
 }
 
 TEST_F(PgParamsDb, CopyThroughQueryParamIsRefusedAndEnded) {
-    conn_.Query("CREATE TABLE c (a int)");
-    conn_.Query("INSERT INTO c VALUES (1), (2)");
+    m_Conn.Query("CREATE TABLE c (a int)");
+    m_Conn.Query("INSERT INTO c VALUES (1), (2)");
     PgParams none;
-    const PgResultError in = Catch<PgResultError>([&] { conn_.QueryParam("COPY c FROM STDIN", none); });
+    const PgResultError in = Catch<PgResultError>([&] { m_Conn.QueryParam("COPY c FROM STDIN", none); });
     EXPECT_EQ(in.GetStatus(), PGRES_COPY_IN);
-    EXPECT_TRUE(conn_.IsConnected());
-    EXPECT_EQ(conn_.QueryParam("SELECT count(*) FROM c", none)->GetValue(0, 0), "2");
+    EXPECT_TRUE(m_Conn.IsConnected());
+    EXPECT_EQ(m_Conn.QueryParam("SELECT count(*) FROM c", none)->GetValue(0, 0), "2");
 
-    const PgResultError out = Catch<PgResultError>([&] { conn_.QueryParam("COPY c TO STDOUT", none); });
+    const PgResultError out = Catch<PgResultError>([&] { m_Conn.QueryParam("COPY c TO STDOUT", none); });
     EXPECT_EQ(out.GetStatus(), PGRES_COPY_OUT);
-    EXPECT_EQ(conn_.QueryParam("SELECT sum(a) FROM c", none)->GetValue(0, 0), "3");
+    EXPECT_EQ(m_Conn.QueryParam("SELECT sum(a) FROM c", none)->GetValue(0, 0), "3");
 }
 
 TEST_F(PgParamsDb, PreparedStatements) {
-    conn_.Query("CREATE TABLE t (id int, naam varchar)");
-    conn_.Prepare("ins", "INSERT INTO t VALUES ($1, $2) RETURNING id * 10", {23, 1043});
-    conn_.Prepare(std::string("sel"), std::string("SELECT naam FROM t WHERE id = $1"), {});
+    m_Conn.Query("CREATE TABLE t (id int, naam varchar)");
+    m_Conn.Prepare("ins", "INSERT INTO t VALUES ($1, $2) RETURNING id * 10", {23, 1043});
+    m_Conn.Prepare(std::string("sel"), std::string("SELECT naam FROM t WHERE id = $1"), {});
     PgParams p;
     p << 4 << "caf\xE9";
-    EXPECT_EQ(conn_.ExecPrepared("ins", p)->GetValue(0, 0), "40");
+    EXPECT_EQ(m_Conn.ExecPrepared("ins", p)->GetValue(0, 0), "40");
     PgParams key;
     key << 4;
-    EXPECT_EQ(conn_.ExecPrepared("sel", key)->GetValue(0, 0), "caf\xE9");
+    EXPECT_EQ(m_Conn.ExecPrepared("sel", key)->GetValue(0, 0), "caf\xE9");
 
-    const PgResultError missing = Catch<PgResultError>([&] { conn_.ExecPrepared("nooit", key); });
+    const PgResultError missing = Catch<PgResultError>([&] { m_Conn.ExecPrepared("nooit", key); });
     EXPECT_EQ(missing.GetCode(), "26000");
     EXPECT_NE(missing.Message.str().find("Query: nooit"), std::string::npos);
-    EXPECT_TRUE(conn_.IsConnected());
+    EXPECT_TRUE(m_Conn.IsConnected());
 
-    EXPECT_THROW(conn_.Prepare("ins", "SELECT 1", {}), PgResultError);  // the name is taken
+    EXPECT_THROW(m_Conn.Prepare("ins", "SELECT 1", {}), PgResultError);  // the name is taken
 }
 
 }  // namespace
