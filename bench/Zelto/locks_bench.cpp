@@ -7,10 +7,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "Zelto/admin/Administratie.h"
 #include "Zelto/files/Locks.h"
@@ -40,9 +42,12 @@ struct Fixture {
         std::ofstream(dir / "prog/Settings/ztwini.dat") << "";
         lockFile = dir / "zelto/Admin001/bench.lck";
     }
+    // Writes the switch and lets the file's time settle: a file younger than
+    // the file system's time step is read again at every call.
     void Switch(bool off) {
         std::ofstream(dir / "zelto/Admin001/roruzove.ini", std::ios::trunc)
             << "[Locking]\r\nDisableLocking=" << (off ? 1 : 0) << "\r\n";
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
     zttest::TempDir dir;
     std::string lockFile;
@@ -78,7 +83,6 @@ void BM_LockFilePair(benchmark::State& state) {
 // Locking switched off: what is left is deciding that, at every call.
 void BM_SwitchedOffPair(benchmark::State& state) {
     F().Switch(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // let the file's time settle
     for (auto _ : state) {
         if (!LockFile("bench") || !UnlockFile("bench")) state.SkipWithError("lock failed");
     }
@@ -98,26 +102,31 @@ void BM_SettingsReadPair(benchmark::State& state) {
     F().Switch(false);
 }
 
+// The ratio of each round of pairs against a round of bare pairs just before
+// it; the median of the rounds, so a round that another busy process cut
+// into does not decide the figure.
 void BM_RatioLockFile(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     F().Switch(false);
     int fd = ::open(F().lockFile.c_str(), O_RDWR | O_CREAT, 0666);
-    constexpr int kPairs = 50;
-    Clock::duration raw{}, wrapped{};
+    constexpr int kPairs = 50, kRounds = 10;
+    std::vector<double> ratios;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        for (int i = 0; i < kPairs; ++i) FcntlPair(fd);
-        auto t1 = Clock::now();
-        for (int i = 0; i < kPairs; ++i) {
-            LockFile("bench");
-            UnlockFile("bench");
+        for (int round = 0; round < kRounds; ++round) {
+            auto t0 = Clock::now();
+            for (int i = 0; i < kPairs; ++i) FcntlPair(fd);
+            auto t1 = Clock::now();
+            for (int i = 0; i < kPairs; ++i) {
+                LockFile("bench");
+                UnlockFile("bench");
+            }
+            auto t2 = Clock::now();
+            ratios.push_back(std::chrono::duration<double>(t2 - t1) / std::chrono::duration<double>(t1 - t0));
         }
-        auto t2 = Clock::now();
-        raw += t1 - t0;
-        wrapped += t2 - t1;
     }
     ::close(fd);
-    state.counters["ratio"] = static_cast<double>(wrapped.count()) / static_cast<double>(raw.count());
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["ratio"] = ratios[ratios.size() / 2];
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Zelto/files/Bestanden.h"
 #include "ZeltoService/ZtLog.h"
 #include "system/Clock.h"
+#include "system/ScopeExit.h"
 #include "system/Sync.h"
 
 namespace {
@@ -47,22 +48,38 @@ std::string LockPath(const std::string& name) {
     return (ztlib::Administratie::Object()->Pad() + "\\" + name.c_str() + ".lck").str();
 }
 
+bool HoldsLockFile(LockState& s, const std::string& name) {
+    std::lock_guard<std::mutex> lock(s.early);
+    return s.fileHolds[name] > 0;
+}
+
 bool TakeLockFile(LockState& s, const std::string& name) {
     const uint32_t start = GetTickCount();
+    auto waiting = [&] { return (GetTickCount() - start) / 1000 <= 30; };
     const AnsiString path = LockPath(name);
     int32_t holder = 0;
     int32_t rc = ztlib::ZtLockFile(path, s.owner, holder);
-    while (rc == -4 && (GetTickCount() - start) / 1000 <= 30) rc = ztlib::ZtLockFile(path, s.owner, holder);
-
-    if (rc == -3) {
-        std::lock_guard<std::mutex> lock(s.early);
-        if (s.fileHolds[name] == 0) {
-            // Our own number with no hold of ours: left behind by a crash of
-            // this workstation. Taking it over is the only way it gets free.
-            Log(LogWarning, "Lock van vorige sessie overgenomen. Lock: " + name);
-            rc = 0;
+    for (;;) {
+        if (rc == -3 && !HoldsLockFile(s, name)) {
+            // Our own number and no hold of ours: another process of this
+            // workstation holds it, or one that ended while holding it left
+            // it. Only the second is taken over, else both would hold it.
+            if (ztlib::TakeOverLockFile(path, s.owner)) {
+                Log(LogWarning, "Lock van vorige sessie overgenomen. Lock: " + name);
+                rc = 0;
+                break;
+            }
+            if (!waiting()) {
+                rc = -4;
+                break;
+            }
+            Sleep(10);
+        } else if (rc != -4 || !waiting()) {
+            break;
         }
+        rc = ztlib::ZtLockFile(path, s.owner, holder);
     }
+
     switch (rc) {
         case 0:
             Log(LogDebug, "Lock: " + name);
@@ -161,15 +178,10 @@ bool ISLockFile(const std::string& name) {
         return false;
     }
     if (s.owner <= 0) return true;
-    bool taken = false;
-    try {
-        taken = TakeLockFile(s, name);
-    } catch (...) {
-        ReleaseMutex(mutex);
-        throw;
-    }
-    if (!taken) ReleaseMutex(mutex);
-    return taken;
+    sys::ScopeExit release([&] { ReleaseMutex(mutex); });
+    if (!TakeLockFile(s, name)) return false;
+    release.Dismiss();
+    return true;
 }
 
 bool ISUnlockFile(const std::string& name) {

@@ -76,11 +76,32 @@ int ReadLockNumber(const AnsiString& fileName);
 // 0 claimed; -3 already held by number (holder = number); -4 held by another
 // when 1000 ms have passed (holder = that number, 0 when it read free last);
 // -5 lock text written short (holder = system error code); -6 the file cannot
-// be created. Two claimants never both get 0: the claim is made under a lock
-// on the file, so a second claimant sees the first one's number.
+// be created. Two claimants never both get 0: the number is read and written
+// under an fcntl lock on the file that every claimant takes, so a second
+// claimant sees the first one's number. Where the file system takes no file
+// locks (fcntl fails with ENOLCK, EOPNOTSUPP...), or SetLockFileReadBack is
+// on, the claim is written, read back 10 ms later and is ours only when our
+// number still stands there. While the lock is held this process keeps the
+// file open with a lock on it, so a live holder can be told from one that
+// ended (TakeOverLockFile); a file that reads free while such a holder lives
+// (cleared by hand) counts as held.
 int ClaimLockFile(const AnsiString& fileName, int number, int* holder);
 // 0 released; -4 not held by number or not writable (holder = number read).
+// This process's hold of the file ends either way.
 int ReleaseLockFile(const AnsiString& fileName, int number, int* holder);
+// Claims by write and read-back also where file locks are taken: for a data
+// folder on a mount whose file locks do not reach the other workstations
+// (NFS with local_lock, CIFS with nobrl), which cannot be detected. Off by
+// default.
+void SetLockFileReadBack(bool always);
+// Takes over for number a lock file that holds number while no process holds
+// it (its holder ended without releasing), as if claimed now. False when a
+// live process holds it, when it holds another number or none, and where the
+// file system takes no file locks (a live holder cannot be told apart there).
+bool TakeOverLockFile(const AnsiString& fileName, int number);
+// Ends this process's hold of the lock file without touching its contents,
+// after its number was cleared by hand.
+void ForgetLockFileHold(const AnsiString& fileName);
 // Creates or truncates the file for reading and writing. A file descriptor
 // (close-on-exec) owned by the caller, or -1 with GetLastError set.
 int CreateSharedFile(const AnsiString& fileName);

@@ -22,6 +22,7 @@
 #include "system/Clock.h"
 #include "system/Files.h"
 #include "system/Paths.h"
+#include "system/ScopeExit.h"
 #include "system/Sync.h"
 
 namespace ztlib {
@@ -224,12 +225,9 @@ void FileUnlock(const AnsiString& name, int werkplek) {
 // ours to release, the mutex goes back too, so no hold remains with the error.
 void ResetAbandonedLock(const AnsiString& name, t_Lock& lock, int werkplek) {
     lock.count = 0;
-    try {
-        FileUnlock(name, werkplek);
-    } catch (...) {
-        ReleaseMutex(lock.mutex);
-        throw;
-    }
+    sys::ScopeExit giveBack([&] { ReleaseMutex(lock.mutex); });
+    FileUnlock(name, werkplek);
+    giveBack.Dismiss();
 }
 
 // 0 timed out, else the new hold count.
@@ -302,14 +300,11 @@ bool LockAttempt(const AnsiString& name, int werkplek, int& holder, int timeout,
         return false;
     }
     if (count > 1) return true;
-    try {
-        if (FileLock(name, werkplek, timeout, holder, stoppable)) return true;
-    } catch (...) {
-        MemoryUnlock(name, werkplek);
-        throw;
-    }
-    MemoryUnlock(name, werkplek);
-    return false;
+    // The calling thread owns the mutex, so giving it back cannot raise.
+    sys::ScopeExit giveBack([&] { MemoryUnlock(name, werkplek); });
+    if (!FileLock(name, werkplek, timeout, holder, stoppable)) return false;
+    giveBack.Dismiss();
+    return true;
 }
 
 void ReleaseTaken(const std::vector<AnsiString>& names, size_t taken, int werkplek) {
@@ -318,17 +313,22 @@ void ReleaseTaken(const std::vector<AnsiString>& names, size_t taken, int werkpl
 
 bool MultiAttempt(const std::vector<AnsiString>& names, int werkplek, int holder, bool stoppable) {
     size_t taken = 0;
-    try {
-        for (; taken < names.size(); ++taken) {
-            if (!LockAttempt(names[taken], werkplek, holder, 20, stoppable)) {
-                ReleaseTaken(names, taken, werkplek);
-                return false;
-            }
+    // When an attempt raises, the names taken go back and the caller sees that
+    // first failure, not one met while giving back.
+    sys::ScopeExit giveBack([&] {
+        try {
+            ReleaseTaken(names, taken, werkplek);
+        } catch (const Exception&) {
         }
-    } catch (...) {
-        ReleaseTaken(names, taken, werkplek);
-        throw;
+    });
+    for (; taken < names.size(); ++taken) {
+        if (!LockAttempt(names[taken], werkplek, holder, 20, stoppable)) {
+            giveBack.Dismiss();
+            ReleaseTaken(names, taken, werkplek);
+            return false;
+        }
     }
+    giveBack.Dismiss();
     return true;
 }
 
@@ -353,17 +353,11 @@ void UnlockFileNoGui(const AnsiString& name, int werkplek) {
     int count = MemoryHoldCount(name, werkplek);
     if (count == -1) throw LockException("Fout tijdens unlocken van geheugen lock, lock was niet gezet", -8);
     if (count == 0) throw LockException("Fout tijdens unlocken van geheugen lock, lockcount is al nul", -9);
-    if (count == 1) {
-        // The hold goes back also when the lock file was not ours: keeping it
-        // would block every other thread of the process for good.
-        try {
-            FileUnlock(name, werkplek);
-        } catch (const UnlockException&) {
-            MemoryUnlock(name, werkplek);
-            throw;
-        }
-    }
-    MemoryUnlock(name, werkplek);
+    // The hold goes back also when the lock file was not ours: keeping it
+    // would block every other thread of the process for good. The calling
+    // thread owns the mutex here, so giving it back cannot raise.
+    sys::ScopeExit giveBack([&] { MemoryUnlock(name, werkplek); });
+    if (count == 1) FileUnlock(name, werkplek);
 }
 
 void UnlockFileNoGui(const AnsiString& name) {
@@ -401,9 +395,11 @@ void VerwijderMemoryLock(const AnsiString& name) {
     // Free, abandoned or held by the calling thread: every hold goes, and the
     // mutex ends unowned. It is kept rather than replaced, as a thread that
     // looked it up before may be about to wait on it.
+    const bool held = lock.count > 0 || r == WAIT_ABANDONED;
     int holds = lock.count + 1;
     lock.count = 0;
     for (int i = 0; i < holds; ++i) ReleaseMutex(lock.mutex);
+    if (held) ForgetLockFileHold(LockFileName(name));
 }
 
 void StopLockWaits(bool stop) {

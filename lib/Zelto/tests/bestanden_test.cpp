@@ -18,6 +18,7 @@
 #include "admin_fixture.h"
 #include "rtl/Classes.h"
 #include "system/Clock.h"
+#include "system/ScopeExit.h"
 #include "testsupport/FileSizeLimit.h"
 
 namespace {
@@ -396,6 +397,105 @@ TEST_F(LockFileTest, ClaimantsInSeveralProcessesNeverHoldTogether) {
         waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
+}
+
+TEST_F(LockFileTest, AClaimMadeUnderTheFileLockNeedsNoReadBackWait) {
+    sys::ManualClock clock;
+    sys::ScopedClock use(clock);
+    int holder = 0;
+    const uint32_t start = GetTickCount();
+    EXPECT_EQ(ztlib::ClaimLockFile(Lck(), 12, &holder), 0);
+    EXPECT_EQ(GetTickCount() - start, 0u);  // no sleep: the file lock already kept other claimants out
+    EXPECT_EQ(ReadFile(Native()), "12 ");
+    EXPECT_EQ(ztlib::ReleaseLockFile(Lck(), 12, &holder), 0);
+    EXPECT_EQ(GetTickCount() - start, 0u);
+    EXPECT_EQ(ReadFile(Native()), "0  ");
+}
+
+TEST_F(LockFileTest, WithReadBackSetAClaimIsWrittenThenReadBackTenMillisecondsLater) {
+    // For a data folder whose file locks do not reach the other workstations.
+    sys::ManualClock clock;
+    sys::ScopedClock use(clock);
+    ztlib::SetLockFileReadBack(true);
+    sys::ScopeExit reset([] { ztlib::SetLockFileReadBack(false); });
+    int holder = 0;
+    const uint32_t start = GetTickCount();
+    EXPECT_EQ(ztlib::ClaimLockFile(Lck(), 12, &holder), 0);
+    EXPECT_GE(GetTickCount() - start, 10u);
+    EXPECT_EQ(ReadFile(Native()), "12 ");
+    EXPECT_EQ(ztlib::ReleaseLockFile(Lck(), 12, &holder), 0);
+    EXPECT_EQ(ReadFile(Native()), "0  ");
+}
+
+// A child process that claims the lock file with `number` and holds it until
+// told; it then ends without releasing it, as a crash would.
+class ClaimingChild {
+public:
+    ClaimingChild(const AnsiString& file, int number) {
+        int ready[2], go[2];
+        EXPECT_EQ(pipe(ready), 0);
+        EXPECT_EQ(pipe(go), 0);
+        m_Pid = fork();
+        if (m_Pid == 0) {
+            int holder = 0;
+            if (ztlib::ClaimLockFile(file, number, &holder) != 0) _exit(2);
+            char c = 'x';
+            if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) _exit(3);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(go[0]);
+        char c;
+        EXPECT_EQ(read(ready[0], &c, 1), 1);
+        close(ready[0]);
+        m_Go = go[1];
+    }
+    ~ClaimingChild() {
+        if (m_Go >= 0) Finish();
+    }
+    // Lets the child go on and waits for its end.
+    void Finish() {
+        char c = 'x';
+        EXPECT_EQ(write(m_Go, &c, 1), 1);
+        close(m_Go);
+        m_Go = -1;
+        int status = 0;
+        waitpid(m_Pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+
+private:
+    pid_t m_Pid = -1;
+    int m_Go = -1;
+};
+
+TEST_F(LockFileTest, OnlyAFileWhoseHolderEndedIsTakenOver) {
+    {
+        ClaimingChild child(Lck(), 5);
+        EXPECT_EQ(ReadFile(Native()), "5 ");
+        EXPECT_FALSE(ztlib::TakeOverLockFile(Lck(), 5));  // the holder lives
+        child.Finish();                                   // ends without releasing
+    }
+    EXPECT_EQ(ReadFile(Native()), "5 ");
+    EXPECT_FALSE(ztlib::TakeOverLockFile(Lck(), 6));  // another number's file is never taken
+    ASSERT_TRUE(ztlib::TakeOverLockFile(Lck(), 5));
+    EXPECT_FALSE(ztlib::TakeOverLockFile(Lck(), 5));  // now held here, so not again
+    int holder = 0;
+    EXPECT_EQ(ztlib::ReleaseLockFile(Lck(), 5, &holder), 0);
+    EXPECT_EQ(ReadFile(Native()), "0  ");
+    EXPECT_FALSE(ztlib::TakeOverLockFile(Lck(), 5));  // free: nothing to take over
+    EXPECT_FALSE(ztlib::TakeOverLockFile("C:\\zelto\\Admin001\\nooit.lck", 5));
+}
+
+TEST_F(LockFileTest, AHolderWhoseNumberWasClearedStillKeepsOthersOut) {
+    ClaimingChild child(Lck(), 5);
+    WriteFile(Native(), "0  ");  // cleared by hand while the holder works on
+    sys::ManualClock clock;
+    sys::ScopedClock use(clock);
+    int holder = -1;
+    EXPECT_EQ(ztlib::ClaimLockFile(Lck(), 6, &holder), -4);
+    EXPECT_EQ(holder, 0);
+    EXPECT_EQ(ReadFile(Native()), "0  ");
 }
 
 TEST_F(LockFileTest, CreateSharedFileTruncates) {

@@ -126,6 +126,81 @@ TEST_F(LockFixture, OwnNumberLeftByACrashIsTakenOver) {
     EXPECT_EQ(ReadAll(Admin() / "kas.lck"), "0  ");
 }
 
+// A second process of this workstation that takes the lock and holds it until
+// told; it then gives it back, or ends without giving it back (a crash).
+class HoldingProcess {
+public:
+    HoldingProcess(const std::string& name, bool giveBack) {
+        int ready[2], go[2];
+        EXPECT_EQ(pipe(ready), 0);
+        EXPECT_EQ(pipe(go), 0);
+        m_Pid = fork();
+        if (m_Pid == 0) {
+            InitISLocking(5);
+            if (!ISLockFile(name)) _exit(2);
+            char c = 'x';
+            if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) _exit(3);
+            if (giveBack) ISUnlockFile(name);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(go[0]);
+        char c;
+        EXPECT_EQ(read(ready[0], &c, 1), 1);
+        close(ready[0]);
+        m_Go = go[1];
+    }
+    ~HoldingProcess() {
+        if (m_Go >= 0) Finish();
+    }
+    void Finish() {
+        char c = 'x';
+        EXPECT_EQ(write(m_Go, &c, 1), 1);
+        close(m_Go);
+        m_Go = -1;
+        int status = 0;
+        waitpid(m_Pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+
+private:
+    pid_t m_Pid = -1;
+    int m_Go = -1;
+};
+
+TEST_F(LockFixture, ALiveProcessOfThisWorkstationIsWaitedForNotTakenOver) {
+    HoldingProcess other("kas", true);
+    EXPECT_EQ(ReadAll(Admin() / "kas.lck"), "5 ");
+    InitISLocking(5);
+    std::atomic<int> result{0};
+    std::string held;
+    std::thread t([&] {
+        result = ISLockFile("kas") ? 1 : 2;
+        held = ReadAll(Admin() / "kas.lck");
+        if (result == 1) ISUnlockFile("kas");
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(result.load(), 0);  // still waiting: two processes never hold it together
+    other.Finish();
+    t.join();
+    EXPECT_EQ(result.load(), 1);
+    EXPECT_EQ(held, "5 ");
+    EXPECT_EQ(ReadAll(Admin() / "kas.lck"), "0  ");
+    EXPECT_EQ(LogText().find("overgenomen"), std::string::npos);
+}
+
+TEST_F(LockFixture, AProcessOfThisWorkstationThatEndedHoldingIsTakenOver) {
+    HoldingProcess(std::string("kas"), false).Finish();  // ends holding
+    EXPECT_EQ(ReadAll(Admin() / "kas.lck"), "5 ");
+    InitISLocking(5);
+    const uint32_t start = GetTickCount();
+    EXPECT_TRUE(ISLockFile("kas"));
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_NE(LogText().find("> Lock van vorige sessie overgenomen. Lock: kas\n"), std::string::npos);
+    EXPECT_TRUE(ISUnlockFile("kas"));
+    EXPECT_EQ(ReadAll(Admin() / "kas.lck"), "0  ");
+}
+
 TEST_F(LockFixture, WorkstationsExcludeEachOther) {
     const fs::path counter = Admin() / "teller.txt";
     std::ofstream(counter) << 0;
