@@ -19,16 +19,6 @@ const char kAsyncQuery[] = "{async query}";
 const char kCancelled[] = "57014";
 constexpr DWORD kWaitMs = 50;
 
-AnsiString Text(const char* s) {
-    return AnsiString(s ? s : "");
-}
-
-LARGE_INTEGER Counter() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now;
-}
-
 bool IsCopy(ExecStatusType status) {
     return status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH;
 }

@@ -17,17 +17,17 @@ const char kKeepAlive[] = " keepalives=1 keepalives_idle=15 keepalives_interval=
 std::atomic<int32_t> g_numberOfQueries{0};
 std::atomic<uint32_t> g_totalQueryMicroseconds{0};
 
-LARGE_INTEGER Counter() {
+}  // namespace
+
+LARGE_INTEGER PgConnection::Counter() {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     return now;
 }
 
-AnsiString Text(const char* s) {
+AnsiString PgConnection::Text(const char* s) {
     return AnsiString(s ? s : "");
 }
-
-}  // namespace
 
 PgConnection::PgConnection() {
     if (PQisthreadsafe() == 0) throw Exception("Postgres Library is not thread safe.");
@@ -239,29 +239,23 @@ AnsiString PgConnection::QueryScalar(const char* sql) {
     return result->GetValue(0, 0);
 }
 
-namespace {
-
-// Escapes UTF-8 text on the connection; the result is UTF-8 as well.
-std::string EscapeUtf8(PGconn* conn, const char* utf8) {
-    const size_t n = std::strlen(utf8);
-    std::unique_ptr<char[]> escaped(new char[2 * n + 1]);
+std::string PgConnection::EscapeStringUTF8(const std::string& utf8) {
+    std::unique_ptr<char[]> escaped(new char[2 * utf8.size() + 1]);
     int error = 0;
-    const size_t length = PQescapeStringConn(conn, escaped.get(), utf8, n, &error);
-    if (error) throw PgEscapeError(Text(PQerrorMessage(conn)));
+    const size_t length = PQescapeStringConn(Handle(), escaped.get(), utf8.c_str(), utf8.size(), &error);
+    if (error) throw PgEscapeError(Text(PQerrorMessage(Handle())));
     return std::string(escaped.get(), length);
 }
 
-}  // namespace
-
 AnsiString PgConnection::EscapeString(const AnsiString& text) {
     const boost::shared_array<char> utf8 = AnsiToUtf8Array(text.c_str());
-    const std::string escaped = EscapeUtf8(Handle(), utf8.get());
+    const std::string escaped = EscapeStringUTF8(utf8.get());
     return Utf8BytesToAnsi(escaped.data(), escaped.size());
 }
 
 std::string PgConnection::EscapeString(const std::string& text) {
     const boost::shared_array<char> utf8 = AnsiToUtf8Array(text.c_str());
-    const std::string escaped = EscapeUtf8(Handle(), utf8.get());
+    const std::string escaped = EscapeStringUTF8(utf8.get());
     return Utf8BytesToAnsi(escaped.data(), escaped.size()).str();
 }
 

@@ -104,6 +104,8 @@ public:
     // For use between single quotes in SQL; the quotes are not added.
     AnsiString EscapeString(const AnsiString& text);
     std::string EscapeString(const std::string& text);
+    // The same for text that is UTF-8 already; the result is UTF-8 as well.
+    std::string EscapeStringUTF8(const std::string& utf8);
 
     // True while a transaction block is open, also a failed one.
     bool GetInTransactie() const;
@@ -151,6 +153,10 @@ private:
     // The final result after a COPY: accepted, or thrown as the failure.
     void CheckCopyEnd(PgResultHandle result, const AnsiString& query);
     void TakeCancelHandle();
+    // The performance counter now, for timing statements.
+    static LARGE_INTEGER Counter();
+    // libpq's text, empty for a null pointer.
+    static AnsiString Text(const char* s);
 
     std::unique_ptr<PGconn, ConnFinish> m_Conn;
     std::unique_ptr<PGcancel, CancelFree> m_Cancel;

@@ -93,14 +93,6 @@ bool IsCurrentTimeWord(const std::string& text) {
            text == "LOCALTIME" || text == "LOCALTIMESTAMP";
 }
 
-std::string Escape(PgConnection& conn, const std::string& utf8) {
-    std::unique_ptr<char[]> escaped(new char[2 * utf8.size() + 1]);
-    int error = 0;
-    const size_t length = PQescapeStringConn(conn.Handle(), escaped.get(), utf8.c_str(), utf8.size(), &error);
-    if (error) throw PgEscapeError(AnsiString(PQerrorMessage(conn.Handle())));
-    return std::string(escaped.get(), length);
-}
-
 }  // namespace
 
 const char* PgCastText(unsigned int oid) {
@@ -502,27 +494,27 @@ std::string PgParams::GetAsQueryString(PgConnection& conn, int index) const {
         case 25:
         case 1042:
         case 3500:
-            return "'" + Escape(conn, text) + "'";
+            return "'" + conn.EscapeStringUTF8(text) + "'";
         case 142:
-            return "'" + Escape(conn, text) + "'::xml";
+            return "'" + conn.EscapeStringUTF8(text) + "'::xml";
         case 2950:
-            return "'" + Escape(conn, text) + "'::uuid";
+            return "'" + conn.EscapeStringUTF8(text) + "'::uuid";
         case 17:
-            return "'" + Escape(conn, text) + "'::bytea";
+            return "'" + conn.EscapeStringUTF8(text) + "'::bytea";
         case 1015:
         case 1007:
         case 1016:
         case 2951:
-            return "'" + Escape(conn, text) + "'" + cast;
+            return "'" + conn.EscapeStringUTF8(text) + "'" + cast;
         case 1082:
         case 1083:
         case 1114:
         case 1184:
             if (IsCurrentTimeWord(text)) return text;
-            return "'" + Escape(conn, text) + "'" + cast;
+            return "'" + conn.EscapeStringUTF8(text) + "'" + cast;
         default:
             if (text == "TRUE" || text == "FALSE" || IsPlainNumber(text)) return text;
-            return "'" + Escape(conn, text) + "'" + cast;
+            return "'" + conn.EscapeStringUTF8(text) + "'" + cast;
     }
 }
 
