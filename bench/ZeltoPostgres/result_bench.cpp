@@ -1,6 +1,6 @@
 // Reading 100,000 rows of five typed columns through PgResult's getters
 // against the same loop over bare libpq calls. Needs the private cluster:
-//   . scripts/pgcluster.sh && zt_pg_start /tmp/x && build/bin/bench_ZeltoPostgres
+//   . scripts/pgcluster.sh && zt_pg_start /tmp/x test && build/bin/bench_ZeltoPostgres
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 

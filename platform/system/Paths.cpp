@@ -47,11 +47,15 @@ std::string StripSlash(std::string p) {
     return p;
 }
 
-// Root of our own data when nothing else is configured:
-// $ORVANE_DATA, else $XDG_DATA_HOME/orvane, else ~/.local/share/orvane.
+// Root of our own data when nothing else is configured: $ORVANE_DATA; else,
+// for root, /var/lib/orvane (root's home is closed to the database server's
+// user, which keeps its cluster under the data root); else
+// $XDG_DATA_HOME/orvane or ~/.local/share/orvane. scripts/run applies the
+// same rule.
 std::string DataRoot() {
     std::string r = Env("ORVANE_DATA");
     if (!r.empty()) return StripSlash(r);
+    if (::geteuid() == 0) return "/var/lib/orvane";
     std::string x = Env("XDG_DATA_HOME");
     return (x.empty() ? Home() + "/.local/share" : x) + "/orvane";
 }

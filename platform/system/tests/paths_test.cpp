@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "system/Files.h"
 #include "testsupport/TempDir.h"
@@ -112,6 +119,44 @@ TEST(PathMapping, SpecialFoldersCanBePointedIntoATest) {
     EXPECT_EQ(std::string(tmp, n), t.Path() + "/");
     EXPECT_EQ(GetTempPath(2, tmp), n + 1);
     sys::SetFolderPath(sys::Folder::Temp, "");
+}
+
+// Sets or clears environment variables for one test and puts them back.
+class ScopedEnv {
+public:
+    void Set(const char* name, const char* value) {
+        const char* old = getenv(name);
+        m_Saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        for (auto it = m_Saved.rbegin(); it != m_Saved.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_Saved;
+};
+
+TEST(PathMapping, TheDataRootIsOrvaneDataElseAFolderItsUserCanShare) {
+    ScopedEnv env;
+    env.Set("ORVANE_DRIVE_C", nullptr);
+    env.Set("XDG_DATA_HOME", nullptr);
+    env.Set("HOME", "/home/kassa");
+    env.Set("ORVANE_DATA", "/srv/orvane/");
+    EXPECT_EQ(sys::DriveRoot('C'), "/srv/orvane/drive_c");
+    env.Set("ORVANE_DATA", nullptr);
+    // Root's home is closed to the database server's own user, so root's
+    // data lies in the machine's state folder.
+    EXPECT_EQ(sys::DriveRoot('C'),
+              ::geteuid() == 0 ? "/var/lib/orvane/drive_c" : "/home/kassa/.local/share/orvane/drive_c");
 }
 
 TEST(FileNames, TakingPathsApart) {
