@@ -5,7 +5,8 @@
 // name, year and extension). Files open on first use and stay open until
 // CloseAll; reads land in one record buffer owned by the cache, which the
 // next Record call overwrites. Written data is never kept: other
-// workstations write the same files.
+// workstations write the same files (only an attached journal holds writes
+// until its commit, see RecordJournal.h).
 //
 // Per-year operations take years 1980 .. 2079 (counting, emptying and
 // cutting take any year). With an administration number n the files lie in

@@ -475,6 +475,9 @@ int RecordJournal::Recover(const AnsiString& dataFolder) {
     std::vector<fs::path> journals;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        // Journals lie beside the lock files: in the folder or a sub-folder
+        // of it, never deeper (picture and scan folders can be large).
+        if (it.depth() >= 1) it.disable_recursion_pending();
         const fs::path& p = it->path();
         if (p.extension() == ".jnl" && it->is_regular_file(ec)) journals.push_back(p);
     }

@@ -16,35 +16,14 @@
 #include "rtl/Classes.h"
 #include "rtl/Exception.h"
 #include "system/Paths.h"
+#include "testsupport/LinkedRecords.h"
 
 namespace opslagfuzz {
 
 namespace {
 
 // A record with previous and next links and a key, record 1 the free list.
-#pragma pack(push, 1)
-struct Schakel {
-    int32_t vn;
-    int32_t an;
-    int32_t sleutel;
-
-    static int ReservedRecs() { return 1; }
-    int32_t GetVrijeLijst() const { return an; }
-    void SetVrijeLijst(int32_t v) { an = v; }
-    int32_t GetAn(int) const { return an; }
-    void SetAn(int, int32_t v) { an = v; }
-    int32_t GetVn(int) const { return vn; }
-    void SetVn(int, int32_t v) { vn = v; }
-    bool KleinerDan(int, const Schakel& o, int32_t, int32_t) const {
-        const int32_t a = sleutel, b = o.sleutel;
-        return a < b;
-    }
-    bool operator==(int32_t key) const {
-        const int32_t a = sleutel;
-        return a == key;
-    }
-};
-#pragma pack(pop)
+using Schakel = zstoragetest::Schakel;
 
 std::string Native(const char* name) {
     return sys::NativePath(ztlib::Administratie::Object()->Pad() + "\\" + name);

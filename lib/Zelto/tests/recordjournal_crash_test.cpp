@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -308,6 +309,25 @@ TEST_F(JournalCrashTest, FailedSyncAtCommitRaisesAndRollsBack) {
     }
 }
 
+// A rollback that fails in the destructor is written to the library log
+// and leaves the journal, so the next opener finishes it.
+TEST_F(JournalCrashTest, FailedRollbackIsLoggedAndFinishedByTheNextOpener) {
+    {
+        RecordJournal j(kJournal);
+        Workload(j);
+        // The first file's sync fails: journal and records are on disk.
+        ztlib::ArmStorageFault(StorageEvent::Sync, 3, StorageFault::Fail);
+        EXPECT_THROW(j.Commit(), ztlib::EMRFile);
+        ztlib::ArmStorageFault(StorageEvent::RecordWrite, 1, StorageFault::Fail);
+    }
+    ztlib::DisarmStorageFault();
+    EXPECT_TRUE(Exists(Data("doc/doc.jnl")));
+    const std::string log = ReadFile(Data("ztw.log"));
+    EXPECT_NE(log.find("[L:3]: RecordJournal doc\\doc.jnl: "), std::string::npos) << log;
+    { RecordJournal next(kJournal); }
+    EXPECT_EQ(Diff(Snapshot(), before), "");
+}
+
 TEST_F(JournalCrashTest, SelectingTheAdministrationRollsBackALeftover) {
     ASSERT_EQ(RunChild([] { ztlib::ArmStorageFault(StorageEvent::RecordWrite, 2, StorageFault::Die); }),
               ztlib::kStorageFaultExit);
@@ -376,6 +396,84 @@ TEST_F(JournalCrashTest, NestedScopesCommitOnlyAtTheOutermost) {
             EXPECT_EQ(s, before);
         }
         EXPECT_FALSE(Exists(Data("verkoop.jnl")));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+#pragma pack(push, 1)
+struct Blok {
+    char data[1000];
+    static constexpr std::size_t kStoredSize = 1000;
+};
+#pragma pack(pop)
+
+// A scope larger than what it holds in memory writes out early; a stop
+// anywhere, before or after that, still rolls back to the state before.
+class JournalSpillTest : public zadmintest::AdminTest {
+protected:
+    static Blok Make(char c) {
+        Blok b;
+        std::memset(b.data, c, sizeof b.data);
+        return b;
+    }
+    static void Scope() {
+        RecordJournal j("groot.jnl");
+        RecordCache<Blok> c("groot.dat", ztlib::NONE, false, true);
+        j.Attach(c);
+        for (int32_t nr = 1; nr <= 9000; ++nr) c.Store(nr, Make(static_cast<char>('a' + nr % 26)));
+        c.Truncate(4001);  // below the length before the scope
+        c.Store(4500, Make('z'));
+        j.Commit();
+    }
+    static int Run(StorageEvent event, int n) {
+        pid_t child = fork();
+        if (child == 0) {
+            ztlib::ArmStorageFault(event, n, StorageFault::Die);
+            Scope();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(JournalSpillTest, StopBeforeOrAfterTheEarlyWriteOutRollsBack) {
+    {
+        RecordCache<Blok> c("groot.dat", ztlib::NONE, false, false);
+        std::vector<Blok> blokken(5000, Make('o'));
+        c.Storen(1, 5000, blokken.data());
+    }
+    const std::string before = ReadFile(Data("groot.dat"));
+    ASSERT_EQ(Run(StorageEvent::Sync, 0), 0);
+    const std::string after = ReadFile(Data("groot.dat"));
+    ASSERT_EQ(after.size(), 4500u * 1000u);
+    EXPECT_EQ(after.substr(4499 * 1000), std::string(1000, 'z'));
+    EXPECT_EQ(after.substr(4000 * 1000, 1000), std::string(1000, '\0'));  // the cut, then a gap
+
+    for (StorageEvent event : {StorageEvent::JournalWrite, StorageEvent::RecordWrite, StorageEvent::Sync}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(Name(event)) + " " + std::to_string(n));
+            WriteFile(Data("groot.dat"), before);
+            const int status = Run(event, n);
+            { RecordJournal next("groot.jnl"); }
+            const std::string now = ReadFile(Data("groot.dat"));
+            if (status == 0) {
+                EXPECT_TRUE(now == after);
+                // Two journal writes: the early one and the commit's.
+                if (event == StorageEvent::JournalWrite) {
+                    EXPECT_EQ(n, 3);
+                }
+                break;
+            }
+            ASSERT_EQ(status, ztlib::kStorageFaultExit);
+            // Only the journal's removal (the last sync) leaves the result.
+            EXPECT_TRUE(now == before || now == after);
+            ASSERT_LT(n, 200);
+        }
     }
 }
 
