@@ -9,6 +9,7 @@
 
 #include "rtl/Exception.h"
 #include "system/Messages.h"
+#include "system/Sync.h"
 
 namespace ZeltoUtility {
 
@@ -183,24 +184,16 @@ void ExecuteProgram::nonInhDupHandle(HANDLE source, HANDLE* target) {
 }
 
 void ExecuteProgram::InitPipes(bool merge) {
-    HANDLE inheritable = INVALID_HANDLE_VALUE;
-    myCreatePipe(&stdInRead_, &inheritable);
-    try {
-        nonInhDupHandle(inheritable, &stdInWrite_);
-    } catch (...) {
-        SafeClose(inheritable);
-        throw;
-    }
-    SafeClose(inheritable);
+    // Each pipe is made inheritable; the parent's end is replaced by a
+    // non-inheritable copy, and the inheritable original is closed on every path.
+    HANDLE created = INVALID_HANDLE_VALUE;
+    myCreatePipe(&stdInRead_, &created);
+    sys::UniqueHandle inheritable(created);
+    nonInhDupHandle(inheritable.Get(), &stdInWrite_);
 
-    myCreatePipe(&inheritable, &stdOutWrite_);
-    try {
-        nonInhDupHandle(inheritable, &stdOutRead_);
-    } catch (...) {
-        SafeClose(inheritable);
-        throw;
-    }
-    SafeClose(inheritable);
+    myCreatePipe(&created, &stdOutWrite_);
+    inheritable.Reset(created);
+    nonInhDupHandle(inheritable.Get(), &stdOutRead_);
 
     if (merge) {
         if (!DuplicateHandle(GetCurrentProcess(), stdOutWrite_, GetCurrentProcess(), &stdErrWrite_, 0, kTrue,
@@ -208,14 +201,9 @@ void ExecuteProgram::InitPipes(bool merge) {
             throw Exception("duplicate for stderr failed");
         return;
     }
-    myCreatePipe(&inheritable, &stdErrWrite_);
-    try {
-        nonInhDupHandle(inheritable, &stdErrRead_);
-    } catch (...) {
-        SafeClose(inheritable);
-        throw;
-    }
-    SafeClose(inheritable);
+    myCreatePipe(&created, &stdErrWrite_);
+    inheritable.Reset(created);
+    nonInhDupHandle(inheritable.Get(), &stdErrRead_);
 }
 
 void ExecuteProgram::StartProcess() {

@@ -1,6 +1,7 @@
 #pragma once
 // The class library's exception family. Every class reports its unqualified
 // name through ClassName(), which callers print and compare.
+#include <cstdint>
 #include <exception>
 
 #include "rtl/AnsiString.h"
@@ -48,7 +49,16 @@ RTL_EXCEPTION_CLASS(EReadError, EStreamError);
 RTL_EXCEPTION_CLASS(EWriteError, EStreamError);
 RTL_EXCEPTION_CLASS(EStringListError, Exception);
 RTL_EXCEPTION_CLASS(EListError, Exception);
-RTL_EXCEPTION_CLASS(EOSError, Exception);
+// A call of the operating system failed; ErrorCode is the system's error
+// code for it (0 when none is known).
+class EOSError : public Exception {
+public:
+    explicit EOSError(const AnsiString& message, uint32_t errorCode = 0)
+        : Exception(message), ErrorCode(errorCode) {}
+    const char* ClassName() const override { return "EOSError"; }
+
+    uint32_t ErrorCode;
+};
 RTL_EXCEPTION_CLASS(EVariantError, Exception);
 RTL_EXCEPTION_CLASS(EThread, Exception);
 RTL_EXCEPTION_CLASS(EPrinter, Exception);

@@ -63,7 +63,7 @@ bool ReadExisting(const std::string& native, std::string& out) {
 }
 
 [[noreturn]] void WriteError(const AnsiString& fileName) {
-    throw EIniFileException(AnsiString("Unable to write to " + fileName.str()));
+    throw EIniFileException(AnsiString("Kan niet schrijven naar " + fileName.str()));
 }
 
 bool ParseInt(const std::string& text, int& out) {

@@ -139,7 +139,7 @@ std::string FindPackageFile(const AnsiString& name) {
 HMODULE LoadPackage(const AnsiString& Name) {
     std::string error;
     void* h = Open(Name.str(), error);
-    if (!h) throw EPackageError(AnsiString("Can't load package " + Name.str() + ".\r\n" + error));
+    if (!h) throw EPackageError(AnsiString("Kan package " + Name.str() + " niet laden.\r\n" + error));
     return static_cast<HMODULE>(h);
 }
 

@@ -28,7 +28,7 @@ using HMODULE = HINSTANCE__*;
 using HINSTANCE = HMODULE;
 using FARPROC = void (*)();
 
-// Raises EPackageError ("Can't load package <name>." and the loader's reason)
+// Raises EPackageError ("Kan package <name> niet laden." and the loader's reason)
 // when the package is missing or cannot be loaded.
 HMODULE LoadPackage(const AnsiString& Name);
 void UnloadPackage(HMODULE Module);

@@ -12,9 +12,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
 #include <thread>
 
+#include "rtl/Exception.h"
+#include "system/FileIo.h"
 #include "system/KernelObject.h"
 #include "system/Paths.h"
 
@@ -210,31 +211,31 @@ HANDLE NewProcessHandle(pid_t pid) {
 const char* ErrorText(DWORD code) {
     switch (code) {
         case ERROR_SUCCESS:
-            return "The operation completed successfully.";
+            return "De bewerking is voltooid.";
         case ERROR_FILE_NOT_FOUND:
-            return "The file was not found.";
+            return "Het bestand is niet gevonden.";
         case ERROR_PATH_NOT_FOUND:
-            return "The path was not found.";
+            return "Het pad is niet gevonden.";
         case ERROR_ACCESS_DENIED:
-            return "Access is denied.";
+            return "Toegang geweigerd.";
         case ERROR_INVALID_HANDLE:
-            return "The handle is invalid.";
+            return "De ingang is ongeldig.";
         case ERROR_NOT_ENOUGH_MEMORY:
-            return "Not enough memory.";
+            return "Onvoldoende geheugen.";
         case ERROR_INVALID_PARAMETER:
-            return "The parameter is incorrect.";
+            return "De parameter is onjuist.";
         case ERROR_BROKEN_PIPE:
-            return "The pipe has been ended.";
+            return "De pijp is gesloten.";
         case ERROR_DISK_FULL:
-            return "There is not enough space on the disk.";
+            return "Er is onvoldoende ruimte op de schijf.";
         case ERROR_ALREADY_EXISTS:
-            return "The file already exists.";
+            return "Het bestand bestaat al.";
         case ERROR_MOD_NOT_FOUND:
-            return "The module was not found.";
+            return "De module is niet gevonden.";
         case ERROR_PROC_NOT_FOUND:
-            return "The procedure was not found.";
+            return "De procedure is niet gevonden.";
         case ERROR_TIMEOUT:
-            return "The operation timed out.";
+            return "De wachttijd voor de bewerking is verstreken.";
         default:
             return nullptr;
     }
@@ -506,7 +507,7 @@ DWORD FormatMessage(DWORD flags, const void*, DWORD messageId, DWORD, char* buff
     } else if (messageId & 0x20000000u) {
         text = std::strerror(static_cast<int>(messageId & 0xFFFFu));  // an errno we passed through
     } else {
-        text = "Error " + std::to_string(messageId) + ".";
+        text = "Systeemfout " + std::to_string(messageId) + ".";
     }
     text += "\r\n";
     if (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) {
@@ -587,37 +588,42 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
     return args;
 }
 
+namespace {
+
+// The system's text for an errno, without the line end FormatMessage adds.
+std::string SystemText(int error) {
+    const DWORD code = ErrnoToWin32(error);
+    if (const char* t = ErrorText(code)) return t;
+    return std::strerror(error);
+}
+
+[[noreturn]] void StartFailed(const std::string& what, int error) {
+    throw EOSError(AnsiString(what + ": " + SystemText(error)), ErrnoToWin32(error));
+}
+
+}  // namespace
+
 Process::Process(const Options& options) {
-    int in[2], out[2], err[2] = {-1, -1};
-    if (pipe2(in, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
-    if (pipe2(out, O_CLOEXEC) != 0) {
-        int e = errno;
-        close(in[0]);
-        close(in[1]);
-        throw std::system_error(e, std::generic_category(), "pipe");
-    }
-    if (!options.mergeStderr && pipe2(err, O_CLOEXEC) != 0) {
-        int e = errno;
-        for (int f : {in[0], in[1], out[0], out[1]}) close(f);
-        throw std::system_error(e, std::generic_category(), "pipe");
-    }
-    pid_t pid = Spawn(options.args, options.hasEnvironment ? &options.environment : nullptr,
-                      options.workingDirectory, in[0], out[1], options.mergeStderr ? out[1] : err[1]);
-    int e = errno;
-    close(in[0]);
-    close(out[1]);
-    if (err[1] >= 0) close(err[1]);
-    stdin_ = in[1];
-    stdout_ = out[0];
-    stderr_ = err[0];
-    if (pid < 0) {
-        CloseStdin();
-        close(stdout_);
-        if (stderr_ >= 0) close(stderr_);
-        stdout_ = stderr_ = -1;
-        throw std::system_error(e, std::generic_category(),
-                                "cannot start " + (options.args.empty() ? std::string() : options.args[0]));
-    }
+    const std::string program = options.args.empty() ? std::string() : options.args[0];
+    int ends[2];
+    auto makePipe = [&](UniqueFd& readEnd, UniqueFd& writeEnd) {
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            StartFailed("Aanmaken van pijp voor \"" + program + "\" mislukt", errno);
+        readEnd.Reset(ends[0]);
+        writeEnd.Reset(ends[1]);
+    };
+    UniqueFd inRead, inWrite, outRead, outWrite, errRead, errWrite;
+    makePipe(inRead, inWrite);
+    makePipe(outRead, outWrite);
+    if (!options.mergeStderr) makePipe(errRead, errWrite);
+    pid_t pid =
+        Spawn(options.args, options.hasEnvironment ? &options.environment : nullptr, options.workingDirectory,
+              inRead.Get(), outWrite.Get(), options.mergeStderr ? outWrite.Get() : errWrite.Get());
+    if (pid < 0) StartFailed("Starten van \"" + program + "\" mislukt", errno);
+    // Only the child keeps its ends, so its exit ends our reads.
+    stdin_ = inWrite.Release();
+    stdout_ = outRead.Release();
+    stderr_ = errRead.Release();
     handle_ = NewProcessHandle(pid);
 }
 

@@ -130,7 +130,7 @@ public:
         bool mergeStderr = false;              // standard error into the output pipe
     };
 
-    // Throws std::system_error when the program cannot be started.
+    // Throws EOSError (with the system's error code) when the program cannot be started.
     explicit Process(const Options& options);
     ~Process();  // closes the pipes; a child still running is killed and reaped
     Process(const Process&) = delete;

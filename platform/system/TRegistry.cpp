@@ -49,7 +49,7 @@ bool TRegistry::CreateKey(const AnsiString& Key) {
     HKEY created = nullptr;
     if (RegCreateKeyEx(BaseKey(relative), k.c_str(), 0, nullptr, 0, Access, nullptr, &created, nullptr) !=
         ERROR_SUCCESS)
-        throw ERegistryException(AnsiString("Failed to create key " + Key.str()));
+        throw ERegistryException(AnsiString("Kan sleutel " + Key.str() + " niet aanmaken"));
     RegCloseKey(created);
     return true;
 }
@@ -119,15 +119,15 @@ void TRegistry::ReadTyped(const AnsiString& name, DWORD type, void* data, DWORD 
     HKEY k = current_ ? current_ : RootKey;
     if (RegQueryValueEx(k, name.c_str(), nullptr, &actual, static_cast<BYTE*>(data), &got) != ERROR_SUCCESS &&
         actual == 0)
-        throw ERegistryException(AnsiString("Failed to get data for '" + name.str() + "'"));
+        throw ERegistryException(AnsiString("Kan gegevens van '" + name.str() + "' niet lezen"));
     if (actual != type || got != size)
-        throw ERegistryException(AnsiString("Invalid data type for '" + name.str() + "'"));
+        throw ERegistryException(AnsiString("Ongeldig gegevenstype van '" + name.str() + "'"));
 }
 
 void TRegistry::WriteTyped(const AnsiString& name, DWORD type, const void* data, DWORD size) {
     HKEY k = current_ ? current_ : RootKey;
     if (RegSetValueEx(k, name.c_str(), 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS)
-        throw ERegistryException(AnsiString("Failed to set data for '" + name.str() + "'"));
+        throw ERegistryException(AnsiString("Kan gegevens van '" + name.str() + "' niet opslaan"));
 }
 
 AnsiString TRegistry::ReadString(const AnsiString& Name) {
@@ -136,11 +136,11 @@ AnsiString TRegistry::ReadString(const AnsiString& Name) {
     if (RegQueryValueEx(k, Name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
         return AnsiString();
     if (type != REG_SZ && type != REG_EXPAND_SZ)
-        throw ERegistryException(AnsiString("Invalid data type for '" + Name.str() + "'"));
+        throw ERegistryException(AnsiString("Ongeldig gegevenstype van '" + Name.str() + "'"));
     std::string buf(size, '\0');
     if (size && RegQueryValueEx(k, Name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf.data()),
                                 &size) != ERROR_SUCCESS)
-        throw ERegistryException(AnsiString("Failed to get data for '" + Name.str() + "'"));
+        throw ERegistryException(AnsiString("Kan gegevens van '" + Name.str() + "' niet lezen"));
     buf.resize(strnlen(buf.data(), buf.size()));
     return AnsiString(buf);
 }

@@ -69,7 +69,7 @@ TThread::~TThread() {
 }
 
 void TThread::Start() {
-    if (started_) throw EThread("Thread already started");
+    if (started_) throw EThread("De thread is al gestart");
     started_ = true;
     pthread_t t;
     pthread_attr_t attr;
@@ -80,7 +80,7 @@ void TThread::Start() {
     pthread_attr_destroy(&attr);
     if (rc != 0) {
         started_ = false;
-        throw EThread("Thread creation error");
+        throw EThread("Aanmaken van de thread mislukt");
     }
     // A self-freeing thread may be gone already; its handle must not be kept.
     if (!selfFree) pthread_ = static_cast<unsigned long>(t);
@@ -95,8 +95,8 @@ void TThread::Terminate() {
 }
 
 DWORD TThread::WaitFor() {
-    if (!started_) throw EThread("Cannot wait for a thread that was not started");
-    if (GetCurrentThreadId() == threadId_.load()) throw EThread("Thread cannot wait for itself");
+    if (!started_) throw EThread("Kan niet wachten op een thread die niet gestart is");
+    if (GetCurrentThreadId() == threadId_.load()) throw EThread("Een thread kan niet op zichzelf wachten");
     if (sys::IsMainThread()) {
         for (;;) {
             DWORD r = MsgWaitForMultipleObjects(1, &handle_, 0, INFINITE, QS_SENDMESSAGE);

@@ -34,7 +34,7 @@ TEST(Packages, MissingPackageRaisesPackageError) {
         LoadPackage("OrvBestaatNiet.bpl");
         FAIL() << "no error";
     } catch (const EPackageError& e) {
-        EXPECT_EQ(e.Message.str().rfind("Can't load package OrvBestaatNiet.bpl.", 0), 0u);
+        EXPECT_EQ(e.Message.str().rfind("Kan package OrvBestaatNiet.bpl niet laden.", 0), 0u);
         EXPECT_STREQ(e.ClassName(), "EPackageError");
     }
     EXPECT_EQ(LoadLibraryA("OrvBestaatNiet.dll"), nullptr);

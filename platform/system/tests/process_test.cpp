@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "rtl/Exception.h"
 #include "system/Clock.h"
 
 namespace {
@@ -115,6 +116,7 @@ TEST(ProcessPipes, MissingProgramFailsToStart) {
                              ERROR_FILE_NOT_FOUND, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     EXPECT_GT(n, 0u);
     ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "Het bestand is niet gevonden.\r\n");  // the user's language
     LocalFree(text);
 }
 
@@ -173,10 +175,18 @@ TEST(ProcessClass, MergedOutputInOrderAndKill) {
     EXPECT_TRUE(q.Kill());
     EXPECT_TRUE(q.Wait(5000));
     EXPECT_NE(q.ExitCode(), 0);
+}
 
+TEST(ProcessClass, AProgramThatCannotStartRaisesEOSErrorWithTheSystemCodeAndText) {
     sys::Process::Options bad;
     bad.args = {"/geen/programma"};
-    EXPECT_THROW(sys::Process{bad}, std::system_error);
+    try {
+        sys::Process p(bad);
+        ADD_FAILURE() << "started a missing program";
+    } catch (const EOSError& e) {
+        EXPECT_EQ(e.ErrorCode, static_cast<uint32_t>(ERROR_FILE_NOT_FOUND));
+        EXPECT_EQ(e.Message, "Starten van \"/geen/programma\" mislukt: Het bestand is niet gevonden.");
+    }
 }
 
 }  // namespace
