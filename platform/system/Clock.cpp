@@ -3,6 +3,8 @@
 #include <time.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace sys {
 namespace {
@@ -72,6 +74,15 @@ void ManualClock::AdvanceNs(int64_t ns) {
         realNs_ += ns;
     }
     detail::WakeTimedWaiters();
+}
+
+bool ManualClock::WaitForTimedWaiters(size_t count, uint32_t realTimeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realTimeoutMs);
+    while (detail::TimedWaiterCount() < count) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void ManualClock::SetRealtimeNs(int64_t ns) {

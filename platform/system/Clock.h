@@ -3,6 +3,7 @@
 // time-outs of waits, sleeps, the local and system time, the timers of the
 // forms layer) reads one process-wide clock, so a test can replace the real
 // clock by a ManualClock and run time-outs and timers without waiting.
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -48,6 +49,12 @@ public:
     void AdvanceNs(int64_t ns);
     void SetRealtimeNs(int64_t ns);
 
+    // Blocks in real time until at least `count` waits with a time-out are
+    // waiting, at most `realTimeoutMs`; false when they never were. A waiter
+    // fixes its deadline before it counts, so a test that advances the clock
+    // after this never moves time past a waiter that has not started yet.
+    bool WaitForTimedWaiters(size_t count, uint32_t realTimeoutMs = 10000);
+
 private:
     std::mutex lock_;
     int64_t monoNs_;
@@ -69,6 +76,8 @@ private:
 namespace detail {
 // Called by a manual clock when it moves: wakes every waiter with a time-out.
 void WakeTimedWaiters();
+// How many waits with a time-out are waiting now.
+size_t TimedWaiterCount();
 }  // namespace detail
 
 }  // namespace sys

@@ -124,6 +124,11 @@ void WakeTimedWaiters() {
     for (Waiter* w : Reg().timed) w->cv.notify_one();
 }
 
+size_t TimedWaiterCount() {
+    std::lock_guard<std::mutex> g(Reg().lock);
+    return Reg().timed.size();
+}
+
 DWORD WaitLocked(std::unique_lock<std::mutex>& lock, KernelObject* const* objects, DWORD count, bool waitAll,
                  DWORD milliseconds) {
     const DWORD self = GetCurrentThreadId();

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Zelto/files/Bestanden.h"
+#include "system/FileIo.h"
 
 namespace {
 
@@ -54,8 +55,28 @@ private:
     uint16_t port_ = 0;
 };
 
-// A free port with nothing listening on it.
-uint16_t DeadPort() {
+// A loopback port that refuses connections while the object lives: bound, so
+// no other socket can take it and listen there, but never listening itself.
+class RefusingPort {
+public:
+    RefusingPort() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::bind(fd_.Get(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        socklen_t len = sizeof a;
+        EXPECT_EQ(::getsockname(fd_.Get(), reinterpret_cast<sockaddr*>(&a), &len), 0);
+        port_ = ntohs(a.sin_port);
+    }
+    uint16_t Port() const { return port_; }
+
+private:
+    sys::UniqueFd fd_;
+    uint16_t port_ = 0;
+};
+
+// A port that was free a moment ago, for a listener of the code under test.
+uint16_t FreePort() {
     Peer p;
     return p.Port();
 }
@@ -153,14 +174,16 @@ TEST(ZtSocket, ConnectFailures) {
     {
         // A refused non-blocking connect fails promptly instead of reporting "connected".
         ZtSocket s;
+        RefusingPort refusing;
         auto t0 = std::chrono::steady_clock::now();
-        EXPECT_EQ(s.Connect("127.0.0.1", DeadPort(), 2, true), -5);
+        EXPECT_EQ(s.Connect("127.0.0.1", refusing.Port(), 2, true), -5);
         EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1500));
     }
     {
         ZtSocket s;
+        RefusingPort refusing;
         try {
-            s.Connect("127.0.0.1", DeadPort(), 1, false);
+            s.Connect("127.0.0.1", refusing.Port(), 1, false);
             FAIL() << "no exception";
         } catch (const EZtSocketConnect& e) {
             EXPECT_EQ(e.ErrorCode, 10061);
@@ -170,7 +193,7 @@ TEST(ZtSocket, ConnectFailures) {
 
 TEST(ZtSocket, ServerSideAcceptAndShutdown) {
     ZtSocket listener;
-    uint16_t port = DeadPort();
+    uint16_t port = FreePort();
     ASSERT_EQ(listener.Bind(port), 0);
     ZtSocket client;
     std::thread t([&] { EXPECT_EQ(client.Connect("localhost", port, 2, false), 0); });

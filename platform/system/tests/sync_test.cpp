@@ -216,6 +216,13 @@ TEST(ManualClockWaits, TimeoutFollowsTheManualClock) {
     HANDLE e = CreateEvent(nullptr, 1, 0, nullptr);
     std::atomic<DWORD> result{0xDEAD};
     std::thread waiter([&] { result = WaitForSingleObject(e, 5000); });
+    // Advancing before the waiter has fixed its deadline would leave it waiting for ever.
+    if (!clock.WaitForTimedWaiters(1)) {
+        SetEvent(e);
+        waiter.join();
+        CloseHandle(e);
+        FAIL() << "the waiter never started its wait";
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(result.load(), 0xDEADu);  // real time passing does not count
     clock.Advance(4999);

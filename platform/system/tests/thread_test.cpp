@@ -7,6 +7,7 @@
 
 #include "system/Clock.h"
 #include "system/Messages.h"
+#include "testsupport/Eventually.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST(TThread, SuspendedThreadRunsOnlyAfterStartAndStopsOnTerminate) {
     EXPECT_EQ(WaitForSingleObject(c.Handle(), 30), WAIT_TIMEOUT);
     EXPECT_EQ(c.loops.load(), 0);
     c.Start();
-    while (c.loops.load() < 3) Sleep(1);
+    ASSERT_TRUE(zttest::Eventually([&] { return c.loops.load() >= 3; }));
     DWORD code = 0;
     ASSERT_TRUE(GetExitCodeThread(c.Handle(), &code));
     EXPECT_EQ(code, STILL_ACTIVE);
@@ -112,14 +113,14 @@ TEST(TThread, FreeOnTerminateDeletesTheObject) {
 TEST(TThread, CreatedRunningRunsTheDerivedBody) {
     for (int i = 0; i < 200; ++i) {
         Counter c(false);
-        while (c.loops.load() < 1) Sleep(0);
+        ASSERT_TRUE(zttest::Eventually([&] { return c.loops.load() >= 1; })) << "round " << i;
     }
 }
 
 TEST(TThread, DestroyingARunningThreadTerminatesAndWaits) {
     auto* c = new Counter(true);
     c->Start();
-    while (c->loops.load() < 1) Sleep(1);
+    ASSERT_TRUE(zttest::Eventually([&] { return c->loops.load() >= 1; }));
     HANDLE wake = c->wake;
     delete c;
     CloseHandle(wake);
