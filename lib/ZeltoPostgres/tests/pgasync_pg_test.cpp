@@ -34,6 +34,17 @@ protected:
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
         return t.tv_sec + t.tv_nsec / 1e9;
     }
+    // Waits until the connection's statement runs on the server: a cancel
+    // that arrives before it starts is ignored, and the test would wait for
+    // the statement instead.
+    void WaitUntilRunning(PgConnection& conn) {
+        PgConnection watcher;
+        Open(watcher);
+        const std::string sql = "SELECT count(*) FROM pg_stat_activity WHERE state = 'active' AND pid = " +
+                                std::to_string(conn.GetPID());
+        const Clock::time_point start = Clock::now();
+        while (watcher.QueryScalar(sql.c_str()) != "1") ASSERT_LT(Since(start), 5.0) << "statement never ran";
+    }
     static double Since(Clock::time_point start) {
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
@@ -141,6 +152,7 @@ TEST_F(PgAsyncTest, SendWithoutWaiting) {
 
     // A cancelled statement's result is an empty pointer, the connection stays.
     m_Conn.SendQuery("SELECT pg_sleep(5)");
+    WaitUntilRunning(m_Conn);
     EXPECT_TRUE(m_Conn.Cancel());
     EXPECT_FALSE(m_Conn.GetResult());
     EXPECT_FALSE(m_Conn.GetResult());
