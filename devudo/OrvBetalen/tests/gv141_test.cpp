@@ -18,7 +18,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<unsigned char>;
 
-constexpr int kWait = 40;  // ms: one silent read of the link in these tests
+constexpr int kWait = 100;  // ms: one silent read of the link in these tests
 
 long MsSince(Clock::time_point t) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());

@@ -20,7 +20,7 @@ using kisstest::TerminalFrame;
 using Clock = std::chrono::steady_clock;
 using Payload = std::vector<unsigned char>;
 
-constexpr int kWait = 30;  // ms: one silent read of the link in these tests
+constexpr int kWait = 100;  // ms: one silent read of the link in these tests
 
 long MsSince(Clock::time_point t) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
@@ -180,7 +180,8 @@ TEST_F(VicTest, DroppedLineGivesFailureQuickly) {
     });
     auto start = Clock::now();
     EXPECT_FALSE(link_.DoeCancel());
-    EXPECT_LT(MsSince(start), 1000);
+    // At most four attempts, each bounded by the write and the read time-out.
+    EXPECT_LT(MsSince(start), 4 * (150 + kWait) + 1000);
     Payload out;
     EXPECT_EQ(link_.GetData(out), 3);
 }

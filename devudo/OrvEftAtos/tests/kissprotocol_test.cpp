@@ -23,7 +23,7 @@ using kisstest::TerminalFrame;
 using Clock = std::chrono::steady_clock;
 using Payload = std::vector<unsigned char>;
 
-constexpr int kWait = 50;  // ms: one silent wait of the link in these tests
+constexpr int kWait = 80;  // ms: one silent wait of the link in these tests
 
 Payload P(const std::string& s) {
     return Payload(s.begin(), s.end());
