@@ -238,6 +238,10 @@ RecordJournal::~RecordJournal() {
     Release();
 }
 
+RecordJournal* RecordJournal::Current() {
+    return t_Outermost;
+}
+
 void RecordJournal::Release() {
     for (auto* c : m_Caches) c->SetJournal(nullptr);
     for (auto* f : m_Files) f->SetJournal(nullptr);

@@ -47,7 +47,8 @@
 //
 // Reads see held writes only through attached objects: attach every cache
 // and file the scope reads back. Text lists join through their cache
-// (SchrijfTekstLijstFile and friends), a day index through Attach.
+// (SchrijfTekstLijstFile and friends) or, for the functions taking a file
+// name, by themselves; a day index through Attach.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -91,6 +92,11 @@ public:
     // the next opener) rolls back. Raises EMRuntime after an inner scope
     // ended without committing. Inside another scope: marks this part done.
     void Commit();
+
+    // The outermost scope alive on this thread, or null. Helpers that open
+    // a file for one call (the text-list functions taking a file name)
+    // attach it here, so inside a scope they read and write with it.
+    static RecordJournal* Current();
 
     // Rolls back every journal left in a data folder (and its sub-folders),
     // each under its named lock; a journal whose lock another holder keeps

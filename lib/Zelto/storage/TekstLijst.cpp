@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "Zelto/EZelto.h"
+#include "Zelto/storage/RecordJournal.h"
 #include "Zelto/text/ZltFormat.h"
 #include "Zelto/translation/Taal.h"
 #include "forms/ComCtrls.h"
@@ -317,17 +318,22 @@ Bestand Jaar(t_TekstCache& c, const JaarNr& key) {
     return Bestand{c, key.jaar, false};
 }
 
-// A plain text-list file opened for one call.
+// A plain text-list file opened for one call; inside a journal scope it
+// joins the scope, so it reads what the scope holds and its writes are
+// undone with the scope's.
+void InScope(t_TekstCache& c) {
+    if (RecordJournal* j = RecordJournal::Current()) j->Attach(c);
+}
 struct Lezer {
     t_TekstCache c;
-    explicit Lezer(const AnsiString& name) : c(name, NONE, true, true) {}
-    Lezer(int adminnr, const AnsiString& name) : c(adminnr, name, NONE, true, true) {}
+    explicit Lezer(const AnsiString& name) : c(name, NONE, true, true) { InScope(c); }
+    Lezer(int adminnr, const AnsiString& name) : c(adminnr, name, NONE, true, true) { InScope(c); }
     ~Lezer() { c.CloseAll(); }
 };
 struct Schrijver {
     t_TekstCache c;
-    explicit Schrijver(const AnsiString& name) : c(name, NONE, false, false) {}
-    Schrijver(int adminnr, const AnsiString& name) : c(adminnr, name, NONE, false, false) {}
+    explicit Schrijver(const AnsiString& name) : c(name, NONE, false, false) { InScope(c); }
+    Schrijver(int adminnr, const AnsiString& name) : c(adminnr, name, NONE, false, false) { InScope(c); }
     ~Schrijver() { c.CloseAll(); }
     template <class T>
     T Klaar(T result) {

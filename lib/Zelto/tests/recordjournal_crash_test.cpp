@@ -328,6 +328,31 @@ TEST_F(JournalCrashTest, FailedRollbackIsLoggedAndFinishedByTheNextOpener) {
     EXPECT_EQ(Diff(Snapshot(), before), "");
 }
 
+// The text-list functions that open the file themselves join the scope of
+// their thread: they read what it holds, and it undoes their writes.
+TEST_F(JournalCrashTest, TextListByFileNameJoinsTheScope) {
+    const std::vector<AnsiString> nieuw = {"binnen", "de reeks"};
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "rolled back");
+        Restore(before);
+        {
+            RecordJournal j(kJournal);
+            EXPECT_EQ(ztlib::SchrijfTekstLijst("doc\\tekst.dat", 2, nieuw, 4), 2);
+            std::vector<AnsiString> gelezen;
+            EXPECT_EQ(ztlib::LeesTekstLijst("doc\\tekst.dat", 2, gelezen), 4);
+            EXPECT_EQ(gelezen, nieuw);
+            EXPECT_EQ(ReadFile(Data("doc/tekst.dat")), *before["doc/tekst.dat"]);
+            if (commit) j.Commit();
+        }
+        std::vector<AnsiString> gelezen;
+        ztlib::LeesTekstLijst("doc\\tekst.dat", 2, gelezen);
+        if (commit)
+            EXPECT_EQ(gelezen, nieuw);
+        else
+            EXPECT_EQ(ReadFile(Data("doc/tekst.dat")), *before["doc/tekst.dat"]);
+    }
+}
+
 TEST_F(JournalCrashTest, SelectingTheAdministrationRollsBackALeftover) {
     ASSERT_EQ(RunChild([] { ztlib::ArmStorageFault(StorageEvent::RecordWrite, 2, StorageFault::Die); }),
               ztlib::kStorageFaultExit);
