@@ -10,7 +10,7 @@
 
 namespace ZeltoPostgres {
 
-t_LogFunc g_LogFuncPtr = nullptr;
+std::atomic<t_LogFunc> g_LogFuncPtr{nullptr};
 
 namespace {
 

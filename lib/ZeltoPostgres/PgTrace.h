@@ -4,6 +4,8 @@
 // package loads; every statement then goes to "log_<program>.log" there.
 #include <libpq-fe.h>
 
+#include <atomic>
+
 #include "rtl/AnsiString.h"
 #include "system/Clock.h"
 
@@ -11,8 +13,9 @@ namespace ZeltoPostgres {
 
 typedef void (*t_LogFunc)(const AnsiString& line);
 
-// The trace writer; null while the trace is off. Set once at load.
-extern t_LogFunc g_LogFuncPtr;
+// The trace writer; null while the trace is off. Set at load (and by tests)
+// while connections of other threads may read it.
+extern std::atomic<t_LogFunc> g_LogFuncPtr;
 
 // Used by the package: a statement line (preceded by an empty line) and an
 // elapsed line in microseconds, each tagged with the connection.

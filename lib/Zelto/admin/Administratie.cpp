@@ -13,11 +13,12 @@
 #include "Zelto/text/ZltFormat.h"
 #include "Zelto/translation/Taal.h"
 #include "system/Files.h"
+#include "system/LazyInstance.h"
 #include "system/Paths.h"
 
 namespace ztlib {
 
-Administratie* Administratie::s_Object = nullptr;
+std::atomic<Administratie*> Administratie::s_Object{nullptr};
 
 namespace {
 
@@ -47,13 +48,11 @@ Kind KindOf(const AnsiString& path) {
 }  // namespace
 
 Administratie* Administratie::Object() {
-    if (!s_Object) s_Object = new Administratie();
-    return s_Object;
+    return sys::LazyInstance(s_Object, [] { return new Administratie(); });
 }
 
 void Administratie::Destroy() {
-    delete s_Object;
-    s_Object = nullptr;
+    sys::DestroyInstance(s_Object);
 }
 
 void Administratie::SetAdmin(const AnsiString& basis, int nr) {

@@ -7,6 +7,7 @@
 //
 // Set on the window thread at start-up; other threads only read Pad,
 // BasisPad and Nummer while no selection is being made.
+#include <atomic>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -53,8 +54,10 @@ private:
 
 class Administratie {
 public:
+    // Made once, by the first thread that asks.
     static Administratie* Object();
     // Frees the singleton; a later Object() makes a fresh, unselected one.
+    // Only when no other thread uses it (package stop).
     static void Destroy();
 
     // Selects administration nr (1..999) under basis. A number out of range
@@ -113,7 +116,7 @@ public:
 private:
     Administratie() = default;
 
-    static Administratie* s_Object;
+    static std::atomic<Administratie*> s_Object;
 
     int m_AdminNr = -1;
     AnsiString m_BasisPad;

@@ -11,10 +11,11 @@
 #include "Zelto/text/Md5.h"
 #include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
+#include "system/LazyInstance.h"
 
 namespace ztlib {
 
-Users* Users::s_Object = nullptr;
+std::atomic<Users*> Users::s_Object{nullptr};
 
 namespace {
 
@@ -79,13 +80,11 @@ AnsiString SysteemGebruiker() {
 }  // namespace
 
 Users* Users::GetObjectA() {
-    if (!s_Object) s_Object = new Users();
-    return s_Object;
+    return sys::LazyInstance(s_Object, [] { return new Users(); });
 }
 
 void Users::Destroy() {
-    delete s_Object;
-    s_Object = nullptr;
+    sys::DestroyInstance(s_Object);
 }
 
 bool Users::Login(AnsiString id, AnsiString wachtwoord) {

@@ -7,6 +7,8 @@
 // The digest is plain MD5 without salt, because that is the stored form
 // every workstation reads; it is no protection against a stolen file.
 // The file is read whole before and written whole after every operation.
+#include <atomic>
+
 #include "rtl/AnsiString.h"
 
 class TStrings;
@@ -15,7 +17,9 @@ namespace ztlib {
 
 class Users {
 public:
+    // Made once, by the first thread that asks.
     static Users* GetObjectA();
+    // Only when no other thread uses it (package stop).
     static void Destroy();
 
     AnsiString GetUserNaam() const { return m_UserNaam; }
@@ -39,7 +43,7 @@ public:
 
 private:
     Users() = default;
-    static Users* s_Object;
+    static std::atomic<Users*> s_Object;
     AnsiString m_UserNaam;
 };
 

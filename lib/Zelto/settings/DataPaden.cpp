@@ -8,6 +8,7 @@
 #include "Zelto/settings/Werkplek.h"
 #include "Zelto/text/Getallen.h"
 #include "system/Files.h"
+#include "system/LazyInstance.h"
 #include "system/Paths.h"
 
 namespace ztlib {
@@ -63,7 +64,7 @@ AnsiString GetUserLocalAppDataPath() {
     return AppDataPath(CSIDL_LOCAL_APPDATA, g_ProductName);
 }
 
-SystemInfo* SystemInfo::s_Object = nullptr;
+std::atomic<SystemInfo*> SystemInfo::s_Object{nullptr};
 
 SystemInfo::SystemInfo() {
     std::memset(&m_Info, 0, sizeof m_Info);
@@ -75,13 +76,11 @@ SystemInfo::SystemInfo() {
 }
 
 SystemInfo* SystemInfo::Create() {
-    if (!s_Object) s_Object = new SystemInfo();
-    return s_Object;
+    return sys::LazyInstance(s_Object, [] { return new SystemInfo(); });
 }
 
 void SystemInfo::Destroy() {
-    delete s_Object;
-    s_Object = nullptr;
+    sys::DestroyInstance(s_Object);
 }
 
 }  // namespace ztlib

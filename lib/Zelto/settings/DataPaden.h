@@ -1,6 +1,7 @@
 #pragma once
 // The folders of machine-wide, per-user and per-workstation data, the library
 // start-up for a host program, and the version record of the operating system.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -34,7 +35,9 @@ AnsiString GetUserLocalAppDataPath();
 // platform id 2), so callers that tell versions apart take their modern path.
 class SystemInfo {
 public:
+    // Made once, by the first thread that asks.
     static SystemInfo* Create();
+    // Only when no other thread uses it (package stop).
     static void Destroy();
 
     int Major() const { return static_cast<int>(m_Info.dwMajorVersion); }
@@ -61,7 +64,7 @@ public:
         return m_Info;
     }
 
-    static SystemInfo* s_Object;
+    static std::atomic<SystemInfo*> s_Object;
 
 private:
     SystemInfo();

@@ -5,24 +5,18 @@
 
 #include "Zelto/EZelto.h"
 #include "system/Clock.h"
+#include "system/LazyInstance.h"
 
 namespace ztlib {
 
 std::atomic<HuidigeDatum*> HuidigeDatum::_Object{nullptr};
 
 HuidigeDatum* HuidigeDatum::Object() {
-    if (!_Object.load(std::memory_order_acquire)) {
-        // Two threads may get here at once: one instance wins, the other is dropped.
-        auto* made = new HuidigeDatum();
-        HuidigeDatum* expected = nullptr;
-        if (!_Object.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) delete made;
-    }
-    ZT_PRECONDITION(_Object != NULL);
-    return _Object.load(std::memory_order_acquire);
+    return sys::LazyInstance(_Object, [] { return new HuidigeDatum(); });
 }
 
 void HuidigeDatum::Destroy() {
-    delete _Object.exchange(nullptr, std::memory_order_acq_rel);
+    sys::DestroyInstance(_Object);
 }
 
 void HuidigeDatum::Instellen(const TDateTime& datum) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "system/Clock.h"
+#include "system/LazyInstance.h"
 
 namespace {
 
@@ -232,6 +233,36 @@ TEST(ManualClockWaits, TimeoutFollowsTheManualClock) {
     waiter.join();
     EXPECT_EQ(result.load(), WAIT_TIMEOUT);
     CloseHandle(e);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LazyInstance, ThreadsArrivingTogetherShareOneInstanceMadeOnce) {
+    std::atomic<int*> slot{nullptr};
+    std::atomic<int> made{0};
+    std::atomic<bool> go{false};
+    std::vector<int*> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < seen.size(); ++t)
+        threads.emplace_back([&, t] {
+            while (!go.load()) {
+            }
+            seen[t] = sys::LazyInstance(slot, [&] {
+                ++made;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));  // others arrive meanwhile
+                return new int(7);
+            });
+        });
+    go = true;
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(made.load(), 1);
+    for (int* p : seen) EXPECT_EQ(p, slot.load());
+    sys::DestroyInstance(slot);
+    EXPECT_EQ(slot.load(), nullptr);
+    EXPECT_EQ(*sys::LazyInstance(slot, [] { return new int(8); }), 8);  // a fresh one after Destroy
+    sys::DestroyInstance(slot);
 }
 
 }  // namespace
