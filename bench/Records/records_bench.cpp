@@ -18,11 +18,12 @@
 #include "Zelto/storage/RecordCache.h"
 #include "Zelto/storage/RecordJournal.h"
 #include "system/Paths.h"
+#include "testsupport/BenchSmoke.h"
 #include "testsupport/TempDir.h"
 
 namespace {
 
-constexpr int32_t kRecords = 100000;
+const int32_t kRecords = zttest::BenchSize(100000, 1000);
 
 struct Rec {
     int32_t nr;

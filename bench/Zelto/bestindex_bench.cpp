@@ -21,6 +21,7 @@
 #include "Zelto/admin/Administratie.h"
 #include "Zelto/cards/BestSource.h"
 #include "system/Paths.h"
+#include "testsupport/BenchSmoke.h"
 #include "testsupport/TempDir.h"
 
 namespace {
@@ -41,7 +42,7 @@ namespace {
 
 using ztlib::TBestSource;
 
-constexpr long kKaarten = 100000;
+const long kKaarten = zttest::BenchSize(100000L, 1000L);
 // Memo code 11, name 30, card number 6: records of 47 bytes.
 constexpr int kRecord = 47;
 
@@ -145,6 +146,10 @@ void BM_KaartInvoegen(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(g_Syncs - syncs) / static_cast<double>(state.iterations()));
     f.bron->SetFlushMode(false);
 }
-BENCHMARK(BM_KaartInvoegen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_KaartInvoegen)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(zttest::BenchSize(300, 2));
 
 }  // namespace

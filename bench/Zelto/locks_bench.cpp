@@ -21,6 +21,7 @@
 #include "Zelto/settings/ZtRegistry.h"
 #include "system/Paths.h"
 #include "system/Registry.h"
+#include "testsupport/BenchSmoke.h"
 #include "testsupport/TempDir.h"
 
 using namespace ztlib;
@@ -109,7 +110,7 @@ void BM_RatioLockFile(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     F().Switch(false);
     int fd = ::open(F().lockFile.c_str(), O_RDWR | O_CREAT, 0666);
-    constexpr int kPairs = 50, kRounds = 10;
+    const int kPairs = zttest::BenchSize(50, 2), kRounds = zttest::BenchSize(10, 1);
     std::vector<double> ratios;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
@@ -135,6 +136,6 @@ BENCHMARK(BM_BareFcntl);
 BENCHMARK(BM_LockFilePair)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchedOffPair)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SettingsReadPair)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RatioLockFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RatioLockFile)->Unit(benchmark::kMillisecond)->Iterations(zttest::BenchSize(3, 1));
 
 BENCHMARK_MAIN();

@@ -11,13 +11,14 @@
 #include "ZeltoPostgres/PgConnection.h"
 #include "ZeltoPostgres/PgInsert.h"
 #include "ZeltoPostgres/PgTransaction.h"
+#include "testsupport/BenchSmoke.h"
 #include "testsupport/PgTestDb.h"
 
 using namespace ZeltoPostgres;
 
 namespace {
 
-const int kRows = 100000;
+const int kRows = zttest::BenchSize(100000, 1000);
 const int kBatch = 1000;
 
 struct InsertFixture {
@@ -145,14 +146,14 @@ void BM_Ratio(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PreparedPerRow)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_PerformInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PreparedPerRow)->Unit(benchmark::kMillisecond)->Iterations(zttest::BenchSize(2, 1));
+BENCHMARK(BM_PerformInsert)->Unit(benchmark::kMillisecond)->Iterations(zttest::BenchSize(3, 1));
+BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Iterations(zttest::BenchSize(3, 1));
 BENCHMARK(BM_Ratio<InsertMultiRow>)
     ->Name("BM_RatioPerformInsertOverPrepared")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(zttest::BenchSize(2, 1));
 BENCHMARK(BM_Ratio<InsertCopy>)
     ->Name("BM_RatioCopyOverPrepared")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(zttest::BenchSize(2, 1));

@@ -12,13 +12,14 @@
 
 #include "ZeltoPostgres/PgConnection.h"
 #include "rtl/DateTime.h"
+#include "testsupport/BenchSmoke.h"
 #include "testsupport/PgTestDb.h"
 
 using namespace ZeltoPostgres;
 
 namespace {
 
-const int kRows = 100000;
+const int kRows = zttest::BenchSize(100000, 1000);
 const char kSelect[] = "SELECT id, teller, bedrag, naam, datum FROM bench ORDER BY id";
 
 struct Fixture {
