@@ -66,46 +66,6 @@ bool ReadExisting(const std::string& native, std::string& out) {
     throw EIniFileException(AnsiString("Kan niet schrijven naar " + fileName.str()));
 }
 
-bool ParseInt(const std::string& text, int& out) {
-    std::string s = text;
-    size_t i = 0;
-    bool neg = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
-    int base = 10;
-    if (i < s.size() && s[i] == '$') {
-        base = 16;
-        ++i;
-    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (i >= s.size()) return false;
-    uint64_t v = 0;
-    for (; i < s.size(); ++i) {
-        int d;
-        char c = s[i];
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return false;
-        v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
-        if (v > 0xFFFFFFFFull) return false;
-    }
-    if (base == 10) {
-        if (v > (neg ? 2147483648ull : 2147483647ull)) return false;
-        out = neg ? static_cast<int>(-static_cast<int64_t>(v)) : static_cast<int>(v);
-    } else {
-        // Hex may give the full 32 bits: $FFFFFFFF is -1.
-        auto bits = static_cast<int32_t>(static_cast<uint32_t>(v));
-        out = neg ? -bits : bits;
-    }
-    return true;
-}
-
 void Fill(TStrings* list, const std::vector<std::string>& items) {
     if (!list) return;
     list->BeginUpdate();
@@ -280,7 +240,7 @@ bool TCustomIniFile::ValueExists(const AnsiString& Section, const AnsiString& Id
 
 int TCustomIniFile::ReadInteger(const AnsiString& Section, const AnsiString& Ident, int Default) {
     int v;
-    return ParseInt(ReadString(Section, Ident, "").str(), v) ? v : Default;
+    return TryStrToInt(ReadString(Section, Ident, ""), v) ? v : Default;
 }
 
 void TCustomIniFile::WriteInteger(const AnsiString& Section, const AnsiString& Ident, int Value) {

@@ -646,25 +646,13 @@ void Process::CloseStdin() {
 }
 
 bool Process::Write(const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(stdin_, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return sys::WriteAll(stdin_, data);
 }
 
 std::string Process::ReadAllOutput() {
     std::string all;
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(stdout_, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        all.append(buf, static_cast<size_t>(n));
-    }
+    // A read error ends the output as its end does: the caller gets what came.
+    if (!sys::ReadAll(stdout_, all)) return all;
     return all;
 }
 
