@@ -351,7 +351,7 @@ LRESULT TApplication::DispatchToControl(TWinControl* c, UINT msg, WPARAM wParam,
                 KeyUp(static_cast<WORD>(wParam), {});
                 break;
             default:
-                result = c->WndProc(msg, wParam, lParam);
+                result = c->Perform(msg, wParam, lParam);
         }
     });
     return result;

@@ -12,6 +12,7 @@ TMouse* Mouse = &mouseInstance;
 // ---- TControl ----
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+    WindowProc = [this](TMessage& m) { DefaultHandler(m); };
     font_.OnChange = [this] {
         if (!fontFromParent_) parentFont_ = false;
         FontChanged();
@@ -258,6 +259,21 @@ LRESULT TWinControl::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT TWinControl::WndProc(UINT, WPARAM, LPARAM) {
     return 0;
 }
+
+void TWinControl::DefaultHandler(TMessage& Message) {
+    Message.Result = WndProc(Message.Msg, Message.WParam, Message.LParam);
+}
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    TMessage m{Msg, WParam, LParam, 0};
+    if (WindowProc)
+        WindowProc(m);
+    else
+        DefaultHandler(m);
+    return m.Result;
+}
+
+void TControl::DefaultHandler(TMessage&) {}
 
 void TWinControl::HandleNeeded() {
     if (!wndCreated_) {

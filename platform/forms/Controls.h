@@ -57,6 +57,24 @@ private:
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
+// A message as a window procedure sees it.
+struct TMessage {
+    UINT Msg = 0;
+    WPARAM WParam = 0;
+    LPARAM LParam = 0;
+    LRESULT Result = 0;
+};
+using TWndMethod = std::function<void(TMessage& Message)>;
+
+// Notifications a control sends to itself (reflected notifications): LParam points to the
+// notification's header.
+constexpr UINT CN_BASE = 0xBC00, WM_NOTIFY = 0x004E, CN_NOTIFY = CN_BASE + WM_NOTIFY;
+struct NMHDR {
+    HWND hwndFrom = nullptr;
+    uintptr_t idFrom = 0;
+    int code = 0;
+};
+
 class TControl : public TComponent {
 public:
     explicit TControl(TComponent* AOwner);
@@ -125,6 +143,15 @@ public:
     virtual void SetAction(TBasicAction* a);
     // Takes caption, enabled, visible, hint from the linked action.
     virtual void ActionChanged();
+
+    // Every message to the control goes through WindowProc, by default the control's own
+    // handling (DefaultHandler). Whoever puts a procedure in front keeps the one it found,
+    // passes messages on to it and puts it back when done.
+    TWndMethod WindowProc;
+    // Sends a message through WindowProc and returns its result.
+    LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
+    // The control's own handling: nothing for a plain control, WndProc for a windowed one.
+    virtual void DefaultHandler(TMessage& Message);
 
     void BringToFront();
     void SendToBack();
@@ -211,6 +238,7 @@ public:
     LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // Messages other than keys; the form's message map lives here.
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    void DefaultHandler(TMessage& Message) override;
 
     // The window is made when the control is first shown (its form shows, or it is placed
     // on a shown parent): CreateWnd runs once then, parents before children.

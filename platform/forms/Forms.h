@@ -22,14 +22,6 @@
 class TMainMenu;
 class TCustomForm;
 
-// A message as a window procedure sees it.
-struct TMessage {
-    UINT Msg = 0;
-    WPARAM WParam = 0;
-    LPARAM LParam = 0;
-    LRESULT Result = 0;
-};
-
 // Private message numbers of the screen model (the original's component messages).
 constexpr UINT CM_BASE = 0xB000;
 constexpr UINT CM_RELEASE = CM_BASE + 33;

@@ -39,8 +39,8 @@ void TListItem::Delete() {
 void TListItem::SetChecked(bool v) {
     if (v == checked_) return;
     checked_ = v;
-    TCustomListView* lv = ListView();
-    if (lv && lv->OnChange) lv->OnChange(lv, this, ctState);
+    if (TCustomListView* lv = ListView())
+        lv->notifyStateChange(this, lv->stateOf(this, !v, selected_), lv->stateOf(this, v, selected_));
 }
 
 void TListItem::SetSelected(bool v) {
@@ -101,7 +101,9 @@ void TCustomListView::selectItem(TListItem* item, bool v) {
             TListItem* other = items_->Item(i);
             if (other != item && other->selected_) {
                 other->selected_ = false;
-                if (OnChange) OnChange(this, other, ctState);
+                notifyStateChange(other, stateOf(other, other->checked_, true),
+                                  stateOf(other, other->checked_, false));
+                if (!self) return;
                 if (OnSelectItem) OnSelectItem(this, other, false);
                 if (!self) return;
             }
@@ -109,8 +111,36 @@ void TCustomListView::selectItem(TListItem* item, bool v) {
     }
     item->selected_ = v;
     if (v) focused_ = item;
-    if (OnChange) OnChange(this, item, ctState);
+    notifyStateChange(item, stateOf(item, item->checked_, !v), stateOf(item, item->checked_, v));
+    if (!self) return;
     if (OnSelectItem) OnSelectItem(this, item, v);
+}
+
+unsigned TCustomListView::stateOf(const TListItem* item, bool checked, bool selected) const {
+    return (selected ? LVIS_SELECTED : 0u) | (item == focused_ ? LVIS_FOCUSED : 0u) |
+           ((checked ? 2u : 1u) << 12);
+}
+
+void TCustomListView::notifyStateChange(TListItem* item, unsigned oldState, unsigned newState) {
+    NMLISTVIEW nm;
+    nm.hdr.hwndFrom = Handle();
+    nm.hdr.code = LVN_ITEMCHANGED;
+    nm.iItem = item->Index();
+    nm.uChanged = LVIF_STATE;
+    nm.uOldState = oldState;
+    nm.uNewState = newState;
+    Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
+}
+
+LRESULT TCustomListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == CN_NOTIFY && lParam) {
+        const auto* nm = reinterpret_cast<const NMLISTVIEW*>(lParam);
+        if (nm->hdr.code == LVN_ITEMCHANGED && nm->iItem >= 0 && nm->iItem < items_->Count()) {
+            if (OnChange) OnChange(this, items_->Item(nm->iItem), ctState);
+            return 0;
+        }
+    }
+    return TWinControl::WndProc(msg, wParam, lParam);
 }
 
 TListItem* TCustomListView::Selected() const {

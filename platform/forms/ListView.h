@@ -98,6 +98,20 @@ private:
 };
 
 using TLVSelectItemEvent = std::function<void(TObject* Sender, TListItem* Item, bool Selected)>;
+// The item-changed notification of a list view (CN_NOTIFY with code LVN_ITEMCHANGED): the
+// item's state before and after. The state holds LVIS_SELECTED and LVIS_FOCUSED and, in
+// its state-image bits, 1 for a clear and 2 for a ticked check box.
+constexpr int LVN_ITEMCHANGED = -101;
+constexpr unsigned LVIF_STATE = 0x8, LVIS_FOCUSED = 0x1, LVIS_SELECTED = 0x2, LVIS_STATEIMAGEMASK = 0xF000;
+struct NMLISTVIEW {
+    NMHDR hdr;
+    int iItem = -1;
+    int iSubItem = 0;
+    unsigned uNewState = 0, uOldState = 0, uChanged = 0;
+    TPoint ptAction;
+    LPARAM lParam = 0;
+};
+
 using TLVChangeEvent = std::function<void(TObject* Sender, TListItem* Item, TItemChange Change)>;
 using TLVColumnClickEvent = std::function<void(TObject* Sender, TListColumn* Column)>;
 using TLVDeletedEvent = std::function<void(TObject* Sender, TListItem* Item)>;
@@ -149,6 +163,12 @@ private:
     friend class TListItem;
     friend class TListItems;
     void selectItem(TListItem* item, bool v);
+    // Sends the item-changed notification; its own handling (WndProc) fires OnChange.
+    void notifyStateChange(TListItem* item, unsigned oldState, unsigned newState);
+    unsigned stateOf(const TListItem* item, bool checked, bool selected) const;
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     TListColumns columns_;
     std::unique_ptr<TListItems> items_;
     TViewStyle viewStyle_ = vsIcon;
