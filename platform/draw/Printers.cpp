@@ -137,6 +137,8 @@ std::mutex& ListLock() {
 
 PrinterList& PrinterList::Instance() {
     static PrinterList list;
+    static std::once_flag cups;
+    std::call_once(cups, [] { list.AddCupsPrinters(); });
     return list;
 }
 
@@ -151,8 +153,14 @@ void PrinterList::Clear() {
 }
 
 bool PrinterList::AddCupsPrinters() {
+    // Asked of the configured scheduler itself: the default connection would also browse the
+    // network for printers without a queue.
+    http_t* http =
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 2000, nullptr);
+    if (!http) return false;
     cups_dest_t* dests = nullptr;
-    int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    int n = cupsGetDests2(http, &dests);
+    httpClose(http);
     if (n <= 0) return false;
     std::lock_guard lock(ListLock());
     // The default destination goes first.
@@ -177,7 +185,14 @@ std::vector<std::shared_ptr<PrintDestination>> PrinterList::Printers() const {
 
 // ---- TPrinter ----
 
-TPrinter::TPrinter() : names_(std::make_unique<TStringList>()) {}
+TPrinter::TPrinter() : names_(std::make_unique<TStringList>()) {
+    bindInformation();
+}
+
+void TPrinter::bindInformation() {
+    info_ = TRecordingDevice(caps());
+    canvas_.SetDevice(&info_);
+}
 
 TPrinter::~TPrinter() {
     if (printing_) Abort();
@@ -198,6 +213,7 @@ void TPrinter::SetPrinterIndex(int index) {
     int count = static_cast<int>(draw::PrinterList::Instance().Printers().size());
     if (index < -1 || index >= count) throw EPrinter("Printer index buiten bereik");
     index_ = index;
+    bindInformation();
 }
 
 std::shared_ptr<draw::PrintDestination> TPrinter::destination() const {
@@ -215,6 +231,7 @@ AnsiString TPrinter::PrinterName() {
 void TPrinter::SetOrientation(TPrinterOrientation o) {
     if (printing_) throw EPrinter("Printer is bezig met afdrukken");
     orientation_ = o;
+    bindInformation();
 }
 
 void TPrinter::SetCopies(int n) {
@@ -264,6 +281,7 @@ void TPrinter::dropPages() {
     pages_.clear();
     job_.reset();
     printing_ = false;
+    bindInformation();
 }
 
 void TPrinter::BeginDoc() {
@@ -330,6 +348,7 @@ bool TPrinter::LoadSetup(const AnsiString& fileName) {
         if (list[i]->Name() == AnsiString(name)) index_ = static_cast<int>(i);
     if (!printing_) orientation_ = orientation == "liggend" ? poLandscape : poPortrait;
     if (!copies.empty()) SetCopies(std::atoi(copies.c_str()));
+    if (!printing_) bindInformation();
     return true;
 }
 

@@ -72,8 +72,9 @@ private:
 bool RenderPdf(const AnsiString& title, int copies, const std::vector<cairo_surface_t*>& pages, int width,
                int height, int dpi, std::string& bytes);
 
-// The installed printers: those added by the program (file printers, test printers) and the
-// CUPS destinations when a CUPS server answers. The first one is the default.
+// The installed printers: the CUPS destinations when a CUPS server answers (asked once, when
+// the list is first used; the default destination first) and those the program adds (file
+// printers, test printers). The first one is the default.
 class PrinterList {
 public:
     static PrinterList& Instance();
@@ -93,6 +94,7 @@ private:
 
 // A printer of the printer list with its print job. Canvas coordinates start at the corner
 // of the printable area; every page starts with the device context's defaults (MM_TEXT).
+// Outside a job the canvas still answers GetDeviceCaps and measures for the selected printer.
 class TPrinter {
 public:
     TPrinter();
@@ -143,6 +145,10 @@ private:
     TPrinterOrientation orientation_ = poPortrait;
     int copies_ = 1;
     bool printing_ = false, aborted_ = false;
+    // Between jobs the canvas answers for the selected printer (device caps, text measures)
+    // without drawing anywhere.
+    void bindInformation();
+    TRecordingDevice info_;
     std::shared_ptr<draw::PrintDestination> job_;
     std::vector<cairo_surface_t*> pages_;
     cairo_t* cr_ = nullptr;

@@ -139,6 +139,10 @@ TEST_F(PrinterTest, PagesOfAJobBecomePngFilesWithCopiesAndOrientation) {
     TPrinter p;
     ASSERT_EQ(p.Printers()->Count, 1);
     EXPECT_EQ(p.Printers()->Strings[0], "Testprinter");
+    // Before a job the canvas answers for the printer already.
+    EXPECT_EQ(GetDeviceCaps(p.Handle(), LOGPIXELSY), 150);
+    EXPECT_EQ(GetDeviceCaps(p.Handle(), PHYSICALHEIGHT), 1754);
+    EXPECT_EQ(p.Canvas()->Font()->PixelsPerInch(), 150);
     p.SetCopies(2);
     p.Title = "Factuur";
     p.BeginDoc();
@@ -238,6 +242,7 @@ TEST_F(PrinterTest, SetupFilesSelectPrinterOrientationAndCopies) {
     EXPECT_EQ(b.PrinterName(), "Tweede");
     EXPECT_EQ(b.Orientation(), poLandscape);
     EXPECT_EQ(b.Copies(), 3);
+    EXPECT_EQ(GetDeviceCaps(b.Handle(), PHYSICALWIDTH), 1754);  // landscape
     TPrinter c;
     EXPECT_FALSE(c.LoadSetup(AnsiString((dir / "missing.cfg").c_str())));
     EXPECT_EQ(c.PrinterIndex(), -1);
