@@ -18,6 +18,7 @@
 
 #include "Zelto/EZelto.h"
 #include "Zelto/admin/Administratie.h"
+#include "Zelto/dialogs/Meldingen.h"
 #include "Zelto/files/Bestanden.h"
 #include "Zelto/settings/Config.h"
 #include "Zelto/settings/ZtRegistry.h"
@@ -82,7 +83,7 @@ public:
 private:
     [[noreturn]] static void Refused(int error) {
         throw EMRuntime(ZltFormat(_TAAL("Kan werkplekken niet vergrendelen: {1}"))
-                            << AnsiString(std::strerror(error)),
+                            << Trim(FormatWin32Message(sys::ErrnoToWin32(error))),
                         "Tty");
     }
 

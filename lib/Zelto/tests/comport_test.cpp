@@ -312,7 +312,7 @@ TEST(ComPortSysfs, PortsFoundUnderTheTtyClass) {
     // Without the registry key the machine's own ports are listed, and each
     // of them opens as the device it was listed for.
     zttest::TempDir reg;
-    sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, reg / "machine");
+    zttest::ScopedRegistry leeg(reg.Path());
     TStringList lijst;
     ComPort::EnumComPorts(&lijst);
     auto echt = ztlib::comport_detail::SysfsPoorten("/sys/class/tty", "/dev");
@@ -326,7 +326,6 @@ TEST(ComPortSysfs, PortsFoundUnderTheTtyClass) {
     if (vrij) {
         EXPECT_EQ(ztlib::comport_detail::ApparaatPad(40), "/dev/ttyS39");
     }
-    sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, "");
 }
 
 TEST(ComPortCombo, NumberInAndOut) {

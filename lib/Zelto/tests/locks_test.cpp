@@ -19,6 +19,7 @@
 #include "forms/TestDriver.h"
 #include "system/Registry.h"
 #include "testsupport/Catch.h"
+#include "testsupport/ScopedRegistry.h"
 
 using zttest::Catch;
 
@@ -219,8 +220,7 @@ TEST_F(LocksTest, TheSwitchTurnsEverythingOffAndIsSeenWhenChanged) {
 }
 
 TEST_F(LocksTest, TheSwitchFollowsTheSettingsDefinitions) {
-    sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, dir_ / "reg/machine");
-    sys::SetRegistryFolder(HKEY_CURRENT_USER, dir_ / "reg/user");
+    zttest::ScopedRegistry registry(dir_ / "reg");
     {
         ZtRegistry reg;
         ASSERT_TRUE(reg.OpenMachineKey("", KEY_ALL_ACCESS));
@@ -255,8 +255,6 @@ TEST_F(LocksTest, TheSwitchFollowsTheSettingsDefinitions) {
         ASSERT_TRUE(UnlockFile(n)) << step.what;
         EXPECT_EQ(Calls().size(), step.locking ? 2u : 0u) << step.what;
     }
-    sys::SetRegistryFolder(HKEY_LOCAL_MACHINE, "");
-    sys::SetRegistryFolder(HKEY_CURRENT_USER, "");
 }
 
 TEST_F(LocksTest, MultiLockGivesBackInReverseOrderOnFailure) {
