@@ -222,10 +222,10 @@ RecordJournal::~RecordJournal() {
             std::string data;
             struct stat st;
             size_t got = 0;
-            if (::fstat(m_Fd.Get(), &st) != 0) Failed(m_Name, "RecordJournal::RollBack");
+            if (::fstat(m_Fd.Get(), &st) != 0) WriteFailed(m_Name, "RecordJournal::RollBack");
             data.resize(static_cast<size_t>(st.st_size));
             if (!sys::PReadAll(m_Fd.Get(), data.data(), data.size(), 0, got))
-                Failed(m_Name, "RecordJournal::RollBack");
+                WriteFailed(m_Name, "RecordJournal::RollBack");
             data.resize(got);
             m_Fd.Reset();
             RollBackData(data, m_Native, m_Name);
@@ -284,10 +284,6 @@ void RecordJournal::Detach(RecordFileImpl& file) {
 
 void RecordJournal::Forget(RecordFileImpl& file) {
     m_Files.erase(std::remove(m_Files.begin(), m_Files.end(), &file), m_Files.end());
-}
-
-void RecordJournal::Failed(const AnsiString& pad, const char* operation) const {
-    WriteFailed(pad, operation);
 }
 
 // ---- the held state
@@ -365,7 +361,7 @@ void RecordJournal::WriteOut() {
         const AnsiString name(pad);
         sys::UniqueFd& fd = fds[pad];
         fd.Reset(::open(sys::NativePath(name).c_str(), O_RDWR | O_CLOEXEC));
-        if (!fd && errno != ENOENT) Failed(name, "RecordJournal::Commit");
+        if (!fd && errno != ENOENT) WriteFailed(name, "RecordJournal::Commit");
         const int32_t oldCount = h.existed ? h.disk : -1;
         const int32_t keep = std::min(h.floor, h.disk);
         // The records about to change or be cut, not saved yet: ascending.
@@ -382,7 +378,7 @@ void RecordJournal::WriteOut() {
             size_t got = 0;
             if (!fd || !sys::PReadAll(fd.Get(), e.bytes.data(), e.bytes.size(),
                                       static_cast<off_t>(nrs[i] - 1) * h.size, got))
-                Failed(name, "RecordJournal::Commit");
+                WriteFailed(name, "RecordJournal::Commit");
             AppendEntry(journal, e);
             any = true;
             for (size_t k = i; k < j; ++k) m_Imaged.insert({pad, nrs[k]});
@@ -402,17 +398,17 @@ void RecordJournal::WriteOut() {
             !StorageWrite(StorageEvent::JournalWrite, m_Fd.Get(), journal.data(), journal.size(),
                           st.st_size) ||
             !StorageSync(m_Fd.Get()) || (created && !SyncFolderOf(m_Native)))
-            Failed(m_Name, "RecordJournal::Commit");
+            WriteFailed(m_Name, "RecordJournal::Commit");
     }
 
     for (auto& [pad, h] : m_Held) {
         const AnsiString name(pad);
         sys::UniqueFd& fd = fds[pad];
         if (!fd) fd.Reset(::open(sys::NativePath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
-        if (!fd) Failed(name, "RecordJournal::Commit");
+        if (!fd) WriteFailed(name, "RecordJournal::Commit");
         const int32_t keep = std::min(h.floor, h.disk);
         if (keep < h.disk && ::ftruncate(fd.Get(), static_cast<off_t>(keep) * h.size) != 0)
-            Failed(name, "RecordJournal::Commit");
+            WriteFailed(name, "RecordJournal::Commit");
         // Runs of consecutive records go out in one write each.
         for (auto it = h.records.begin(); it != h.records.end();) {
             const int32_t first = it->first;
@@ -421,12 +417,12 @@ void RecordJournal::WriteOut() {
             for (; it != h.records.end() && it->first == next; ++it, ++next) run += it->second;
             if (!StorageWrite(StorageEvent::RecordWrite, fd.Get(), run.data(), run.size(),
                               static_cast<off_t>(first - 1) * h.size))
-                Failed(name, "RecordJournal::Commit");
+                WriteFailed(name, "RecordJournal::Commit");
         }
         struct stat st;
         const off_t length = static_cast<off_t>(h.count) * h.size;
         if (::fstat(fd.Get(), &st) != 0 || (st.st_size != length && ::ftruncate(fd.Get(), length) != 0))
-            Failed(name, "RecordJournal::Commit");
+            WriteFailed(name, "RecordJournal::Commit");
         m_Changed.insert(pad);
     }
     // The files hold it all now; reads go to them again.
@@ -446,7 +442,7 @@ void RecordJournal::Commit() {
     if (!m_Fd) return;  // nothing changed
     for (const auto& pad : m_Changed) {
         sys::UniqueFd fd(::open(sys::NativePath(AnsiString(pad)).c_str(), O_RDONLY | O_CLOEXEC));
-        if (!fd || !StorageSync(fd.Get())) Failed(AnsiString(pad), "RecordJournal::Commit");
+        if (!fd || !StorageSync(fd.Get())) WriteFailed(AnsiString(pad), "RecordJournal::Commit");
     }
     Remove();
     m_Imaged.clear();
@@ -459,16 +455,8 @@ void RecordJournal::Remove() {
     // removal that fails keeps the journal counted as live: it raises, and
     // the scope rolls back.
     if ((::unlink(m_Native.c_str()) != 0 && errno != ENOENT) || !SyncFolderOf(m_Native))
-        Failed(m_Name, "RecordJournal::Commit");
+        WriteFailed(m_Name, "RecordJournal::Commit");
     m_Fd.Reset();
-}
-
-void RecordJournal::RollBack() {
-    m_Fd.Reset();
-    RollBackFile(m_Native, m_Name);
-    m_Imaged.clear();
-    m_Journaled.clear();
-    m_Changed.clear();
 }
 
 // ---- recovery of a data folder

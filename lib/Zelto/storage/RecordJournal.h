@@ -129,10 +129,8 @@ private:
 
     Held& HeldFor(RecordFileImpl& file);
     void WriteOut();
-    void RollBack();
     void Remove();
     void Release();
-    [[noreturn]] void Failed(const AnsiString& pad, const char* operation) const;
 
     AnsiString m_Name;
     std::string m_Native;

@@ -361,7 +361,7 @@ TEST_F(JournalCrashTest, SelectingTheAdministrationRollsBackALeftover) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-// A day's sync budget: however many records change, a commit syncs the
+// The sync budget of a commit: however many records change, it syncs the
 // journal, its folder twice (created, removed) and each changed file once.
 TEST_F(JournalCrashTest, OneSyncPerChangedFile) {
     ztlib::ArmStorageFault(StorageEvent::Sync, 0, StorageFault::Die);
