@@ -313,9 +313,11 @@ std::string Render(const std::string& s, const Picture& p, double value, bool wi
     int place = 0;      // integer placeholders written so far
     int fracIndex = 0;  // fraction digits written so far
     bool afterPoint = false;
+    bool afterExponent = false;
     char quote = 0;
+    // Never outside the digits, whatever the picture holds.
     auto emitInteger = [&](int from, int to) {
-        for (int k = from; k < to; ++k) {
+        for (int k = std::max(from, 0); k < std::min(to, n); ++k) {
             out.push_back(integer[static_cast<size_t>(k)]);
             int left = n - k - 1;
             if (p.thousands && left > 0 && left % 3 == 0) out.push_back(FormatSettings.ThousandSeparator);
@@ -333,6 +335,8 @@ std::string Render(const std::string& s, const Picture& p, double value, bool wi
         if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '0' || c == '#') {
+            // The analysis ends at the exponent: placeholders behind it take no digits.
+            if (afterExponent) continue;
             if (!afterPoint) {
                 // The first placeholder takes every digit the picture has no room for.
                 int first = n - (p.integerPlaces - place);
@@ -345,6 +349,8 @@ std::string Render(const std::string& s, const Picture& p, double value, bool wi
                 out.push_back(fraction[static_cast<size_t>(fracIndex++)]);
             }
         } else if (c == '.') {
+            // Only the first point is the decimal point; later ones print nothing.
+            if (afterPoint) continue;
             if (place == 0 && p.integerPlaces == 0) emitInteger(0, n);
             afterPoint = true;
             if (!fraction.empty()) out.push_back(FormatSettings.DecimalSeparator);
@@ -363,6 +369,7 @@ std::string Render(const std::string& s, const Picture& p, double value, bool wi
             out += e;
             i += 1;
             while (i + 1 < s.size() && s[i + 1] == '0') ++i;
+            afterExponent = true;
         } else {
             out.push_back(c);
         }

@@ -1,4 +1,6 @@
 // The class library's Format.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +18,10 @@ namespace {
 [[noreturn]] void Missing(const AnsiString& format) {
     throw EConvertError("No argument for format '" + format + "'");
 }
+
+// Widths and precisions beyond this count as this: a picture from a layout
+// or settings file must not overflow the count nor allocate without bound.
+constexpr int kMaxWidth = 1 << 16;
 
 std::string PadDigits(std::string digits, int minimum) {
     if (minimum > static_cast<int>(digits.size()))
@@ -40,14 +46,14 @@ AnsiString FormatArgs(const AnsiString& format, std::initializer_list<FormatArg>
         if (i < f.size() && f[i] == '*') {
             const FormatArg& a = take();
             if (a.kind() != FormatArg::Kind::Integer) Invalid(format);
-            value = static_cast<int>(a.integer());
+            value = static_cast<int>(std::clamp<int64_t>(a.integer(), -kMaxWidth, kMaxWidth));
             ++i;
             return true;
         }
         bool any = false;
         value = 0;
         while (i < f.size() && f[i] >= '0' && f[i] <= '9') {
-            value = value * 10 + (f[i++] - '0');
+            value = std::min(value * 10 + (f[i++] - '0'), kMaxWidth);
             any = true;
         }
         return any;

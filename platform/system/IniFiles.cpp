@@ -133,7 +133,20 @@ bool IniText::Get(const std::string& section, const std::string& key, std::strin
     return true;
 }
 
+void IniText::CheckEntry(const std::string& section, const std::string& key, const std::string& value) {
+    auto refuse = [](const std::string& what, const std::string& text) {
+        throw EIniFileException(AnsiString("Ongeldige " + what + " voor een ini-bestand: \"" + text + "\""));
+    };
+    // Each would read back as another line, key or section than the one written.
+    if (section.find_first_of("\r\n]") != std::string::npos) refuse("sectienaam", section);
+    if (key.find_first_of("\r\n=") != std::string::npos) refuse("sleutel", key);
+    const std::string k = TrimWs(key);
+    if (!k.empty() && (k[0] == '[' || k[0] == ';')) refuse("sleutel", key);
+    if (value.find_first_of("\r\n") != std::string::npos) refuse("waarde", value);
+}
+
 void IniText::Set(const std::string& section, const std::string& key, const std::string& value) {
+    CheckEntry(section, key, value);
     std::string line = key + "=" + value;
     int h = FindSection(section);
     if (h < 0) {
@@ -350,6 +363,7 @@ AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ide
 }
 
 void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value) {
+    sys::IniText::CheckEntry(Section.str(), Ident.str(), Value.str());  // before the file is touched
     Change([&](sys::IniText& t) {
         t.Set(Section.str(), Ident.str(), Value.str());
         return true;

@@ -32,6 +32,10 @@ public:
     std::string Serialize() const;  // CR LF after every line
 
     bool Get(const std::string& section, const std::string& key, std::string& value) const;
+    // Raises EIniFileException for an entry that would not read back as written:
+    // a line break anywhere, "]" in a section name, "=" in a key or a key
+    // starting with "[" or ";".
+    static void CheckEntry(const std::string& section, const std::string& key, const std::string& value);
     void Set(const std::string& section, const std::string& key, const std::string& value);
     bool DeleteKey(const std::string& section, const std::string& key);
     bool EraseSection(const std::string& section);

@@ -147,6 +147,73 @@ TEST(IniFile, RefusedWriteRaisesAndLeavesFileAlone) {
     }
 }
 
+// An entry that would read back as another line, key or section is refused
+// by every writer, and nothing of it reaches the file.
+TEST(IniFile, EntriesThatWouldNotReadBackAsWrittenAreRefusedByEveryWriter) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* why;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Kassa", "Naam", "Piet\r\n[Beveiliging]\r\nBeheerder=1", "a value line break injects a section"},
+        {"Kassa", "Naam", "Piet\nBeheerder=1",                      "a bare LF also starts a line"},
+        {"Kassa", "Naam", "Piet\r",                                  "a CR alone ends the line on reading"},
+        {"Kassa", "Beheerder=1\r\nNaam", "x",                       "a key line break"},
+        {"Kassa", "Naam=Beheerder", "1",                              "\"=\" in a key splits it elsewhere"},
+        {"Kassa", "[Beveiliging]Beheerder", "1",                      "a key reading as a section header"},
+        {"Kassa", ";Naam", "1",                                       "a key reading as a comment"},
+        {"Kassa]\r\n[Beveiliging", "Beheerder", "1",                "a section name line break"},
+        {"Kassa]x", "Naam", "1",                                      "\"]\" ends the section name early"},
+    };
+    // clang-format on
+    zttest::TempDir d;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TIniFile ini((d / "t.ini").c_str());
+        EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), EIniFileException);
+        EXPECT_FALSE(std::filesystem::exists(d / "t.ini"));
+        TMemIniFile mem((d / "m.ini").c_str());
+        EXPECT_THROW(mem.WriteString(c.section, c.key, c.value), EIniFileException);
+        mem.UpdateFile();
+        EXPECT_EQ(ReadBytes(d / "m.ini"), "");
+        EXPECT_EQ(mem.ReadString("Beveiliging", "Beheerder", "geen"), "geen");
+    }
+    // What stays allowed: "=" and "]" in values, "[" inside a key.
+    TIniFile ini((d / "t.ini").c_str());
+    ini.WriteString("Kassa", "Naam", "a=b]c");
+    ini.WriteString("Kassa", "x[1]", "y");
+    EXPECT_EQ(ReadBytes(d / "t.ini"), "[Kassa]\r\nNaam=a=b]c\r\nx[1]=y\r\n");
+}
+
+TEST(IniFile, IntegersAtTheEdgesOfThirtyTwoBits) {
+    struct Case {
+        const char* text;
+        int expected;
+        const char* why;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"-$80000000", INT32_MIN, "negating the lowest int in hex"},
+        {"-0x80000000", INT32_MIN, "the same with 0x"},
+        {"$FFFFFFFF", -1, "hex fills all 32 bits"},
+        {"-$FFFFFFFF", 7, "negated full-width hex lies below the lowest int"},
+        {"-2147483648", INT32_MIN, "lowest decimal"},
+        {"2147483648", 7, "one past the highest decimal: the default"},
+        {"$100000000", 7, "33 bits: the default"},
+    };
+    // clang-format on
+    zttest::TempDir d;
+    TMemIniFile ini((d / "t.ini").c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ini.WriteString("S", "i", c.text);
+        EXPECT_EQ(ini.ReadInteger("S", "i", 7), c.expected);
+    }
+}
+
 TEST(IniFile, AFullDiskRaisesAndLeavesTheFileAndFolderAsTheyWere) {
     zttest::TempDir d;
     const std::string before = "[a]\r\nb=1\r\n";
