@@ -1,5 +1,6 @@
 #include "ZeltoService/Datum.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -63,6 +64,12 @@ bool TakeRun(const std::string& s, size_t& pos, std::string& run) {
     return !run.empty();
 }
 
+// NaN, the infinities and values far outside the years 1 to 9999 decode to
+// nothing; within this bound every conversion to an integer is defined.
+bool Decodable(double value) {
+    return std::isfinite(value) && std::fabs(value) < 1e8;
+}
+
 char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
@@ -106,17 +113,13 @@ bool Datum::IsLeapYear() const {
 }
 
 void Datum::DecodeDate(int32_t& year, int32_t& month, int32_t& day) const {
+    year = month = day = 0;
+    if (!Decodable(value_)) return;
     int64_t t = static_cast<int64_t>(std::trunc(value_)) + sc_DatumDelta;
-    if (t < 0) {
-        year = month = day = 0;
-        return;
-    }
+    if (t < 1) return;  // before 1-1-0001
     t -= 1;
-    int64_t y = 1;
-    while (t >= sc_D400) {
-        t -= sc_D400;
-        y += 400;
-    }
+    int64_t y = 1 + 400 * (t / sc_D400);
+    t %= sc_D400;
     int64_t i = t / sc_D100, d = t % sc_D100;
     if (i == 4) {
         i = 3;
@@ -133,6 +136,7 @@ void Datum::DecodeDate(int32_t& year, int32_t& month, int32_t& day) const {
         d += sc_D1;
     }
     y += i;
+    if (y > 9999) return;
     const int32_t* row = sc_Dagen[IsLeapYear(static_cast<int32_t>(y)) ? 1 : 0];
     int32_t m = 1;
     while (m <= 12 && d >= row[m - 1]) {
@@ -145,7 +149,11 @@ void Datum::DecodeDate(int32_t& year, int32_t& month, int32_t& day) const {
 }
 
 void Datum::DecodeTime(int32_t& hour, int32_t& minute, int32_t& second, int32_t& msec) const {
+    hour = minute = second = msec = 0;
+    if (!Decodable(value_)) return;
     int64_t ms = static_cast<int64_t>((value_ - std::floor(value_)) * sc_MSecsPerDay + 0.5);
+    // Rounding never reaches the next day: the last millisecond is 23:59:59.999.
+    ms = std::min<int64_t>(ms, sc_MSecsPerDay - 1);
     msec = static_cast<int32_t>(ms % 1000);
     second = static_cast<int32_t>((ms / 1000) % 60);
     minute = static_cast<int32_t>((ms / 60000) % 60);
@@ -189,18 +197,18 @@ bool Datum::EncodeDate(const std::string& text, t_DatumFormat format) {
             third = Digits(run, 4, 4);
         }
     } else {
-        // Runs too long for 32 bits cannot be a date part; they simply fail below.
-        auto number = [](const std::string& r) { return r.size() > 9 ? -1 : Digits(r, 0, r.size()); };
-        first = number(run);
+        // A run too long for 32 bits is no date part: the text is refused.
+        if (run.size() > 9) return false;
+        first = Digits(run, 0, run.size());
         // A separator of any kind, followed by at least one character.
         if (pos + 1 >= s.size()) return false;
         ++pos;
-        if (!TakeRun(s, pos, run)) return false;
-        second = number(run);
+        if (!TakeRun(s, pos, run) || run.size() > 9) return false;
+        second = Digits(run, 0, run.size());
         if (pos + 1 >= s.size()) return false;
         ++pos;
-        if (!TakeRun(s, pos, run)) return false;
-        third = number(run);
+        if (!TakeRun(s, pos, run) || run.size() > 9) return false;
+        third = Digits(run, 0, run.size());
     }
     auto widen = [](int32_t y) { return y < 80 ? y + 2000 : (y < 100 ? y + 1900 : y); };
     switch (format) {
@@ -418,6 +426,7 @@ std::string Datum::FormatString(std::string picture) const {
 }
 
 int32_t Datum::DayOfWeek() const {
+    if (!Decodable(value_)) return 0;
     int64_t d = static_cast<int64_t>(std::floor(value_)) + sc_DatumDelta;
     return static_cast<int32_t>(d % 7 + 1);
 }

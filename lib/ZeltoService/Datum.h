@@ -47,6 +47,9 @@ public:
     double Value() const { return value_; }
     operator double() const { return value_; }
 
+    // A value outside the years 1 to 9999 (or NaN) decodes as year, month and
+    // day 0. NaN, the infinities and values beyond 1e8 days also decode as
+    // time 0:00:00.000 and day of the week 0. A time never decodes to hour 24.
     void DecodeDate(int32_t& year, int32_t& month, int32_t& day) const;
     void DecodeTime(int32_t& hour, int32_t& minute, int32_t& second, int32_t& msec) const;
     bool DoEncodeDate(int32_t year, int32_t month, int32_t day);

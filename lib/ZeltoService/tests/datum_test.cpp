@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 Datum Dmy(int d, int m, int y) {
@@ -40,7 +44,8 @@ TEST(Datum, EncodesAndDecodesLikeTDateTime) {
 
     const double quarterMs = 0.25 / 86400000.0;
     EXPECT_EQ(DecodeTimeText(0.5 - quarterMs), "30-12-1899 12:00:00.000");
-    EXPECT_EQ(DecodeTimeText(1.0 - quarterMs), "30-12-1899 24:00:00.000");
+    // Rounding stays within the day.
+    EXPECT_EQ(DecodeTimeText(1.0 - quarterMs), "30-12-1899 23:59:59.999");
     EXPECT_EQ(DecodeTimeText(Datum(2024, 12, 31, 23, 59, 59, 999).Value()), "31-12-2024 23:59:59.999");
 
     int32_t y, m, d;
@@ -132,4 +137,67 @@ TEST(Datum, ParseFormatTokens) {
     EXPECT_EQ(open, "'abc");
     EXPECT_EQ(Datum::FindAmPm("hh:nn am/pm"), 6);
     EXPECT_EQ(Datum::FindAmPm("hh:nn a"), -1);
+}
+
+// Values from outside (a file, a peer) decode in constant time; what lies
+// outside the years 1 to 9999 decodes as nothing, never as a made-up year.
+TEST(Datum, ValuesOutsideTheCalendarDecodeAsNothing) {
+    struct Case {
+        double value;
+        const char* expected;
+        const char* why;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // clang-format off
+    const Case cases[] = {
+        {1e14,                  "00-00-0000 00:00:00.000", "looped once per 400 years for a second"},
+        {1e17,                  "00-00-0000 00:00:00.000", "hung"},
+        {1e300,                 "00-00-0000 00:00:00.000", "an undefined conversion to 64 bits"},
+        {nan,                   "00-00-0000 00:00:00.000", "an undefined conversion"},
+        {inf,                   "00-00-0000 00:00:00.000", "an undefined conversion"},
+        {-inf,                  "00-00-0000 00:00:00.000", "an undefined conversion"},
+        {3e6,                   "00-00-0000 00:00:00.000", "year 10113 printed as such"},
+        {2958466.0,             "00-00-0000 00:00:00.000", "1-1-10000 is past the last year"},
+        {2958465.5,             "31-12-9999 12:00:00.000", "the last day"},
+        {-693593.0,             "01-01-0001 00:00:00.000", "the first day"},
+        {-693594.0,             "00-00-0000 00:00:00.000", "the day before the first"},
+        {45000.99999999999,     "15-03-2023 23:59:59.999", "rounded to hour 24 of the same date"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(DecodeTimeText(c.value), c.expected);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(Datum(45000.99999999999).FormatString("dd-mm-yyyy hh:nn:ss"), "15-03-2023 23:59:59");
+    EXPECT_EQ(Datum(nan).DayOfWeek(), 0);
+    EXPECT_EQ(Datum(nan).FormatString("dd-mm-yyyy ddd"), "00-00-0000 ");
+}
+
+TEST(Datum, DateTextsWithDigitRunsTooLongAreRefused) {
+    struct Case {
+        const char* text;
+        t_DatumFormat format;
+        const char* why;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"1-1-1234567890",  DagMaandJaar, "the year read as -1 and widened to 1999"},
+        {"1-1-99999999999", DagMaandJaar, "eleven digits"},
+        {"1234567890-1-1",  JaarMaandDag, "a year run first"},
+        {"1-1234567890-1",  MaandDagJaar, "a day run"},
+        {"0000000001-1-2021", DagMaandJaar, "leading zeros still make the run too long"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Datum d = Dmy(5, 3, 2021);
+        EXPECT_FALSE(d.EncodeDate(c.text, c.format));
+        EXPECT_DOUBLE_EQ(d.Value(), Dmy(5, 3, 2021).Value());
+    }
+    Datum d;
+    EXPECT_TRUE(d.EncodeDate("1-1-000002021", DagMaandJaar));  // nine digits still read
+    EXPECT_DOUBLE_EQ(d.Value(), Dmy(1, 1, 2021).Value());
 }
