@@ -39,24 +39,34 @@ void CheckName(const AnsiString& name) {
     throw Exception(_TAAL(text));
 }
 
-// General form with 15 significant digits, always with a "." and never with
-// an exponent, which the reader does not know.
+// At most 15 significant digits, always with a "." and never with an
+// exponent, which the reader does not know: what is written reads back as
+// the same text.
 std::string DoubleText(double v) {
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
-    std::string s(buf, r.ptr);
-    if (s.find_first_of("eE") != std::string::npos && std::isfinite(v)) {
-        int exponent = static_cast<int>(std::floor(std::log10(std::fabs(v))));
-        int decimals = exponent < 0 ? 14 - exponent : 1;
-        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-        s.assign(buf, r.ptr);
-        size_t point = s.find('.');
-        size_t last = s.find_last_not_of('0');
-        if (point != std::string::npos && last > point) s.erase(last + 1);
+    char buf[64];
+    // d.dddddddddddddde[+-]x: the digits rounded to 15, then placed by hand.
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+    const std::string sci(buf, r.ptr);
+    const size_t e = sci.find('e');
+    std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);
+    const int exponent = std::stoi(sci.substr(e + 1));
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string s = std::signbit(v) ? "-" : "";
+    if (exponent < 0) {
+        s += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    } else {
+        const size_t integer = static_cast<size_t>(exponent) + 1;
+        if (digits.size() <= integer)
+            s += digits + std::string(integer - digits.size(), '0') + ".0";
+        else
+            s += digits.substr(0, integer) + "." + digits.substr(integer);
     }
-    if (s.find('.') == std::string::npos) s += ".0";
     return s;
 }
+
+// Deeper groups are refused on reading and on writing: no layout or settings
+// file comes near, and every walk over a tree stays bounded.
+constexpr int kMaxDepth = 256;
 
 }  // namespace
 
@@ -85,6 +95,11 @@ std::ostream& NestedFile::IntegerValue::Opslaan(std::ostream& out, int depth) co
 }
 AnsiString NestedFile::IntegerValue::AsString() const {
     return IntToStr(m_Value);
+}
+
+NestedFile::DoubleValue::DoubleValue(const AnsiString& name, double value) : Value(name), m_Value(value) {
+    // The file knows no infinity nor NaN: such a value could never be read back.
+    if (!std::isfinite(value)) Fail("Ongeldig getal");
 }
 
 std::ostream& NestedFile::DoubleValue::Opslaan(std::ostream& out, int depth) const {
@@ -145,16 +160,32 @@ NestedFile::Group::Group(const AnsiString& name) {
     m_Name = name;
 }
 
+// Copying, destroying and writing walk the tree with a list of their own
+// instead of the call stack, so no depth of groups overflows it.
 NestedFile::Group::Group(const Group& other) : m_Name(other.m_Name), m_Parent(other.m_Parent) {
-    for (const auto& v : other.m_Values) m_Values.emplace_back(v->Clone());
-    for (const auto& g : other.m_Groups) {
-        auto copy = std::make_unique<Group>(*g);
-        copy->m_Parent = this;
-        m_Groups.push_back(std::move(copy));
+    std::vector<std::pair<const Group*, Group*>> todo{{&other, this}};
+    while (!todo.empty()) {
+        const auto [from, to] = todo.back();
+        todo.pop_back();
+        for (const auto& v : from->m_Values) to->m_Values.emplace_back(v->Clone());
+        for (const auto& g : from->m_Groups) {
+            auto copy = std::make_unique<Group>(g->m_Name);
+            copy->m_Parent = to;
+            todo.emplace_back(g.get(), copy.get());
+            to->m_Groups.push_back(std::move(copy));
+        }
     }
 }
 
-NestedFile::Group::~Group() = default;
+NestedFile::Group::~Group() {
+    std::vector<std::unique_ptr<Group>> pending = std::move(m_Groups);
+    while (!pending.empty()) {
+        std::unique_ptr<Group> g = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : g->m_Groups) pending.push_back(std::move(child));
+        g->m_Groups.clear();
+    }
+}
 
 void NestedFile::Group::SetName(const AnsiString& name) {
     CheckName(name);
@@ -243,11 +274,38 @@ NestedFile::Value* NestedFile::Group::GetValueByIdx(int index) const {
 }
 
 std::ostream& NestedFile::Group::Opslaan(std::ostream& out, int depth) const {
-    const std::string indent(static_cast<size_t>(4 * (depth < 0 ? 0 : depth)), ' ');
-    out << indent << m_Name.str() << " {\r\n";
+    depth = depth < 0 ? 0 : depth;
+    struct Frame {
+        const Group* group;
+        size_t next;  // the child to write next
+    };
+    // Checked before anything is written: the reader would refuse the text.
+    {
+        std::vector<std::pair<const Group*, int>> todo{{this, 0}};
+        while (!todo.empty()) {
+            const auto [g, d] = todo.back();
+            todo.pop_back();
+            if (d >= kMaxDepth) Fail("Groepen te diep genest");
+            for (const auto& c : g->m_Groups) todo.emplace_back(c.get(), d + 1);
+        }
+    }
+    auto indent = [](size_t level) { return std::string(4 * level, ' '); };
+    std::vector<Frame> stack{{this, 0}};
+    out << indent(static_cast<size_t>(depth)) << m_Name.str() << " {\r\n";
     for (const auto& v : m_Values) v->Opslaan(out, depth + 1);
-    for (const auto& g : m_Groups) g->Opslaan(out, depth + 1);
-    out << indent << "}\r\n";
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        const size_t level = static_cast<size_t>(depth) + stack.size() - 1;
+        if (top.next < top.group->m_Groups.size()) {
+            const Group* child = top.group->m_Groups[top.next++].get();
+            out << indent(level + 1) << child->m_Name.str() << " {\r\n";
+            for (const auto& v : child->m_Values) v->Opslaan(out, static_cast<int>(level) + 2);
+            stack.push_back({child, 0});
+        } else {
+            out << indent(level) << "}\r\n";
+            stack.pop_back();
+        }
+    }
     return out;
 }
 
@@ -370,6 +428,8 @@ int NestedFile::NextToken(Source& src) {
         src.Unget(c);
         if (negative) value = -value;
         if (point) {
+            // Too many digits read as infinity, which no file may hold.
+            if (!std::isfinite(value)) return tkError;
             m_Double = value;
             return tkDouble;
         }
@@ -447,6 +507,7 @@ void NestedFile::Read(Source& src) {
     m_Top = nullptr;
     m_LineNr = 1;
     Group* current = nullptr;
+    int depth = 0;
     // An error token is reported as such wherever it stands, also where a
     // value or a separator was expected.
     auto next = [&] {
@@ -464,11 +525,13 @@ void NestedFile::Read(Source& src) {
             case tkCloseGroup:
                 if (!current) Fail("Te veel rechter haken regel: {1}", m_LineNr);
                 current = current->Ascent();
+                --depth;
                 break;
             case tkName: {
                 const AnsiString name = m_Text;
                 token = next();
                 if (token == tkOpenGroup) {
+                    if (++depth > kMaxDepth) Fail("Fout op regel: {1}", m_LineNr);
                     if (!m_Top) {
                         m_Top = new Group(name);
                         current = m_Top;

@@ -70,10 +70,12 @@ public:
     };
 
     // Always written with "." and at least one decimal, so it reads back as a
-    // double whatever the regional settings.
+    // double whatever the regional settings, and with at most 15 significant
+    // digits, so it reads back as the same text. Raises Exception "Ongeldig
+    // getal" for an infinite or NaN value, which no file can hold.
     class DoubleValue : public Value {
     public:
-        DoubleValue(const AnsiString& name, double value) : Value(name), m_Value(value) {}
+        DoubleValue(const AnsiString& name, double value);
         double GetValue() const { return m_Value; }
         Value* Clone() const override { return new DoubleValue(*this); }
         std::ostream& Opslaan(std::ostream& out, int depth) const override;
@@ -168,6 +170,8 @@ public:
         Value* GetValueByIdx(int index) const;
 
         // Values first, then child groups, whatever order they were read in.
+        // Raises Exception "Groepen te diep genest", before writing anything,
+        // for groups nested deeper than the reader takes (256 levels).
         std::ostream& Opslaan(std::ostream& out, int depth) const;
 
     private:
@@ -186,7 +190,9 @@ public:
     // cannot be read raises EMRFile and leaves the tree as it was too.
     void Inlezen(const AnsiString& fileName);
     // Replace the tree by what the data holds. Errors raise Exception with a
-    // translated text naming the line; the part read so far stays.
+    // translated text naming the line; the part read so far stays. Groups
+    // nested deeper than 256 levels and numbers too long for a double are
+    // errors.
     void Inlezen(std::istream& in);
     void Inlezen(FILE* file);
 

@@ -318,3 +318,111 @@ TEST(NestedFile, NextTokenKinds) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Nested(int levels) {
+    std::string s;
+    for (int i = 0; i < levels; ++i) s += "a{";
+    return s + std::string(static_cast<size_t>(levels), '}');
+}
+
+}  // namespace
+
+// Depth is bounded where the text is read, and every walk over a tree
+// (destroying, copying, writing) works without the call stack, so a hostile
+// or damaged file neither overflows the stack nor saves as hundreds of MB.
+TEST(NestedFile, DeepNestingIsRefusedAndNeverOverflowsTheStack) {
+    struct Case {
+        std::string text;
+        std::string expected;
+        const char* why;
+    };
+    std::string opened;
+    for (int i = 0; i < 300000; ++i) opened += "a{";
+    const Case cases[] = {
+        {opened, "Fout op regel: 1", "crashed in the group destructor, also on the error path"},
+        {Nested(50000), "Fout op regel: 1", "crashed in writing under the sanitizer"},
+        {Nested(257), "Fout op regel: 1", "one level past the limit"},
+        {Nested(256), "no error", "the deepest nesting read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(ReadError(c.text), c.expected);
+    }
+    // The deepest readable tree writes and reads back the same.
+    const std::string written = Write(*Read(Nested(256)));
+    EXPECT_EQ(Write(*Read(written)), written);
+    EXPECT_LT(written.size(), 300000u);
+
+    // A tree built in code may be deeper: it copies and goes without trouble,
+    // and writing it is refused before anything is written.
+    auto* top = new NestedFile::Group("top");
+    NestedFile::Group* g = top;
+    for (int i = 0; i < 100000; ++i) {
+        auto* child = new NestedFile::Group("g");
+        g->AddGroup(child);
+        g = child;
+    }
+    {
+        NestedFile::Group copy(*top);
+        EXPECT_EQ(copy.Descent()->Ascent(), &copy);
+    }
+    NestedFile nf;
+    nf.SetTop(top);
+    std::ostringstream out;
+    try {
+        nf.Opslaan(out);
+        ADD_FAILURE() << "a tree deeper than the reader takes was written";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message.str(), "Groepen te diep genest");
+    }
+    EXPECT_EQ(out.str(), "");
+}
+
+// At most 15 significant digits and never an exponent: a save and a load no
+// longer add digits, and these values keep their text over saves.
+TEST(NestedFile, NumbersAreWrittenAsTheReaderReadsThem) {
+    struct Case {
+        double value;
+        const char* text;
+        const char* why;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {1e15,                   "1000000000000000.0",      "the first value the general form writes with an exponent"},
+        {1.2345678901234567e18,  "1234567890123460000.0",   "written with 19 digits, drifting on every save"},
+        {9007199254740993.0,     "9007199254740990.0",      "beyond the exact integers of a double"},
+        {1e22,                   "10000000000000000000000.0", "a power of ten stays one"},
+        {-123456789.123456789,   "-123456789.123457",       "fifteen digits on both sides of the point"},
+        {1e-5,                   "0.00001",                 "small values without an exponent"},
+        {-1.5e-10,               "-0.00000000015",          "small negative values"},
+        {0.1 + 0.2,              "0.3",                     "a sum of binary fractions"},
+        {2.0,                    "2.0",                     "a whole number keeps its point"},
+        {0.0,                    "0.0",                     "zero"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::ostringstream out;
+        NestedFile::DoubleValue("d", c.value).Opslaan(out, 0);
+        EXPECT_EQ(out.str(), std::string("d = ") + c.text + ";\r\n");
+        const std::string once = Write(*Read(std::string("T { d = ") + c.text + "; }"));
+        EXPECT_EQ(Write(*Read(once)), once);
+        EXPECT_NE(once.find(std::string("d = ") + c.text + ";"), std::string::npos) << once;
+    }
+}
+
+TEST(NestedFile, InfiniteAndNaNValuesAreRefused) {
+    // 309 digits read as infinity, which saved as "inf.0" and broke the whole file.
+    EXPECT_EQ(ReadError("T {\n d = 1" + std::string(309, '0') + ".0;\n}"), "Fout op regel: 2");
+    EXPECT_EQ(ReadError("T {\n d = 0." + std::string(400, '0') + "1;\n}"), "no error");  // tiny, not infinite
+    for (double v : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+        try {
+            NestedFile::DoubleValue d("d", v);
+            ADD_FAILURE() << "accepted " << v;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message.str(), "Ongeldig getal");
+        }
+    }
+}
