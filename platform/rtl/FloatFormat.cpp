@@ -356,7 +356,7 @@ std::string Render(const std::string& s, const Picture& p, double value, bool wi
             if (!fraction.empty()) out.push_back(FormatSettings.DecimalSeparator);
         } else if (c == ',') {
             // Grouping is placed by digit position, not here.
-        } else if ((c == 'E' || c == 'e') && p.scientific && i + 1 < s.size() &&
+        } else if ((c == 'E' || c == 'e') && p.scientific && !afterExponent && i + 1 < s.size() &&
                    (s[i + 1] == '+' || s[i + 1] == '-')) {
             out.push_back(c);
             if (exponent < 0)

@@ -25,6 +25,7 @@ TEST(FormatFloat, PlaceholdersBehindTheExponentTakeNoDigits) {
         {"0.00E+00##0", 1234.5, "1,23E+03", "placeholders of either kind behind the exponent"},
         {"0E+0#.##", 25.0, "3E+1", "a point behind the exponent has no decimals to show"},
         {"0E+0\"#\"", 25.0, "3E+1#", "a quoted placeholder is text"},
+        {"0E+000 E+0 e-", 25.0, "3E+001 E+ e-", "only the first exponent is one: repeats multiplied the text"},
         {".##.##", 12.5, "12,5", "a second point printed the integer part again"},
         {",.#0.###", -1234.0, "-1.234,00", "the same with grouping and no places before the point"},
         {"#,##0.00", 1234567.891, "1.234.567,89", "an ordinary picture is unchanged"},
