@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "ZeltoPostgres/BigDecimal.h"
@@ -12,8 +13,27 @@ namespace ZeltoPostgres {
 namespace {
 
 // Largest bound of accumulated digit products before carries must be
-// propagated to keep 32-bit accumulators from overflowing.
-const int kMaxAccum = INT_MAX / (BigDecimal::NBASE - 1);
+// propagated to keep 32-bit accumulators from overflowing. The room for the
+// carry that comes in from the next lower position is kept free.
+const int kMaxAccum = (INT_MAX - INT_MAX / BigDecimal::NBASE) / (BigDecimal::NBASE - 1);
+
+// The scale that holds every digit of v, whatever its display scale says.
+int ExactScale(const BigDecimal& v) {
+    return std::max(0, (v.ndigits - v.weight - 1) * BigDecimal::DEC_DIGITS);
+}
+
+// `digit` in the last place of `scale` decimals: 1 at scale 2 is 0.01.
+BigDecimal Unit(int scale, char digit) {
+    if (scale > 0) return BigDecimal("0." + std::string(static_cast<size_t>(scale - 1), '0') + digit);
+    return BigDecimal(digit + std::string(static_cast<size_t>(-scale), '0'));
+}
+
+// |x| * |y| compared with |z|, exactly.
+int CompareProduct(const BigDecimal& x, const BigDecimal& y, const BigDecimal& z) {
+    BigDecimal product;
+    BigDecimal::mul_var(&x, &y, &product, ExactScale(x) + ExactScale(y));
+    return BigDecimal::cmp_abs(&product, &z);
+}
 
 // Brings a working digit into 0..NBASE-1 and returns the carry for the next
 // higher position (negative for a borrow).
@@ -193,6 +213,8 @@ void BigDecimal::div_var(const BigDecimal* var1, const BigDecimal* var2, BigDeci
         return;
     }
     const int resSign = var1->sign == var2->sign ? NUMERIC_POS : NUMERIC_NEG;
+    // Kept for settling the last digit: the result may be one of the operands.
+    const BigDecimal dividend(*var1), divisorValue(*var2);
     const int resWeight = var1->weight - var2->weight + 1;
     int q = resWeight + 1 + (rscale + DEC_DIGITS - 1) / DEC_DIGITS + DIV_GUARD_DIGITS;
     q = std::max(q, DIV_GUARD_DIGITS);
@@ -262,12 +284,32 @@ void BigDecimal::div_var(const BigDecimal* var1, const BigDecimal* var2, BigDeci
         result->digits[i] = static_cast<NumericDigit>(v);
     }
     result->weight = resWeight;
-    result->sign = resSign;
-    if (round)
-        result->round_var(rscale);
-    else
-        result->trunc_var(rscale);
+    result->sign = NUMERIC_POS;
+    result->trunc_var(rscale);
     result->strip_var();
+
+    // The floating-point digit estimate can leave the quotient a unit off in
+    // its last place (6006 / 66 came out 90.99...): settle it exactly, so that
+    // |q| x |divisor| <= |dividend| < (|q| + unit) x |divisor|.
+    const BigDecimal unit = Unit(rscale, '1');
+    while (result->ndigits > 0 && CompareProduct(*result, divisorValue, dividend) > 0)
+        sub_var(result, &unit, result);
+    for (;;) {
+        BigDecimal next;
+        add_var(result, &unit, &next);
+        if (CompareProduct(next, divisorValue, dividend) > 0) break;
+        *result = next;
+    }
+    if (round) {
+        // Half a unit and more rounds away from zero.
+        BigDecimal half;
+        const BigDecimal halfUnit = Unit(rscale + 1, '5');
+        add_var(result, &halfUnit, &half);
+        if (CompareProduct(half, divisorValue, dividend) <= 0) add_var(result, &unit, result);
+    }
+    result->dscale = rscale;
+    result->strip_var();
+    result->sign = result->ndigits == 0 ? NUMERIC_POS : resSign;
 }
 
 BigDecimal BigDecimal::ceil() const {

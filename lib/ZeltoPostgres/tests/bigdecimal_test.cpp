@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include "decimal_reference.h"
+
 using ZeltoPostgres::BigDecimal;
 using ZeltoPostgres::ENumericDivisionByZero;
 using ZeltoPostgres::ENumericError;
@@ -420,6 +422,47 @@ TEST(BigDecimal, DividesRoundedOrTruncated) {
     BigDecimal self = D("10");
     BigDecimal::div_var(&self, &self, &self, 3, true);
     EXPECT_EQ(self.ToString(-1), "1.000");
+}
+
+// Products and quotients that once came out wrong, checked against exact
+// integer arithmetic.
+TEST(BigDecimal, ProductsAndQuotientsAreExact) {
+    struct Case {
+        std::string a, b;
+        int rscale;  // of the division
+        const char* why;
+    };
+    const std::string nines88 = std::string(88, '9') + "77777009";
+    // clang-format off
+    const Case cases[] = {
+        {nines88, nines88, 0,        "the carry overflowed the accumulator in squaring"},
+        {std::string(120, '9'), std::string(97, '9') + ".9999", 4, "long runs of the largest digit"},
+        {"6006", "66", 20,           "an exact quotient truncated one unit low: 90.999..."},
+        {"33", "33", 17,             "one came out 0.99999999999999999"},
+        {"-6006", "66", 20,          "the same below zero"},
+        {"7", "7", 30,               "a long scale of an exact one"},
+        {"1", "3", 20,               "a quotient that never ends"},
+        {"123456789.987654321", "-0.000123", 6, "mixed scales"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const decimalref::Decimal ra = decimalref::Parse(c.a), rb = decimalref::Parse(c.b);
+        BigDecimal x = D(c.a.c_str()), y = D(c.b.c_str()), r;
+        BigDecimal::mul_var(&x, &y, &r, x.dscale + y.dscale);
+        EXPECT_EQ(r.ToString(-1), decimalref::Product(ra, rb));
+        BigDecimal::div_var(&x, &y, &r, c.rscale, false);
+        EXPECT_EQ(r.ToString(-1), decimalref::Quotient(ra, rb, c.rscale, false));
+        BigDecimal::div_var(&x, &y, &r, c.rscale, true);
+        EXPECT_EQ(r.ToString(-1), decimalref::Quotient(ra, rb, c.rscale, true));
+    }
+    // The literal cases, as a reader would check them by hand.
+    BigDecimal a = D("6006"), b = D("66"), q;
+    BigDecimal::div_var(&a, &b, &q, 20, false);
+    EXPECT_EQ(q.ToString(-1), "91.00000000000000000000");
+    a = D("33");
+    BigDecimal::div_var(&a, &a, &a, 17, false);
+    EXPECT_EQ(a.ToString(-1), "1.00000000000000000");
 }
 
 TEST(BigDecimal, PrintRepDumpsTheFields) {
