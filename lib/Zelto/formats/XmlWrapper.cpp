@@ -103,10 +103,18 @@ void XMLString::Convert(const char* text, size_t length, const AnsiString& encod
         if (handler->input) {
             rc = handler->input(out, &outLen, reinterpret_cast<const unsigned char*>(text), &inLen);
         } else {
-            // iconv-backed handlers have no direct input function.
+            // iconv-backed handlers have no direct input function. Each call
+            // converts what fits the converter's own buffer and reports success,
+            // so it goes on until all input is used; a round that uses nothing
+            // met a byte that does not convert.
             xmlBufferPtr in = xmlBufferCreateStatic(const_cast<char*>(text), length);
             xmlBufferPtr res = xmlBufferCreate();
-            rc = (in && res) ? xmlCharEncInFunc(handler, res, in) : -1;
+            rc = (in && res) ? 0 : -1;
+            while (rc >= 0 && xmlBufferLength(in) > 0) {
+                const int before = xmlBufferLength(in);
+                rc = xmlCharEncInFunc(handler, res, in);
+                if (rc >= 0 && xmlBufferLength(in) >= before) rc = -1;
+            }
             if (rc >= 0 && static_cast<size_t>(xmlBufferLength(res)) < room) {
                 outLen = xmlBufferLength(res);
                 std::memcpy(out, xmlBufferContent(res), static_cast<size_t>(outLen));

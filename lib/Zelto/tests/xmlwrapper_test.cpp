@@ -62,6 +62,34 @@ TEST(XMLString, ConversionSizesAndEquality) {
     EXPECT_TRUE(copy == joined);
 }
 
+// Long texts convert whole or fail: the converter stops at its own buffer
+// size, and what did not fit was dropped without an error.
+TEST(XMLString, LongTextsConvertWholeOrFail) {
+    struct Case {
+        std::string text;
+        const char* encoding;
+        size_t utf8Bytes;
+        const char* why;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {std::string(1366, '\x80'),   "ISO-8859-1",   3 * 1366,   "just past the converter's buffer: text dropped"},
+        {std::string(100000, '\x80'), "WINDOWS-1252", 3 * 100000, "many times the buffer"},
+        {std::string(70000, '\xe9'),  "CP1252",       2 * 70000,  "two bytes a character"},
+        {std::string(70000, 'a'),      "ISO-8859-15",  70000,      "another single-byte code page"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const XMLString s(c.text, c.encoding);
+        EXPECT_EQ(static_cast<size_t>(s.Size()), c.utf8Bytes);
+        EXPECT_EQ(static_cast<size_t>(s.Length()), c.text.size());
+    }
+    // A byte with no character in the code page fails the whole text.
+    EXPECT_EQ(MessageOf([] { XMLString(std::string(5000, 'a') + "\x81", "WINDOWS-1252"); }),
+              "Kon tekst niet converteren");
+}
+
 TEST(XMLDoc, MalformedDocumentHasNoRoot) {
     Doc d("<a><b></a>");
     EXPECT_FALSE(d.doc.IsOk());
