@@ -53,7 +53,7 @@ public:
     int ComponentCount() const { return static_cast<int>(components_.size()); }
     TComponent* Components(int i) const;
     int ComponentIndex() const;
-    // A direct owned component with this name (case-insensitive, like the original), or null.
+    // A direct owned component with this name (compared without regard to case), or null.
     TComponent* FindComponent(const AnsiString& name) const;
     void InsertComponent(TComponent* c);
     void RemoveComponent(TComponent* c);

@@ -166,8 +166,8 @@ void TControl::SendToBack() {
 }
 
 void TControl::Click() {
-    // Like the original: an action's OnExecute replaces the click when the control's
-    // OnClick is the action's own (here: when OnClick is not assigned).
+    // An action's OnExecute runs in place of the click when the control has no OnClick
+    // of its own.
     if (OnClick) {
         OnClick(this);
     } else if (TBasicAction* a = action_.get()) {
@@ -451,7 +451,8 @@ void TWinControl::alignControls() {
         std::vector<TControl*> list;
         for (TControl* c : controls_)
             if (c->align_ == kind && c->visible_) list.push_back(c);
-        // Controls of one kind keep their order of position, like the original's layout.
+        // Controls of one kind are placed in the order of their position; ties keep their
+        // order in the parent's list.
         std::stable_sort(list.begin(), list.end(), [kind](TControl* a, TControl* b) {
             switch (kind) {
                 case alTop:

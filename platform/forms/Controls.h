@@ -3,17 +3,18 @@
 //
 // Property convention (every screen package writes against it):
 // - A property X is read with X() and written with SetX(value), for every control property.
-//   Setters apply the original class library's side effects exactly: SetText/SetCaption fire
-//   OnChange where the original does, SetChecked fires OnClick, SetItemIndex and
-//   SetActivePage fire nothing, geometry setters realign the parent.
-// - Events are public std::function members named as in the original (OnClick, OnChange,
+//   Setters have fixed side effects: SetText on an edit or memo fires OnChange when the
+//   text changes (a combo box's and a label's do not), SetChecked fires OnClick when the
+//   state changes, SetItemIndex and SetActivePage fire nothing, geometry setters realign
+//   the parent.
+// - Events are public std::function members named On<Event> (OnClick, OnChange,
 //   OnKeyDown ...), called with the sender first. An empty member means "not assigned".
 // - Indexed properties take the index first: Items()->..., Cells(col, row), SetCells(col, row, v).
-// - Sets of the original (TShiftState, TFontStyles, TAnchors) are small value classes with
+// - Small sets (TShiftState, TFontStyles, TAnchors) are value classes with
 //   Contains, << and >>; THitTests and grid options are std::set.
 // - Lists of texts (Items, Lines, Tabs) are TStrings of the run-time library, owned by the
 //   control; changing them changes the control (a memo's Lines are its text).
-// - Where the original names a user action that differs from setting a property, the
+// - Where a user's action does more than setting the property (other events fire), the
 //   control has a member for it (UserSelect, ToggleByUser, UserChange, ClickedByUser): the
 //   router and the test driver call those, and they fire the events a user's action fires.
 // Input from a user (mouse, keys) does not call these setters directly; it goes through the
@@ -163,15 +164,15 @@ public:
     TMouseMoveEvent OnMouseMove;
     TNotifyEvent OnResize;
 
-    // Reactions the input router calls; subclasses extend them like the original's
-    // dynamic methods. Coordinates are local to the control.
+    // Reactions the input router calls; subclasses override them and call the base to
+    // keep its events. Coordinates are local to the control.
     virtual void Click();
     virtual void DblClick();
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     // Whether a left click on the control is a click (buttons, check boxes ...); plain
-    // containers and labels take the click too, like the original.
+    // containers and labels take the click too and fire OnClick.
     virtual bool ClickOnMouseUp() const { return true; }
     // What a completed left click (or Space on a focused button) does: Click() for most
     // controls; check boxes toggle, radio buttons check themselves.

@@ -102,7 +102,7 @@ void TCustomRadioGroup::rebuild() {
     buttons_.clear();
     for (int i = 0; i < items_->GetCount(); ++i) {
         // Owned by nobody: the group frees them with itself, and they stay out of the
-        // owner's component list like the original's group buttons.
+        // owner's component list, so a walk over the owner's components never meets them.
         auto* b = new TRadioButton(nullptr);
         b->SetCaption(items_->Get(i));
         b->SetParent(this);

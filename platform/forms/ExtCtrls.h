@@ -53,7 +53,7 @@ private:
 };
 
 // A window-thread timer on the system clock: OnTimer runs from the application's loop once
-// Interval milliseconds have passed, again and again while enabled. Like the original it
+// Interval milliseconds have passed, again and again while enabled. It
 // runs only while Enabled, Interval > 0 and OnTimer is assigned; changing any of them
 // starts the interval anew.
 class TTimer : public TComponent {
@@ -83,7 +83,7 @@ private:
 };
 
 // A group of radio buttons made from Items. Unlike list and combo boxes, setting ItemIndex
-// fires OnClick (the original checks the button, and the button's click reaches the group).
+// fires OnClick (the button is checked, and the button's click reaches the group).
 class TCustomRadioGroup : public TGroupBox {
 public:
     explicit TCustomRadioGroup(TComponent* AOwner);

@@ -3,7 +3,7 @@
 //
 // One window thread runs all screens. Forms are shown with Show (modeless) or ShowModal,
 // which runs a nested loop until ModalResult is set. Input (mouse, keys) enters through
-// TApplication's input router, which applies the original's order: the application's
+// TApplication's input router, which applies this order: the application's
 // message hook, shortcuts, navigation and default/cancel buttons, the form's key preview,
 // then the focused control.
 //
@@ -22,7 +22,7 @@
 class TMainMenu;
 class TCustomForm;
 
-// Private message numbers of the screen model (the original's component messages).
+// Private message numbers of the screen model (component messages, CM_BASE and up).
 constexpr UINT CM_BASE = 0xB000;
 constexpr UINT CM_RELEASE = CM_BASE + 33;
 
@@ -213,7 +213,7 @@ private:
 };
 extern TScreen* Screen;
 
-// A message as the application's message hook sees it (the original's MSG record).
+// A message as the application's message hook sees it: window, number, two parameters.
 struct TMsg {
     HWND hwnd = nullptr;
     UINT message = 0;
@@ -242,7 +242,7 @@ public:
     ~TApplication() override;
 
     TCustomForm* MainForm() const { return mainForm_.get(); }
-    // The first form created with CreateForm becomes the main form, like the original.
+    // The first form created with CreateForm becomes the main form.
     template <class T>
     void CreateForm(T*& ref) {
         ref = new T(this);
@@ -297,7 +297,7 @@ public:
     std::function<void(TCustomForm* Form)> OnModalShown;
     std::function<void(int64_t TimeoutNs)> OnWait;
 
-    // Runs fn as an event of sender: an exception of the class library's family goes to
+    // Runs fn as an event of sender: an Exception (of the run-time layer's family) goes to
     // HandleException, as it does for input and messages.
     void Perform(TObject* sender, const std::function<void()>& fn) { guarded(sender, fn); }
 
@@ -316,7 +316,7 @@ private:
 };
 extern TApplication* Application;
 
-// Runs fn, sending an exception of the class library's family to HandleException.
+// Runs fn, sending an Exception (of the run-time layer's family) to HandleException.
 template <class F>
 void TApplication::guarded(TObject* sender, F&& fn) {
     try {

@@ -1,6 +1,6 @@
 #pragma once
 // The string lists behind list controls (Items of list and combo boxes, Lines of memos):
-// TStrings whose changes reach the control, as the original's control-backed lists do.
+// TStrings whose every change reaches the control at once.
 #include <functional>
 #include <vector>
 

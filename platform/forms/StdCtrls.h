@@ -37,7 +37,7 @@ public:
     bool Cancel() const { return cancel_; }
     void SetCancel(bool v) { cancel_ = v; }
 
-    // Sets the form's ModalResult first, then fires OnClick, like the original.
+    // Sets the form's ModalResult first, then fires OnClick.
     void Click() override;
     bool DialogKey(WORD Key, TShiftState Shift) override;
 
@@ -197,7 +197,7 @@ class TCustomMemo;
 
 // Lines of a memo: a view of the memo's text, split at CR LF. Every change rewrites the
 // memo's text (firing OnChange); a trailing empty line is not counted, and Add leaves every
-// line ended by CR LF, as the original's memo does.
+// line ended by CR LF.
 class TMemoStrings : public TStrings {
 public:
     explicit TMemoStrings(TCustomMemo* memo) : memo_(memo) {}

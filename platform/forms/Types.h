@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 using TColor = int32_t;
-// System colours are negative, like the original's, so they never equal an RGB value.
+// System colours are negative, so they never equal an RGB value.
 constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, clOlive = 0x008080,
                  clNavy = 0x800000, clPurple = 0x800080, clTeal = 0x808000, clGray = 0x808080,
                  clSilver = 0xC0C0C0, clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
@@ -99,7 +99,7 @@ enum : WORD {
 
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 
-// A small set of shift keys and mouse buttons, used like the original's set type.
+// A small set of shift keys and mouse buttons: Contains, << and >>.
 class TShiftState {
 public:
     TShiftState() = default;
@@ -125,7 +125,7 @@ private:
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
-// Shortcuts pack a virtual key with scShift/scCtrl/scAlt, like the original's TShortCut.
+// A shortcut packs a virtual key (low byte) with scShift/scCtrl/scAlt in one WORD.
 using TShortCut = WORD;
 constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000, scNone = 0;
 inline TShortCut ShortCut(WORD key, TShiftState shift) {

@@ -1,6 +1,7 @@
 #pragma once
-// AnsiString: 8-bit text in the ANSI code page (Windows-1252), 1-based like the
-// class library's string. WideString: UTF-16 text over char16_t.
+// AnsiString: 8-bit text in the ANSI code page (Windows-1252), indexed from 1
+// (an index out of range raises ERangeError). WideString: UTF-16 text over
+// char16_t.
 #include <compare>
 #include <cstdarg>
 #include <cstdint>
@@ -35,7 +36,7 @@ public:
     std::string& str() { return s_; }
 
     const char* c_str() const { return s_.c_str(); }
-    // Like the original: a writable pointer to the characters (never null).
+    // A writable pointer to the characters, never null (an empty text gives "").
     char* data() { return s_.data(); }
     const char* data() const { return s_.data(); }
     int Length() const { return static_cast<int>(s_.size()); }
@@ -109,7 +110,7 @@ public:
     friend AnsiString operator+(const AnsiString& a, const std::string& b) { return AnsiString(a.s_ + b); }
     friend AnsiString operator+(const std::string& a, const AnsiString& b) { return AnsiString(a + b.s_); }
 
-    // Byte-wise (unsigned) comparison, as the original's operators do.
+    // Comparison is byte-wise, bytes read as unsigned, whatever the locale.
     friend bool operator==(const AnsiString& a, const AnsiString& b) { return a.s_ == b.s_; }
     friend bool operator==(const AnsiString& a, const char* b) { return a.s_ == (b ? b : ""); }
     friend bool operator==(const AnsiString& a, const std::string& b) { return a.s_ == b; }
@@ -177,7 +178,8 @@ private:
 
 using String = AnsiString;
 
-// The original's namespaces, so qualified names read as they do there.
+// Namespaces System and Sysutils, so the qualified names callers write
+// (System::TDateTime, Sysutils::FloatToStr) resolve.
 namespace System {
 using ::AnsiString;
 using ::String;

@@ -197,7 +197,7 @@ void TStrings::SetDelimitedText(AnsiString text) {
 }
 
 void TStrings::SplitDelimited(const AnsiString& text, char delimiter, char quoteChar, bool strict) {
-    // The text ends at a zero byte, as it did for the original.
+    // The text ends at its first zero byte; what follows is ignored.
     const std::string s = text.str().substr(0, text.str().find('\0'));
     auto blank = [&](size_t p) { return !strict && p < s.size() && static_cast<unsigned char>(s[p]) <= ' '; };
     BeginUpdate();

@@ -1,5 +1,6 @@
 #pragma once
-// String lists and streams of the class library.
+// String lists (TStrings, TStringList) and streams (TStream and its file and
+// memory forms).
 // Texts are AnsiString (Windows-1252 bytes); files keep those bytes as they are.
 #include <cstdint>
 #include <string>

@@ -40,8 +40,8 @@ std::string OemToAnsi(const std::string& oem);
 
 }  // namespace rtl
 
-// The class library's names for the UTF-8 conversions; UTF-8 travels in
-// AnsiString as bytes, like its UTF8String.
+// The UTF-8 conversions by the names callers use; UTF-8 travels in AnsiString
+// as bytes (UTF8String is AnsiString).
 using UTF8String = AnsiString;
 AnsiString AnsiToUtf8(const AnsiString& s);
 AnsiString Utf8ToAnsi(const AnsiString& s);

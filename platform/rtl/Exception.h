@@ -1,5 +1,6 @@
 #pragma once
-// The class library's exception family. Every class reports its unqualified
+// The exception family of the run-time layer (Exception, EConvertError,
+// ERangeError, ...). Every class reports its unqualified
 // name through ClassName(), which callers print and compare.
 #include <cstdint>
 #include <exception>

@@ -1,4 +1,4 @@
-// The class library's Format.
+// Format: the specifiers of SysUtils.h applied to a list of arguments.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

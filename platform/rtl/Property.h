@@ -1,5 +1,5 @@
 #pragma once
-// Members that read and write like the class library's properties
+// Members that read and write like data members
 // (list->Count, list->Strings[i] = "x", stream->Position = 0) while calling
 // the owner's getter and setter, so derived classes can override them.
 // A property member refers to its owner: owners are not copyable.
@@ -20,7 +20,7 @@ public:
     T get() const { return (o_->*Get)(); }
     operator T() const { return get(); }
 
-    // The reading members of a text property, so list->Text.Length() reads as in the original.
+    // The reading members of a text property, so list->Text.Length() works on the text read.
     int Length() const requires std::is_same_v<T, AnsiString> { return get().Length(); }
     bool IsEmpty() const requires std::is_same_v<T, AnsiString> { return get().IsEmpty(); }
     AnsiString SubString(int index, int count) const requires std::is_same_v<T, AnsiString> {

@@ -1,5 +1,5 @@
 #pragma once
-// The class library's small set of enumeration values: one bit per value
+// A small set of enumeration values: one bit per value
 // from minEl to maxEl, stored in the bytes minEl / 8 .. maxEl / 8, so a
 // Set<T, 0, 5> takes one byte with bit k for value k.
 #include <cstdint>

@@ -161,7 +161,7 @@ AnsiString FormatArgs(const AnsiString& format, std::initializer_list<FormatArg>
 
 }  // namespace rtl
 
-// The class library's Format: %[index:][-][width][.precision]type with the
+// Format: %[index:][-][width][.precision]type with the
 // types d u e f g n m p s x; numbers follow FormatSettings. A specifier that
 // does not fit its argument raises EConvertError.
 template <class... Args>

@@ -1,5 +1,5 @@
 #pragma once
-// File and folder operations of the class library, on Windows-form paths
+// File and folder operations (FileExists, FindFirst, ForceDirectories, ...) on Windows-form paths
 // (mapped as system/Paths.h describes). Path texts are cut at "\", "/" and the
 // drive colon, so both forms can be taken apart.
 #include <cstdint>

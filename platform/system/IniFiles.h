@@ -1,5 +1,5 @@
 #pragma once
-// Ini files of the class library.
+// Ini files (TIniFile, TMemIniFile).
 //
 // Format rules (both classes): "[section]" lines open sections, "key=value"
 // lines hold values, names compare case-insensitively, the first of two equal
@@ -11,8 +11,8 @@
 // TIniFile reads the file anew for every read and writes every change to the
 // file at once, under a lock of the file and through a temporary file and a
 // rename, so other objects and processes see it immediately and a crash
-// never leaves half a file. As the Windows profile calls do, it drops one
-// pair of quotes around a value. A refused write raises EIniFileException.
+// never leaves half a file. It drops one pair of quotes around a value. A refused write raises
+// EIniFileException.
 //
 // TMemIniFile reads the file once when made and writes it only on UpdateFile.
 #include <memory>

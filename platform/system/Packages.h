@@ -14,7 +14,7 @@
 // (LoadPackage raises, LoadLibrary returns null) and the library closed again.
 //
 // Entries are plain C functions (extern "C"). An entry asked for with a
-// leading "_" (the original's exported-name form) is also found without it.
+// leading "_" (the form callers ask for) is also found without it.
 #include <string>
 
 #include "rtl/AnsiString.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Windows-form paths inside the program, native paths at the system call.
 //
-// Programs keep paths as the Windows original cut and joined them
+// Programs keep Windows-form paths, cut and joined with "\" and drive letters
 // ("C:\Data\ADMIN001\Best.dbs", "..\admin002\", "\\server\share\x"). Every
 // call of this layer that touches the file system maps such a path:
 // - "\" and "/" both separate components;
@@ -74,7 +74,7 @@ bool SameFileName(const std::string& a, const std::string& b);
 
 }  // namespace sys
 
-// Shell folders, as the Windows shell gives them (native paths here).
+// Shell folders (SHGetFolderPath), as native paths.
 constexpr int CSIDL_APPDATA = 0x001A;
 constexpr int CSIDL_LOCAL_APPDATA = 0x001C;
 constexpr int CSIDL_COMMON_APPDATA = 0x0023;

@@ -457,7 +457,7 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode) {
     }
     ReapLocked(p);
     if (p->exited) {
-        SetLastError(ERROR_ACCESS_DENIED);  // as the original: the process is gone
+        SetLastError(ERROR_ACCESS_DENIED);  // a process that has ended cannot be terminated
         return 0;
     }
     p->terminated = true;

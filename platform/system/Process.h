@@ -61,7 +61,7 @@ constexpr DWORD DUPLICATE_CLOSE_SOURCE = 0x1;
 constexpr DWORD DUPLICATE_SAME_ACCESS = 0x2;
 constexpr DWORD HANDLE_FLAG_INHERIT = 0x1;
 
-// The pseudo handle of this process, as the original gives it.
+// The pseudo handle of this process: (HANDLE)-1, valid without closing.
 HANDLE GetCurrentProcess();
 
 BOOL CreatePipe(HANDLE* readPipe, HANDLE* writePipe, SECURITY_ATTRIBUTES* attributes, DWORD size);

@@ -65,7 +65,7 @@ constexpr DWORD ERROR_CANTWRITE = 1013;
 constexpr DWORD ERROR_KEY_DELETED = 1018;
 constexpr DWORD ERROR_UNSUPPORTED_TYPE = 1630;
 
-// All return ERROR_SUCCESS or an error code (as LONG, like the originals).
+// All return ERROR_SUCCESS or an error code, as a LONG.
 // Opening never creates; RegCreateKeyEx creates every missing level.
 LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD options, REGSAM access, HKEY* result);
 LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, REGSAM access, HKEY* result);
@@ -120,7 +120,7 @@ std::string RegistryFolder(HKEY root);
 }  // namespace sys
 
 // ------------------------------------------------------------------ TRegistry
-// The class library's registry object over the calls above. Reads of a value
+// TRegistry: a registry object over the calls above. Reads of a value
 // of another type, or of a missing value other than a string, raise
 // ERegistryException; a missing string reads as empty.
 

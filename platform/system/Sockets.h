@@ -3,7 +3,7 @@
 // the selected network events, so one wait covers sockets, stop events and the
 // message queue together.
 //
-// Rules, as callers of the Win32 originals expect them:
+// Rules:
 // - Attaching makes the socket non-blocking. A mask of 0 detaches it.
 // - FD_READ is reported while unread data waits, FD_CLOSE once when the peer
 //   closed (after the data before it was read), FD_ACCEPT while a connection

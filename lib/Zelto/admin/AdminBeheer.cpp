@@ -69,7 +69,7 @@ bool Bestaat(const AnsiString& pad) {
     return FileExists(pad) || DirectoryExists(pad);
 }
 
-// The class library's file streams take native names; map ours first.
+// TStringList::LoadFromFile opens the name as given; a program path is mapped first.
 void LaadRegels(TStringList& regels, const AnsiString& bestand) {
     regels.LoadFromFile(AnsiString(sys::NativePath(bestand)));
 }

@@ -45,7 +45,7 @@ public:
     int Build() const { return static_cast<int>(m_Info.dwBuildNumber); }
     int Platform() const { return static_cast<int>(m_Info.dwPlatformId); }
 
-    // The 148-byte version record of the original platform.
+    // The 148-byte version record (OSVERSIONINFO with its 128-byte service-pack text).
 #pragma pack(push, 1)
     struct t_VersionInfo {
         uint32_t dwOSVersionInfoSize;

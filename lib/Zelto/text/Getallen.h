@@ -47,8 +47,8 @@ AnsiString Int2Str(int value, int width, char fill, bool left);
 AnsiString Int2Str(long value, int width, char fill, bool left);
 AnsiString Int2Str(long long value, int width, char fill, bool left);
 AnsiString Int2Str(unsigned int value, int width, char fill, bool left);
-// Sizes and counts are unsigned long here where they were unsigned int on the
-// original 32-bit platform; they take the unsigned form, not an ambiguity.
+// Sizes and counts (size_t) are unsigned long on this 64-bit platform; they
+// take the unsigned form, not an ambiguity.
 AnsiString Int2Str(unsigned long value, int width, char fill, bool left);
 AnsiString Int2Str(unsigned long long value, int width, char fill, bool left);
 

@@ -13,7 +13,7 @@ namespace {
 
 // EncodeDate over int parts. A part outside the 16-bit range must fail like
 // any other invalid part and not wrap round into a valid one, so it is passed
-// on as 0, which the class library refuses with its own error.
+// on as 0, which EncodeDate refuses with EConvertError.
 TDateTime Encode(int jaar, int maand, int dag) {
     auto word = [](int v) { return static_cast<Word>(v < 0 || v > 0xFFFF ? 0 : v); };
     return EncodeDate(word(jaar), word(maand), word(dag));

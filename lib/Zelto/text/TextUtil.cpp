@@ -11,7 +11,7 @@ namespace ztlib {
 
 namespace {
 
-// The class library's Trim: characters up to and including the blank go.
+// Trims like Trim: every character up to and including the blank (code 32) goes at both ends.
 template <class Str>
 Str TrimControls(const Str& s) {
     size_t b = 0, e = s.size();

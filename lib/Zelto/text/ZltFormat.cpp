@@ -120,8 +120,8 @@ void _TAAL_SetWoordAlias(const AnsiString& woord, const AnsiString& alias) {
 
 namespace {
 
-// The part of the message still to be searched, as a range of the original
-// text; markers are found in its lower-case twin at the same positions.
+// The part of the message still to be searched, as a range of the message
+// as given; markers are found in its lower-case twin at the same positions.
 class Search {
 public:
     explicit Search(const AnsiString& message) : text_(message.str()), lower_(LowerCase(message).str()) {}

@@ -150,7 +150,7 @@ TEST(ApplicationLoop, ExceptionsGoToOnExceptionAndAbortIsSilent) {
     EXPECT_EQ(n, 2);
 }
 
-TEST(StringGrid, CellsRowsSelectionAndTheOriginalsRowSetterEvents) {
+TEST(StringGrid, CellsRowsSelectionAndSettingRowAsksOnSelectCellThenFiresOnClick) {
     TestDriver drv;
     TForm f(nullptr);
     auto* g = new TStringGrid(&f);

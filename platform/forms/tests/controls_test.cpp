@@ -124,7 +124,7 @@ TEST(ControlNames, CaptionFollowsNameWhileTheyAreEqual) {
     EXPECT_EQ(lbl->Caption(), "Bedrag");
 }
 
-TEST(FiringRules, SettersFireWhatTheOriginalFires) {
+TEST(FiringRules, SetTextFiresOnChangeAndSetCheckedFiresOnClickOnlyOnAChange) {
     TForm form(nullptr);
     auto* edt = new TEdit(&form);
     edt->SetParent(&form);

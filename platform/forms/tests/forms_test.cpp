@@ -71,7 +71,7 @@ public:
 
 }  // namespace
 
-// Each row drives one rule of the original class library and counts the events it fires.
+// Each row drives one firing rule and counts the events it fires.
 TEST(FormsFiringRules, TableOfRules) {
     TestDriver drv;
     struct Row {

@@ -41,7 +41,7 @@ TEST(SystemSet, BitsAndOperations) {
     EXPECT_FALSE(w.Contains(static_cast<Wide>(40)));
 }
 
-TEST(SystemSet, QualifiedNamesOfTheOriginal) {
+TEST(SystemSet, SystemAndSysutilsQualifiedNamesResolve) {
     System::TDateTime d = Sysutils::EncodeDate(2024, 1, 2);
     EXPECT_EQ(Sysutils::FloatToStr(2.5), "2,5");
     EXPECT_EQ(Sysutils::FormatDateTime("dd-mm", d), "02-01");
