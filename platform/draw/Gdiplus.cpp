@@ -533,7 +533,6 @@ Status Graphics::fill(const Brush* brush, const Rect& bounds, const GraphicsPath
         Bitmap layer(bounds.Width, bounds.Height, PixelFormat32bppPARGB);
         Graphics g(&layer);
         g.SetSmoothingMode(smoothing_);
-        g.target_->cr = g.target_->cr;
         cairo_translate(g.target_->cr, -bounds.X, -bounds.Y);
         Status s = g.fill(brush, bounds, path, rect);
         if (s != Ok) return s;

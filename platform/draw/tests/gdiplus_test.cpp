@@ -290,4 +290,11 @@ TEST(GdiplusGraphics, DrawsScaledPicturesAndFillsPathsOnBitmapsAndCanvases) {
     const uint8_t* row = target.Pixels().data + 10 * target.Pixels().stride;
     EXPECT_EQ(row[5 * 4 + 2], 255);   // red at the left
     EXPECT_EQ(row[35 * 4 + 0], 255);  // blue at the right
+    // Fills on a canvas go through a picture of their bounds.
+    Gdiplus::LinearGradientBrush down(Gdiplus::Point(0, 30), Gdiplus::Point(0, 60), Color(255, 255, 255),
+                                      Color(0, 0, 0));
+    Graphics(target.Canvas()->Handle()).FillRectangle(&down, 0, 30, 60, 30);
+    const TPixelView px = target.Pixels();
+    EXPECT_GT(px.data[31 * px.stride + 4], 200);
+    EXPECT_LT(px.data[58 * px.stride + 4], 40);
 }
