@@ -141,6 +141,8 @@ LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM ac
     std::lock_guard<std::mutex> g(St().lock);
     KeyHandle h;
     if (!Describe(key, h)) return static_cast<LONG>(ERROR_INVALID_HANDLE);
+    if (h.path.size() + SplitPath(subKey ? subKey : "").size() > kMaxKeyDepth)
+        return static_cast<LONG>(ERROR_BADKEY);
     std::vector<std::string> path = h.path;
     bool created = false;
     LONG rc = Modify(h.machine, [&](RegNode& root, bool& dirty) -> LONG {

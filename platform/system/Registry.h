@@ -66,7 +66,8 @@ constexpr DWORD ERROR_KEY_DELETED = 1018;
 constexpr DWORD ERROR_UNSUPPORTED_TYPE = 1630;
 
 // All return ERROR_SUCCESS or an error code, as a LONG.
-// Opening never creates; RegCreateKeyEx creates every missing level.
+// Opening never creates; RegCreateKeyEx creates every missing level and refuses
+// (ERROR_BADKEY) a key nested deeper than 512 levels.
 LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD options, REGSAM access, HKEY* result);
 LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, REGSAM access, HKEY* result);
 LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options,

@@ -46,11 +46,10 @@ std::string Unescape(const std::string& s) {
     return out;
 }
 
-void SerializeNode(const RegNode& node, const std::string& path, std::ostream& out) {
+void WriteKey(const RegNode& node, const std::string& path, std::ostream& out) {
     out << '[' << Escape(path, true) << "]\n";
     for (const auto& v : node.values)
         out << '"' << Escape(v.name, false) << "\"=" << v.type << ':' << Escape(v.data, false) << '\n';
-    for (const auto& s : node.subs) SerializeNode(*s, path.empty() ? s->name : path + "\\" + s->name, out);
 }
 
 std::string DefaultFolder(bool machine) {
@@ -101,10 +100,43 @@ std::vector<std::string> SplitPath(const std::string& path) {
     return parts;
 }
 
+RegNode::~RegNode() {
+    std::vector<std::unique_ptr<RegNode>> pending = std::move(subs);
+    while (!pending.empty()) {
+        std::unique_ptr<RegNode> n = std::move(pending.back());
+        pending.pop_back();
+        for (auto& s : n->subs) pending.push_back(std::move(s));
+        n->subs.clear();
+    }
+}
+
 std::string Serialize(const RegNode& root) {
     std::ostringstream out;
     out << kHeader << '\n';
-    SerializeNode(root, "", out);
+    // Depth first, parents before their children, with one path that grows
+    // and shrinks as the walk goes down and up.
+    struct Frame {
+        const RegNode* node;
+        size_t next;        // the child to write next
+        size_t pathLength;  // of the parent's path
+    };
+    std::string path;
+    WriteKey(root, path, out);
+    std::vector<Frame> stack{{&root, 0, 0}};
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next == top.node->subs.size()) {
+            path.resize(top.pathLength);
+            stack.pop_back();
+            continue;
+        }
+        const RegNode* child = top.node->subs[top.next++].get();
+        const size_t parentLength = path.size();
+        if (!path.empty()) path += '\\';
+        path += child->name;
+        WriteKey(*child, path, out);
+        stack.push_back({child, 0, parentLength});
+    }
     return out.str();
 }
 
@@ -119,8 +151,10 @@ std::unique_ptr<RegNode> Parse(std::istream& in) {
             if (line == kHeader) continue;
         }
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            cur = root.get();
-            for (const auto& part : SplitPath(Unescape(line.substr(1, line.size() - 2)))) {
+            const std::vector<std::string> parts = SplitPath(Unescape(line.substr(1, line.size() - 2)));
+            cur = parts.size() > kMaxKeyDepth ? nullptr : root.get();
+            if (!cur) continue;
+            for (const auto& part : parts) {
                 RegNode* next = cur->Sub(part);
                 if (!next) {
                     cur->subs.push_back(std::make_unique<RegNode>());
@@ -129,7 +163,7 @@ std::unique_ptr<RegNode> Parse(std::istream& in) {
                 }
                 cur = next;
             }
-        } else if (line.size() >= 2 && line.front() == '"') {
+        } else if (cur && line.size() >= 2 && line.front() == '"') {
             size_t q = line.find('"', 1);
             if (q == std::string::npos || q + 1 >= line.size() || line[q + 1] != '=') continue;
             size_t colon = line.find(':', q + 2);

@@ -24,10 +24,20 @@ struct RegValue {
     std::string data;
 };
 
+// Keys nest at most this deep: a deeper key is refused when created and
+// passed over when a store is read, so every walk over a tree stays bounded.
+constexpr size_t kMaxKeyDepth = 512;
+
 struct RegNode {
     std::string name;
     std::vector<RegValue> values;
     std::vector<std::unique_ptr<RegNode>> subs;
+
+    RegNode() = default;
+    RegNode(const RegNode&) = delete;
+    RegNode& operator=(const RegNode&) = delete;
+    // Takes the subtree apart without recursion.
+    ~RegNode();
 
     RegNode* Sub(const std::string& n) const {
         for (auto& s : subs) {
@@ -71,7 +81,9 @@ Store& StoreOf(bool machine);
 // A key path cut at "\" into its names (empty names dropped).
 std::vector<std::string> SplitPath(const std::string& path);
 
-// The store file's text for a tree, and the tree for a text.
+// The store file's text for a tree, and the tree for a text. Reading passes
+// over lines it cannot take: a damaged line, a key deeper than kMaxKeyDepth
+// and the values under such a key.
 std::string Serialize(const RegNode& root);
 std::unique_ptr<RegNode> Parse(std::istream& in);
 

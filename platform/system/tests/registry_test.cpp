@@ -255,6 +255,40 @@ TEST(Registry, AFullDiskFailsTheWriteAndKeepsTheStoreAsItWas) {
     RegCloseKey(k);
 }
 
+// A store file is outside input: a damaged or hostile one with a very deep
+// key neither overflows the stack on the next write nor keeps the key.
+TEST(Registry, KeysDeeperThanTheLimitAreRefusedAndPassedOver) {
+    Stores s;
+    std::string deep, limit;
+    for (int i = 0; i < 100000; ++i) deep += "a\\";
+    for (int i = 0; i < 512; ++i) limit += (i ? "\\k" : "k");
+    std::filesystem::create_directories(s.dir / "machine");
+    std::ofstream(s.dir / "machine/registry.txt", std::ios::binary)
+        << "ORVANE-REGISTRY 1\n[" << deep << "]\n\"Diep\"=1:x\n[" << limit << "]\n\"Vol\"=1:y\n[Software]\n";
+
+    // The next write rewrites the store without the deep key; the deepest
+    // allowed key and its value stay.
+    HKEY k = Create(HKEY_LOCAL_MACHINE, "Software\\Zelto");
+    SetString(k, "Naam", "Piet");
+    RegCloseKey(k);
+    std::ifstream in(s.dir / "machine/registry.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("Diep"), std::string::npos);
+    EXPECT_NE(text.find("\"Vol\"=1:y\n"), std::string::npos) << text.substr(text.size() - 200);
+    EXPECT_LT(text.size(), 300000u);  // each level of the deepest key on a line with its full path
+    HKEY full = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, limit.c_str(), 0, KEY_READ, &full), ERROR_SUCCESS);
+    EXPECT_EQ(GetString(full, "Vol"), "y");
+    RegCloseKey(full);
+
+    // Creating one level more is refused and leaves the store alone.
+    HKEY refused = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, (limit + "\\een").c_str(), 0, nullptr,
+                             REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &refused, nullptr),
+              static_cast<LONG>(ERROR_BADKEY));
+    EXPECT_EQ(refused, nullptr);
+}
+
 TEST(TRegistryClass, OpensRelativeAndAbsoluteKeysAndChecksTypes) {
     Stores s;
     TRegistry reg;
