@@ -78,6 +78,7 @@ uint64_t ZipFileDescriptor::readCentralDirectoryRecord(TStream* stream) {
     uint8_t h[46];
     if (ReadFull(stream, h, 46) != 46)
         throw Exception("Overwachte fout tijdens het lezen van central directory file header");
+    if (Get32(h) != kCentralSig) throw Exception("Central directory header niet gevonden, archief corrupt?");
     uint16_t nameLength = Get16(h + 28);
     uint16_t extraLength = Get16(h + 30);
     uint16_t commentLength = Get16(h + 32);

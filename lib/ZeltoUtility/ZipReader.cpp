@@ -122,6 +122,20 @@ void ZipReader::DescriptorIterator::decompressData(TStream* target) {
     uint32_t crc = static_cast<uint32_t>(crc32(0, nullptr, 0));
     std::vector<uint8_t> buf(kChunk);
     uint64_t remaining = compressedSize_;
+    // Never more than the declared size is written: a damaged or hostile
+    // archive fails at that point instead of filling the disk.
+    uint64_t written = 0;
+    auto sizeError = [] {
+        throw Exception("Uitgepakte grootte wijkt af van de opgegeven grootte, archief corrupt?");
+    };
+    auto write = [&](const uint8_t* data, uint32_t n) {
+        const bool tooMuch = n > uncompressedSize_ - written;
+        if (tooMuch) n = static_cast<uint32_t>(uncompressedSize_ - written);
+        crc = static_cast<uint32_t>(crc32(crc, data, n));
+        WriteAll(target, data, n, "Onverwachte fout tijdens schrijven van doel.");
+        written += n;
+        if (tooMuch) sizeError();
+    };
     // A truncated archive ends the extraction instead of waiting for bytes that never come.
     auto readChunk = [&]() -> uint32_t {
         int32_t want = static_cast<int32_t>(std::min<uint64_t>(remaining, kChunk));
@@ -131,11 +145,7 @@ void ZipReader::DescriptorIterator::decompressData(TStream* target) {
         return static_cast<uint32_t>(got);
     };
     if (method_ == MethodStored) {
-        while (remaining > 0) {
-            uint32_t got = readChunk();
-            crc = static_cast<uint32_t>(crc32(crc, buf.data(), got));
-            WriteAll(target, buf.data(), got, "Error writing output");
-        }
+        while (remaining > 0) write(buf.data(), readChunk());
     } else if (method_ == MethodDeflated) {
         if (remaining > 0) {
             ZlibInflator inflator;
@@ -147,16 +157,13 @@ void ZipReader::DescriptorIterator::decompressData(TStream* target) {
                         throw Exception("Onverwachte fout tijdens lezen van archief, bestand te kort");
                     inflator.SetInput(buf.data(), readChunk());
                 }
-                uint32_t produced = inflator.Inflate(out.data(), kChunk, ended);
-                crc = static_cast<uint32_t>(crc32(crc, out.data(), produced));
-                if (produced && WriteSome(target, out.data(), static_cast<int32_t>(produced)) !=
-                                    static_cast<int32_t>(produced))
-                    throw Exception("Onverwachte fout tijdens schrijven van doel.");
+                write(out.data(), inflator.Inflate(out.data(), kChunk, ended));
             }
         }
     } else {
         throw Exception("Niet ondersteund compressie algoritme gebruikt in archief.");
     }
+    if (written != uncompressedSize_) sizeError();
     if (crc != crc32_) throw Exception("Checksum mismatch");
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -368,6 +369,64 @@ TEST_F(ZipTest, TruncatedDeflateDataEndsWithAnError) {
     r.open(Path("e.zip").c_str());
     auto it = r.getFirstDescriptor();
     EXPECT_THROW(Extract(it, dir_), Exception);
+}
+
+// An archive is outside input: one whose directory does not match its data
+// fails, and never writes more than the size it declares.
+TEST_F(ZipTest, DamagedDirectoriesFailInsteadOfWritingWithoutBound) {
+    const std::string data = Noise(100000, 7) + std::string(400000, 'z');
+    WriteFile(Path("f.bin"), data);
+    WriteFile(Path("g.txt"), "tweede");
+    {
+        ZipWriter w;
+        w.create(Path("f.zip").c_str());
+        w.addFile(Path("f.bin").c_str(), "f.bin", true);
+        w.addFile(Path("g.txt").c_str(), "g.txt", false);
+        w.close("");
+    }
+    const std::string sound = ReadAll(Path("f.zip"));
+    const size_t end = sound.size() - 22;
+    const size_t cd = U32(sound, end + 16);
+    const size_t second = cd + 46 + 5;  // after the first entry's header and its name "f.bin"
+
+    auto put32 = [](std::string z, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) z[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+        return z;
+    };
+    struct Case {
+        std::string archive;
+        int entry;      // the entry extracted
+        size_t atMost;  // bytes the extraction may write
+        const char* message;
+        const char* why;
+    };
+    const char* sizeText = "Uitgepakte grootte wijkt af van de opgegeven grootte, archief corrupt?";
+    const char* cdText = "Central directory header niet gevonden, archief corrupt?";
+    const Case cases[] = {
+        {put32(sound, cd + 24, 1000), 0, 1000, sizeText, "declared small, inflating wrote all of it"},
+        {put32(sound, cd + 24, 600000), 0, data.size(), sizeText, "declared larger than the data"},
+        {put32(sound, second + 24, 3), 1, 3, sizeText, "a stored entry longer than declared"},
+        {put32(sound, cd, 0x12345678), 0, 0, cdText, "the first directory entry without its signature"},
+        {put32(sound, second, 0), 1, 0, cdText, "the second directory entry without its signature"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteFile(Path("bad.zip"), c.archive);
+        const std::string target = Path("out.bin");
+        std::filesystem::remove(target);
+        try {
+            ZipReader r;
+            r.open(Path("bad.zip").c_str());
+            auto it = r.getFirstDescriptor();
+            if (c.entry == 1) ++it;
+            TFileStream out(target.c_str(), fmCreate);
+            it.decompressData(&out);
+            ADD_FAILURE() << "extracted";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message.str(), c.message);
+        }
+        EXPECT_LE(std::filesystem::exists(target) ? std::filesystem::file_size(target) : 0, c.atMost);
+    }
 }
 
 TEST_F(ZipTest, HeadersTakeTheZip64FormWhereSizesNeedIt) {
