@@ -332,6 +332,7 @@ int ComPort::Read(char* buffer, int length) {
     const bool interval = m_ReadInterval != 0 && m_ReadInterval != MAXDWORD_;
 
     int gelezen = 0;
+    bool opgehangen = false;
     while (gelezen < length) {
         ssize_t r = ::read(fd, buffer + gelezen, static_cast<size_t>(length - gelezen));
         if (r > 0) {
@@ -339,7 +340,11 @@ int ComPort::Read(char* buffer, int length) {
             continue;
         }
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0 && errno != EAGAIN) return -1;
+        if (r < 0 && errno != EAGAIN) return gelezen > 0 ? gelezen : -1;
+        // A hung-up line reads as empty and polls as readable at once: it
+        // never delivers again, so the read fails instead of spinning out
+        // its time-out.
+        if (opgehangen) return gelezen > 0 ? gelezen : -1;
         if (direct || (eersteByte && gelezen > 0)) break;
         int wacht = RestMs(deadline);
         if (wacht == 0) break;
@@ -352,8 +357,10 @@ int ComPort::Read(char* buffer, int length) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return -1;
         if (n == 0) break;
-        if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN))
-            return gelezen > 0 ? gelezen : -1;
+        if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
+            if (!(p.revents & POLLIN)) return gelezen > 0 ? gelezen : -1;
+            opgehangen = true;  // what is still buffered is read first
+        }
     }
     return gelezen;
 }

@@ -54,7 +54,8 @@ public:
     int Write(char* buffer, int length);
     int Write(const std::string& data);
     // The number of bytes read (0 when the time-out passed without data), or
-    // -1 when the read failed. Raises Exception when the port is closed.
+    // -1 when the read failed, also at once when the other end hung up and
+    // nothing was left to read. Raises Exception when the port is closed.
     int Read(char* buffer, int length);
     // Discards what waits in the output or input queue (the abort flags have
     // nothing to abort: transfers run on the caller's thread).

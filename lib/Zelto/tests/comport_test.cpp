@@ -47,7 +47,7 @@ protected:
         Koppel(slavePad_, "COM7");
     }
     void TearDown() override {
-        close(master_);
+        if (master_ >= 0) close(master_);
         close(slave_);
     }
     void Koppel(const std::string& pad, const char* com) {
@@ -223,6 +223,24 @@ TEST_F(ComPortTest, AWriteThatCannotFinishReturnsWhatWentOut) {
     EXPECT_LT(n, static_cast<int>(veel.size()));
     EXPECT_GE(ms, 295);
     EXPECT_LT(ms, 2000);
+}
+
+TEST_F(ComPortTest, AHungUpLineFailsTheReadAtOnce) {
+    ComPort port;
+    ASSERT_TRUE(port.Open(7, 9600, 8, ComPort::NoParity, ComPort::OneStopBit, ComPort::NoFlowControl));
+    ASSERT_TRUE(port.SetTimeOuts(100, 10, 3000, 100, 1000));
+    Zend("rest");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    close(master_);
+    master_ = -1;
+    char buf[16];
+    // What arrived before the hang-up is still delivered; after it the read
+    // fails at once instead of waiting out its three seconds.
+    auto start = Clock::now();
+    int eerste = port.Read(buf, 16);
+    EXPECT_TRUE(eerste == 4 || eerste == -1) << eerste;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(port.Read(buf, 16), -1);
+    EXPECT_LT(MsSinds(start), 1500);
 }
 
 TEST_F(ComPortTest, PurgeDiscardsWaitingInput) {
