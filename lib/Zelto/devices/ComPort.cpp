@@ -140,13 +140,26 @@ bool ComPort::Open(int nr, int baud, int dataBits, t_Parity parity, t_Stop stop,
                    bool /*overlapped: every transfer here waits with poll*/) {
     Close();
     const std::string pad = ztlib::comport_detail::ApparaatPad(nr);
-    if (pad.empty()) return false;
+    if (pad.empty()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return false;
+    }
     int fd = ::open(pad.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        // A port held in exclusive mode refuses as busy: in use, like a lock.
+        SetLastError(errno == EBUSY ? ERROR_ACCESS_DENIED : sys::ErrnoToWin32(errno));
+        return false;
+    }
     // Only a terminal device is a port; the lock keeps other openers out
     // (also privileged ones, whom the exclusive mode lets through).
-    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (!isatty(fd)) {
         ::close(fd);
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
     ioctl(fd, TIOCEXCL);

@@ -35,8 +35,10 @@ public:
     // Closes an open port, then opens port nr exclusively and sets the line.
     // The time-outs start as: 100 ms between bytes, reads 1000 ms + 10 ms per
     // byte asked, writes 1000 ms + 100 ms per byte. False when the device
-    // cannot be opened (the port is closed then) or the time-outs are refused
-    // (the port stays open; the caller closes it).
+    // cannot be opened (the port is closed then; GetLastError tells why:
+    // ERROR_FILE_NOT_FOUND no such port, ERROR_ACCESS_DENIED in use or not
+    // allowed) or the time-outs are refused (the port stays open; the caller
+    // closes it).
     bool Open(int nr, int baud, int dataBits, t_Parity parity, t_Stop stop, t_FlowControl flow,
               bool overlapped);
     bool Open(int nr, int baud, int dataBits, t_Parity parity, t_Stop stop, t_FlowControl flow);

@@ -264,8 +264,11 @@ TEST_F(ComPortTest, ClosedPortsAndDevicesThatCannotBeOpened) {
     Koppel(dir_ / "bestand", "COM8");
     ComPort port;
     EXPECT_FALSE(port.Open(9, 9600, 8, ComPort::NoParity, ComPort::OneStopBit, ComPort::NoFlowControl));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(port.Open(8, 9600, 8, ComPort::NoParity, ComPort::OneStopBit, ComPort::NoFlowControl));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(port.Open(0, 9600, 8, ComPort::NoParity, ComPort::OneStopBit, ComPort::NoFlowControl));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(port.getHandle(), INVALID_HANDLE_VALUE);
     char buf[4] = {};
     try {
@@ -288,6 +291,7 @@ TEST_F(ComPortTest, APortIsOpenedExclusively) {
     ComPort eerste, tweede;
     ASSERT_TRUE(eerste.Open(7, 9600, 8, ComPort::NoParity, ComPort::OneStopBit, ComPort::NoFlowControl));
     EXPECT_FALSE(tweede.Open(7, 9600, 8, ComPort::NoParity, ComPort::OneStopBit, ComPort::NoFlowControl));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     // Opening again closes first, so the same object may reopen.
     EXPECT_TRUE(eerste.Open(7, 19200, 8, ComPort::NoParity, ComPort::TwoStopBits, ComPort::NoFlowControl));
     eerste.Close();
