@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Zelto/admin/Administratie.h"
+#include "Zelto/branchdb/DBPool.h"
 #include "Zelto/files/Locks.h"
 #include "Zelto/files/ZtwLog.h"
 #include "Zelto/storage/RecordJournal.h"
@@ -64,6 +65,8 @@ bool PackageStarted() {
 }
 
 bool PackageStart() {
+    // First, so the pool's lock and its thread-exit hook exist before anything can use them.
+    DBPool::InitLock();
     const bool started = detail::RunPackageStart(&RecordFileInit, &LogStart, &LockStart);
     // A scope cut short by a stop is rolled back before anything reads it;
     // selecting an administration does the same for its folder.

@@ -61,10 +61,8 @@ std::string DataRoot() {
 }
 
 std::string ExeFolder() {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "/";
-    std::string p(buf, static_cast<size_t>(n));
+    const std::string p = sys::ProgramFile();
+    if (p.empty()) return "/";
     auto slash = p.rfind('/');
     return slash == 0 ? std::string("/") : p.substr(0, slash);
 }
@@ -165,6 +163,12 @@ bool SameFileName(const std::string& a, const std::string& b) {
         if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
     }
     return true;
+}
+
+std::string ProgramFile() {
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
 std::string FolderPath(Folder folder) {

@@ -39,6 +39,9 @@ enum class Folder {
 
 // Native folder, without a trailing separator.
 std::string FolderPath(Folder folder);
+// The native path of the running program's executable; empty when the system
+// does not tell it.
+std::string ProgramFile();
 // Points a folder elsewhere; an empty path restores the default.
 void SetFolderPath(Folder folder, const std::string& nativePath);
 
