@@ -108,7 +108,8 @@ TEST(Display, SerialDisplayWithCodesFromTheSettings) {
     leeg.Initialize();
     EXPECT_EQ(leeg.GetState(), 2) << "an empty init code still claims";
     leeg.SetTekst("weg", "ook weg");
-    EXPECT_EQ(device.TakeAll(150), "[]") << "line length 0: only the codes";
+    EXPECT_EQ(device.Take(2), "[]") << "line length 0: only the codes";
+    EXPECT_EQ(device.TakeAll(100), "");
 }
 
 TEST(Display, FixedSerialDisplays) {

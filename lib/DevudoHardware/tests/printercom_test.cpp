@@ -33,7 +33,8 @@ protected:
         auto p = std::make_unique<ZadirPrinterCom>(5, 9600, model);
         EXPECT_TRUE(p->Initialize());
         EXPECT_EQ(p->GetInitState(), 2);
-        device_.TakeAll(100);
+        const std::string init(ZadirPrinterCom::s_PrinterParams[model - 1].InitCommand);
+        EXPECT_EQ(device_.Take(init.size()), init);
         return p;
     }
     PlayedDevice device_{5};
