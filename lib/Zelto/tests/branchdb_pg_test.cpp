@@ -324,6 +324,92 @@ TEST_F(BranchDbPgTest, TheMasterConnectionIsNewEachTimeAndNotPooled) {
     EXPECT_EQ(Option(a, "connect_timeout"), "3");
 }
 
+// ---- the pool's first use in a process ----
+
+// The pool lives as long as its process; these cases run their body in a
+// fresh copy of the test program, where it does not exist yet.
+void InFreshProcess(const std::function<void()>& body) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            body();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+std::string Melding(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Exception& e) {
+        return e.Message.str();
+    }
+    return "<no exception>";
+}
+
+class PoolStartPgTest : public zadmintest::AdminTest {
+protected:
+    void SetUp() override {
+        AdminTest::SetUp();
+        db_.ApplyBranchSchema();
+        ztlib::g_ProductName = "Orvane";
+        ztlib::IniSettings kassa("Dombrin", "C:\\zelto\\Admin001\\Tolvar.ini");
+        kassa.WriteBool("Activeer", true);
+        ZeltoPostgres::PgSettings settings(kassa);
+        settings.HostAdres = Env("PGHOST").c_str();
+        settings.Poort = std::stoi(Env("PGPORT"));
+        settings.User = Env("PGUSER").c_str();
+        settings.DbNaam = db_.Name().c_str();
+        settings.Put();
+    }
+    void TearDown() override {
+        ztlib::g_ProductName = "test";
+        AdminTest::TearDown();
+    }
+    void Activeer(bool aan) {
+        ztlib::IniSettings("Dombrin", "C:\\zelto\\Admin001\\Tolvar.ini").WriteBool("Activeer", aan);
+    }
+
+    zttest::ScopedRegistry registry_{dir_ / "reg"};
+    zttest::PgTestDb db_;
+};
+
+TEST_F(PoolStartPgTest, ATillTakesThePoolsStringFromItsSettingsOnce) {
+    InFreshProcess([&] {
+        // Neither makes the pool: made here, without its string, the Conn below would fail.
+        DBPool::Free();
+        DBPool::FreeAllConnections();
+        EXPECT_EQ(Rows(DBPool::Conn(), "SELECT current_database()"), db_.Name());
+        EXPECT_EQ(DBPool::GetConnString(), ztlib::GetDombrinConnString());
+        // Later changes of the settings reach the pool only through SetConnString.
+        Activeer(false);
+        EXPECT_EQ(Rows(DBPool::Conn(), "SELECT current_database()"), db_.Name());
+    });
+}
+
+TEST_F(PoolStartPgTest, ATillWithBranchManagementOffHasNoPoolConnection) {
+    Activeer(false);
+    InFreshProcess([&] {
+        EXPECT_EQ(Melding([] { DBPool::Conn(); }), "Dombrin is niet geactiveerd.");
+        Activeer(true);
+        EXPECT_EQ(Melding([] { DBPool::Conn(); }), "Dombrin is niet geactiveerd.");
+        EXPECT_FALSE(ztlib::GetIsVized());  // switched on now, but the pool cannot answer
+        DBPool::SetConnString(db_.ConnInfo().c_str());
+        EXPECT_EQ(Rows(DBPool::Conn(), "SELECT current_database()"), db_.Name());
+    });
+}
+
+TEST_F(PoolStartPgTest, AProductWithoutConnectionSettingsFailsFirstThenAsNotActivated) {
+    InFreshProcess([&] {
+        ztlib::g_ProductName = "ZeltoFB";
+        EXPECT_EQ(Melding([] { DBPool::Conn(); }),
+                  "ztlib::OpenDombrinConnection() in deze context niet ondersteund.");
+        EXPECT_EQ(Melding([] { DBPool::Conn(); }), "Dombrin is niet geactiveerd.");
+        ztlib::g_ProductName = "ZeltoQ";
+        EXPECT_EQ(Melding([] { DBPool::GetEigenschap("SLAVE"); }), "Nog geen connectie geselecteerd.");
+    });
+}
+
 // ---- the schema variant ----
 
 class VizedPgTest : public zadmintest::AdminTest {
