@@ -13,8 +13,9 @@ constexpr TColor clScrollBar = static_cast<TColor>(0x80000000), clBackground = c
                  clActiveCaption = clScrollBar | 2, clWindow = clScrollBar | 5,
                  clWindowText = clScrollBar | 8, clHighlight = clScrollBar | 13,
                  clHighlightText = clScrollBar | 14, clBtnFace = clScrollBar | 15,
-                 clGrayText = clScrollBar | 17, clBtnText = clScrollBar | 18, clInfoBk = clScrollBar | 24,
-                 clNone = 0x1FFFFFFF, clDefault = 0x20000000;
+                 clBtnShadow = clScrollBar | 16, clGrayText = clScrollBar | 17, clBtnText = clScrollBar | 18,
+                 clBtnHighlight = clScrollBar | 20, cl3DDkShadow = clScrollBar | 21,
+                 clInfoBk = clScrollBar | 24, clNone = 0x1FFFFFFF, clDefault = 0x20000000;
 
 struct TPoint {
     int X = 0, Y = 0;
