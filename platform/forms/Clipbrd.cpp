@@ -4,16 +4,24 @@
 
 namespace {
 std::mutex clipLock;
-AnsiString clipText;
+WideString clipText;
 bool clipHasText = false;
 }  // namespace
 
 AnsiString TClipboard::AsText() const {
+    return AsWideText().ToAnsi();
+}
+
+void TClipboard::SetAsText(const AnsiString& v) {
+    SetAsWideText(WideString(v));
+}
+
+WideString TClipboard::AsWideText() const {
     std::lock_guard<std::mutex> g(clipLock);
     return clipText;
 }
 
-void TClipboard::SetAsText(const AnsiString& v) {
+void TClipboard::SetAsWideText(const WideString& v) {
     std::lock_guard<std::mutex> g(clipLock);
     clipText = v;
     clipHasText = true;
@@ -21,12 +29,12 @@ void TClipboard::SetAsText(const AnsiString& v) {
 
 bool TClipboard::HasFormat(unsigned format) const {
     std::lock_guard<std::mutex> g(clipLock);
-    return format == CF_TEXT && clipHasText;
+    return (format == CF_TEXT || format == CF_UNICODETEXT) && clipHasText;
 }
 
 void TClipboard::Clear() {
     std::lock_guard<std::mutex> g(clipLock);
-    clipText = AnsiString();
+    clipText = WideString();
     clipHasText = false;
 }
 

@@ -111,23 +111,23 @@ void TRadioButton::SetChecked(bool v) {
 
 // ---- label ----
 
-TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
     setCaptionFromName_ = true;
     SetBounds(0, 0, 65, 17);
-    adjustSize();
+    AdjustBounds();
 }
 
-void TLabel::SetAutoSize(bool v) {
+void TCustomLabel::SetAutoSize(bool v) {
     autoSize_ = v;
-    adjustSize();
+    AdjustBounds();
 }
 
-void TLabel::SetWordWrap(bool v) {
+void TCustomLabel::SetWordWrap(bool v) {
     wordWrap_ = v;
-    adjustSize();
+    AdjustBounds();
 }
 
-void TLabel::adjustSize() {
+void TCustomLabel::AdjustBounds() {
     if (!autoSize_) return;
     int h = Font()->TextHeight("0");
     if (wordWrap_) {
@@ -163,7 +163,7 @@ void TLabel::adjustSize() {
     SetBounds(Left(), Top(), std::max(Font()->TextWidth(Caption()), 0), h);
 }
 
-void TLabel::Paint() {
+void TCustomLabel::Paint() {
     TCanvas* c = Canvas();
     c->Font()->Assign(*Font());
     int w = c->TextWidth(Caption());

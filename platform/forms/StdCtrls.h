@@ -84,9 +84,11 @@ private:
     bool checked_ = false;
 };
 
-class TLabel : public TGraphicControl {
+// A caption drawn on the parent. With AutoSize the label fits its caption (AdjustBounds runs
+// after every change of caption, font, word wrap or AutoSize).
+class TCustomLabel : public TGraphicControl {
 public:
-    explicit TLabel(TComponent* AOwner);
+    explicit TCustomLabel(TComponent* AOwner);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v);
     TAlignment Alignment() const { return alignment_; }
@@ -97,22 +99,31 @@ public:
     void SetWordWrap(bool v);
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool v) { transparent_ = v; }
+    // Whether "&" in the caption marks the accelerator character instead of standing as is.
+    bool ShowAccelChar() const { return showAccelChar_; }
+    void SetShowAccelChar(bool v) { showAccelChar_ = v; }
     TWinControl* FocusControl() const { return focusControl_.get(); }
     void SetFocusControl(TWinControl* c) { focusControl_ = c; }
     void Paint() override;
 
 protected:
-    void TextChanged() override { adjustSize(); }
-    void FontChanged() override { adjustSize(); }
+    void TextChanged() override { AdjustBounds(); }
+    void FontChanged() override { AdjustBounds(); }
+    virtual void AdjustBounds();
 
 private:
-    void adjustSize();
     bool autoSize_ = true;
     bool wordWrap_ = false;
     bool transparent_ = false;
+    bool showAccelChar_ = true;
     TAlignment alignment_ = taLeftJustify;
     TTextLayout layout_ = tlTop;
     TWeakRef<TWinControl> focusControl_;
+};
+
+class TLabel : public TCustomLabel {
+public:
+    using TCustomLabel::TCustomLabel;
 };
 
 // Single-line edit with caret, selection and the default editing keys. Text set by code
