@@ -67,7 +67,11 @@ struct JpegError {
 void JpegFail(j_common_ptr cinfo) {
     std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
 }
-void JpegQuiet(j_common_ptr, int) {}
+// A warning means damaged or missing data, which is refused anyway; stopping at the first one
+// keeps a few hundred bytes that claim a huge picture from costing seconds of decoding.
+void JpegWarning(j_common_ptr cinfo, int level) {
+    if (level < 0) std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
+}
 
 }  // namespace
 
@@ -78,7 +82,7 @@ DecodeResult DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out) {
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JpegFail;
-    err.mgr.emit_message = JpegQuiet;
+    err.mgr.emit_message = JpegWarning;
     std::vector<uint8_t>* pixels = &out.bgra;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -100,14 +104,8 @@ DecodeResult DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out) {
         JSAMPROW row = pixels->data() + static_cast<size_t>(cinfo.output_scanline) * w * 4;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
-    // A truncated file shows as a warning, not an error: refuse it too.
-    bool truncated = err.mgr.num_warnings > 0;
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    if (truncated) {
-        pixels->clear();
-        return DecodeResult::Damaged;
-    }
     out.width = w;
     out.height = h;
     out.hasAlpha = false;

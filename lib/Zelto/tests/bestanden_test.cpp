@@ -20,6 +20,7 @@
 #include "system/Clock.h"
 #include "system/ScopeExit.h"
 #include "testsupport/FileSizeLimit.h"
+#include "testsupport/HoldingChild.h"
 
 namespace {
 
@@ -429,44 +430,13 @@ TEST_F(LockFileTest, WithReadBackSetAClaimIsWrittenThenReadBackTenMillisecondsLa
 
 // A child process that claims the lock file with `number` and holds it until
 // told; it then ends without releasing it, as a crash would.
-class ClaimingChild {
+class ClaimingChild : public zttest::HoldingChild {
 public:
-    ClaimingChild(const AnsiString& file, int number) {
-        int ready[2], go[2];
-        EXPECT_EQ(pipe(ready), 0);
-        EXPECT_EQ(pipe(go), 0);
-        m_Pid = fork();
-        if (m_Pid == 0) {
-            int holder = 0;
-            if (ztlib::ClaimLockFile(file, number, &holder) != 0) _exit(2);
-            char c = 'x';
-            if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) _exit(3);
-            _exit(0);
-        }
-        close(ready[1]);
-        close(go[0]);
-        char c;
-        EXPECT_EQ(read(ready[0], &c, 1), 1);
-        close(ready[0]);
-        m_Go = go[1];
-    }
-    ~ClaimingChild() {
-        if (m_Go >= 0) Finish();
-    }
-    // Lets the child go on and waits for its end.
-    void Finish() {
-        char c = 'x';
-        EXPECT_EQ(write(m_Go, &c, 1), 1);
-        close(m_Go);
-        m_Go = -1;
-        int status = 0;
-        waitpid(m_Pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    }
-
-private:
-    pid_t m_Pid = -1;
-    int m_Go = -1;
+    ClaimingChild(const AnsiString& file, int number)
+        : HoldingChild([file, number] {
+              int holder = 0;
+              return ztlib::ClaimLockFile(file, number, &holder) == 0;
+          }) {}
 };
 
 TEST_F(LockFileTest, OnlyAFileWhoseHolderEndedIsTakenOver) {

@@ -17,6 +17,7 @@
 #include "system/Clock.h"
 #include "system/Paths.h"
 #include "system/Registry.h"
+#include "testsupport/HoldingChild.h"
 #include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
@@ -128,44 +129,17 @@ TEST_F(LockFixture, OwnNumberLeftByACrashIsTakenOver) {
 
 // A second process of this workstation that takes the lock and holds it until
 // told; it then gives it back, or ends without giving it back (a crash).
-class HoldingProcess {
+class HoldingProcess : public zttest::HoldingChild {
 public:
-    HoldingProcess(const std::string& name, bool giveBack) {
-        int ready[2], go[2];
-        EXPECT_EQ(pipe(ready), 0);
-        EXPECT_EQ(pipe(go), 0);
-        m_Pid = fork();
-        if (m_Pid == 0) {
-            InitISLocking(5);
-            if (!ISLockFile(name)) _exit(2);
-            char c = 'x';
-            if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) _exit(3);
-            if (giveBack) ISUnlockFile(name);
-            _exit(0);
-        }
-        close(ready[1]);
-        close(go[0]);
-        char c;
-        EXPECT_EQ(read(ready[0], &c, 1), 1);
-        close(ready[0]);
-        m_Go = go[1];
-    }
-    ~HoldingProcess() {
-        if (m_Go >= 0) Finish();
-    }
-    void Finish() {
-        char c = 'x';
-        EXPECT_EQ(write(m_Go, &c, 1), 1);
-        close(m_Go);
-        m_Go = -1;
-        int status = 0;
-        waitpid(m_Pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    }
-
-private:
-    pid_t m_Pid = -1;
-    int m_Go = -1;
+    HoldingProcess(const std::string& name, bool giveBack)
+        : HoldingChild(
+              [name] {
+                  InitISLocking(5);
+                  return ISLockFile(name);
+              },
+              [name, giveBack] {
+                  if (giveBack) ISUnlockFile(name);
+              }) {}
 };
 
 TEST_F(LockFixture, ALiveProcessOfThisWorkstationIsWaitedForNotTakenOver) {
