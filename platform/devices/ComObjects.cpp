@@ -3,6 +3,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "rtl/CodePage.h"
+
 namespace dev {
 
 namespace {
@@ -86,6 +88,17 @@ int32_t DispInt(const DispValue& value) {
     if (const int32_t* i = std::get_if<int32_t>(&value)) return *i;
     if (const bool* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
     return 0;
+}
+
+std::string DispText(const DispValue& value) {
+    if (const std::string* s = std::get_if<std::string>(&value)) return *s;
+    if (const std::u16string* w = std::get_if<std::u16string>(&value)) return rtl::WideToAnsi(*w);
+    if (const int32_t* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
+    return "";
+}
+
+bool DispBool(const DispValue& value) {
+    return DispInt(value) != 0;
 }
 
 }  // namespace dev

@@ -54,8 +54,9 @@ std::shared_ptr<I> QueryInterface(const std::shared_ptr<ComObject>& object) {
 GUID GuidFromString(const std::string& text);
 bool SameGuid(const GUID& a, const GUID& b);
 
-// The value of a late-bound call: an argument, a property or a result.
-using DispValue = std::variant<std::monostate, int32_t, bool, double, std::string>;
+// The value of a late-bound call: an argument, a property or a result. Text
+// is single-byte (std::string) or wide (std::u16string).
+using DispValue = std::variant<std::monostate, int32_t, bool, double, std::string, std::u16string>;
 
 // An object reached by dispatch ids.
 class DispatchObject : public ComObject {
@@ -69,5 +70,9 @@ public:
 
 // The integer in a dispatch value (a bool as 0 or 1); 0 for anything else.
 int32_t DispInt(const DispValue& value);
+// The text in a dispatch value (wide text in the ANSI code page, a number in
+// decimal); "" for anything else.
+std::string DispText(const DispValue& value);
+bool DispBool(const DispValue& value);
 
 }  // namespace dev

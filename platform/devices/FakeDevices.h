@@ -1,6 +1,7 @@
 #pragma once
 // Fakes of the device objects and libraries for tests: each records the calls
 // it gets, in order, as readable lines, and answers what the test set.
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "devices/CashDrawerControls.h"
 #include "devices/ComObjects.h"
 #include "devices/MetrologyServer.h"
+#include "devices/OposControls.h"
 #include "devices/VendorLibraries.h"
 #include "rtl/CodePage.h"
 
@@ -429,6 +431,78 @@ private:
     }
     int32_t resultCodeId_;
     int32_t result_ = 0;
+};
+
+// An OLE for Retail control: records "Name(arg,arg)" for every method and
+// "Name=value" for every property write (wide texts in UTF-8), answers the
+// scripted result codes and keeps the properties a test set or the driver
+// wrote.
+class FakeOposControl : public OposControl, public Recorder {
+public:
+    struct Result {
+        int32_t code = 0;
+        int32_t extended = 0;
+    };
+    // Per method or written property: the result of each call in turn; when
+    // the queue is empty, the lasting answer in Results (0 when none).
+    std::map<std::string, std::deque<Result>> Script;
+    std::map<std::string, Result> Results;
+    std::map<std::string, DispValue> Properties;
+    // What a method answers instead of its result code (a method with a value).
+    std::map<std::string, DispValue> Answers;
+    EventHandler Handler;
+
+    DispValue Call(const std::string& method, const std::vector<DispValue>& args) override {
+        std::vector<std::string> tekst;
+        for (const DispValue& a : args) tekst.push_back(Waarde(a));
+        Noteer(method.c_str(), std::move(tekst));
+        const int32_t rc = Zet(method);
+        auto a = Answers.find(method);
+        return a == Answers.end() ? DispValue{rc} : a->second;
+    }
+    DispValue Get(const std::string& property) override {
+        if (property == "ResultCode") return result_.code;
+        if (property == "ResultCodeExtended") return result_.extended;
+        auto it = Properties.find(property);
+        return it == Properties.end() ? DispValue{} : it->second;
+    }
+    void Put(const std::string& property, const DispValue& value) override {
+        Calls.push_back(property + "=" + Waarde(value));
+        Properties[property] = value;
+        Zet(property);
+    }
+    void SetEventHandler(EventHandler handler) override { Handler = std::move(handler); }
+    void Fire(const std::string& event, int32_t status) {
+        if (Handler) Handler(event, status);
+    }
+    // The recorded lines that start with prefix.
+    std::vector<std::string> CallsOf(const std::string& prefix) const {
+        std::vector<std::string> uit;
+        for (const std::string& c : Calls)
+            if (c.compare(0, prefix.size(), prefix) == 0) uit.push_back(c);
+        return uit;
+    }
+
+private:
+    static std::string Waarde(const DispValue& v) {
+        if (auto w = std::get_if<std::u16string>(&v)) return rtl::WideToUtf8(*w);
+        if (auto s = std::get_if<std::string>(&v)) return *s;
+        if (auto b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+        if (auto d = std::get_if<double>(&v)) return std::to_string(*d);
+        return std::to_string(DispInt(v));
+    }
+    int32_t Zet(const std::string& name) {
+        auto q = Script.find(name);
+        if (q != Script.end() && !q->second.empty()) {
+            result_ = q->second.front();
+            q->second.pop_front();
+        } else {
+            auto it = Results.find(name);
+            result_ = it == Results.end() ? Result{} : it->second;
+        }
+        return result_.code;
+    }
+    Result result_;
 };
 
 }  // namespace dev::fake
