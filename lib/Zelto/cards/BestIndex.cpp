@@ -5,6 +5,7 @@
 
 #include "Zelto/EZelto.h"
 #include "Zelto/cards/BestSource.h"
+#include "Zelto/storage/RecordJournal.h"
 #include "Zelto/text/ZltFormat.h"
 #include "Zelto/translation/Taal.h"
 #include "rtl/SysUtils.h"
@@ -215,6 +216,11 @@ void BestIndex::Flush() {
     m_Pnt.FlushAll();
     m_Ketting.FlushAll();
     m_KettingGrp.FlushAll();
+}
+
+void BestIndex::KoppelJournaal(RecordJournal& journaal) {
+    journaal.Attach(m_Pnt);
+    journaal.Attach(m_Groep ? static_cast<RecordCacheImpl&>(m_KettingGrp) : m_Ketting);
 }
 
 void BestIndex::MaakLeeg() {

@@ -33,6 +33,7 @@
 namespace ztlib {
 
 class TBestSource;
+class RecordJournal;
 
 class BestIndex {
 public:
@@ -80,6 +81,8 @@ public:
 
     void SluitBestanden();
     void Flush();
+    // Holds the writes of both files in the journal's scope.
+    void KoppelJournaal(RecordJournal& journaal);
     // Empties both files.
     void MaakLeeg();
     // Checks chain and trie against the card flags (KAART_LEEG, KAART_VRIJ;

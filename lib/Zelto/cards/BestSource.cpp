@@ -63,6 +63,11 @@ void TBestSource::SetBestandsNaam(int adminNr, const AnsiString& naam) {
 
     m_RelIndexKey = 0;
     m_RelIndexen.clear();
+    CloseGroepIndex(0);
+    m_GroepIndex = -1;
+    m_GroepData = DOS_dbsgrp_strukt{};
+    m_Filiaal.reset();
+    ReadGroepenLayout();
     m_ExtraIndexVeld = -1;
     TIniFile ini(Administratie::Object()->Pad() + "\\roruzove.ini");
     const AnsiString extraIndex = ini.ReadString("BestSource" + m_Naam.UpperCase(), "ExtraIndex", "");
@@ -70,6 +75,7 @@ void TBestSource::SetBestandsNaam(int adminNr, const AnsiString& naam) {
         const int veld = VeldZoek(extraIndex, zmBevat);
         if (veld > 0) m_ExtraIndexVeld = veld;
     }
+    MaakFiliaal();
 }
 
 void TBestSource::CloseBest() {
@@ -77,6 +83,10 @@ void TBestSource::CloseBest() {
     m_EDataFile.Close();
     for (auto& index : m_RelIndexen) index->SluitBestanden();
     for (auto& index : m_StdIndexen) index->SluitBestanden();
+    m_GroepenFile.CloseAll();
+    for (auto& set : m_GrpIndexen)
+        for (auto& index : set)
+            if (index) index->SluitBestanden();
     m_CurrentRecord = 0;
 }
 
@@ -108,6 +118,10 @@ void TBestSource::Flush() {
     for (auto& index : m_StdIndexen) index->Flush();
     if (m_ExtraIndexVeld > 0)
         for (auto& index : m_RelIndexen) index->Flush();
+    m_GroepenFile.FlushAll();
+    for (auto& set : m_GrpIndexen)
+        for (auto& index : set)
+            if (index) index->Flush();
 }
 
 void TBestSource::SetFlushMode(bool autoFlush) {
@@ -273,6 +287,7 @@ void TBestSource::VrijRecord(long recnr) {
 int TBestSource::ReadRecordBasis(TStrings* velden, long recnr, bool synchroon, long* kaartnr) {
     ZT_PRECONDITION(recnr > 0);
     const int aantal = Get(recnr);
+    if (m_GroepenLayout.m_Actief) GetGroepen(recnr);
     if (kaartnr) *kaartnr = AlsGetal(m_Velden->Get(VELD_KAARTNR));
     if (velden) TStringsPack(m_Velden.get(), synchroon, velden);
     return aantal;
@@ -324,13 +339,15 @@ std::vector<std::unique_ptr<BestIndex>> TBestSource::MaakIndexen(long relKey) {
 }
 
 void TBestSource::NaWijziging(BestIndex& index) {
-    if (m_DataFile.GetAutoFlush()) index.Flush();
+    // Inside a change the journal's commit syncs every file once.
+    if (m_DataFile.GetAutoFlush() && !m_Journaal) index.Flush();
 }
 
 void TBestSource::SetIndex(long relKey) {
     if (relKey == 0 || relKey == m_RelIndexKey) return;
     m_RelIndexen = MaakIndexen(relKey);
     m_RelIndexKey = relKey;
+    if (m_Journaal) KoppelIndexen(m_RelIndexen);
 }
 
 void TBestSource::InsertStdIndexen(long recnr) {

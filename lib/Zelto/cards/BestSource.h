@@ -42,11 +42,42 @@
 #include <vector>
 
 #include "Zelto/cards/BestIndex.h"
+#include "Zelto/cards/BestSourceKoppeling.h"
+#include "Zelto/storage/RecordCache.h"
 #include "Zelto/storage/RecordFile.h"
 #include "rtl/AnsiString.h"
 #include "rtl/Classes.h"
 
 namespace ztlib {
+
+class RecordJournal;
+
+// The group record of one card in the group data file: byte g holds the
+// letter of group g when the card belongs to it, else 0.
+#pragma pack(push, 1)
+struct DOS_dbsgrp_strukt {
+    static constexpr std::size_t kStoredSize = 16;
+    char Groep[16];
+};
+#pragma pack(pop)
+static_assert(sizeof(DOS_dbsgrp_strukt) == 16);
+
+// The standard groups, each found by a word its name contains.
+enum t_GroepNaam {
+    gnGeen = 0,
+    gnKlant = 1,
+    gnLeverancier = 2,
+    gnOpdrachtgever = 3,
+    gnDebiteur = 4,
+    gnCrediteur = 5,  // "crediteur", else "leverancier"
+    gnProspect = 6,
+    gnDealer = 7,
+    gnSpeciaal = 8,
+    gnActueel = 9,
+    gnActief = 10,
+    gnNietActief = 11,
+    gnUitlopend = 12,
+};
 
 class TBestSource {
 public:
@@ -182,6 +213,43 @@ public:
         int Lengte = 0;
     };
 
+    // One group of the group layout.
+    struct t_Groep {
+        AnsiString Omschrijving;  // empty when the position is not used
+        char Letter = 0;          // 0 when the position has no code
+    };
+
+    // The groups of a card file, read from F N ".grl":
+    //   "@" layout name
+    //   per group: the name line, then "NN/C" (NN = position + 1, C = letter)
+    // every line ended by CR LF. A card belongs to group g when byte g of its
+    // group record equals the letter of g (and that letter is not 0).
+    struct t_GroepenLayout {
+        static constexpr int MAX_AANTAL_GROEPEN = 16;
+
+        t_GroepenLayout() : m_Groepen(MAX_AANTAL_GROEPEN) {}
+
+        bool m_Actief = false;
+        AnsiString m_LayoutNaam;
+        std::vector<t_Groep> m_Groepen;
+
+        t_Groep& Groep(int positie) { return m_Groepen.at(static_cast<size_t>(positie)); }
+        // The first group with that letter, -1 when none.
+        int GroepNr(char letter) const;
+        // The first group whose lower-cased name contains the lower-cased text.
+        int GroepNr(const AnsiString& tekst) const;
+        int GroepNr(const char* tekst) const { return GroepNr(AnsiString(tekst)); }
+        // The standard group; -1 when absent and for gnGeen.
+        int GroepNr(t_GroepNaam naam) const;
+        // The first standard name whose group is at that position, else gnGeen.
+        t_GroepNaam GroepNaam(int positie) const;
+        int GetAantalIngebruik() const;
+        // Flag of the standard group's position; false when it is absent.
+        bool Contains(const bool* groepen, t_GroepNaam naam) const;
+        // Writes <data folder>\<bestNaam>.grl whole.
+        void Opslaan(const AnsiString& bestNaam) const;
+    };
+
     // Card-file name, singular and plural display name; ended by a null row.
     static const char* const s_BestToOms[][3];
 
@@ -291,6 +359,100 @@ public:
     // negative index.
     AnsiString GetEField(int veldnr) const;
 
+    // ---- card numbers
+
+    // The number with leading zeros to the length of slot 42.
+    AnsiString KaartNr2Str(long kaartnr) const;
+    // The number written as L nines, L the length of slot 42 (9 for L <= 1).
+    long MaxKaartNr() const;
+    // The wanted number when it lies in the group's range and is free, else
+    // the next free number of the range after it (from the range's lowest
+    // when it lies outside), wrapping round; 0 when every number is in use.
+    // Group -1: the range 1..MaxKaartNr.
+    long BepaalGeldigKaartNummer(long gewenst, int groep);
+    long BepaalGeldigKaartNummer(long gewenst);
+    // A number for a new card of the group: from "Laatst" + 1 of a ranged
+    // group whose range file exists, else from the header's last number + 1.
+    long VoorstelNieuwKaartNummer(int groep);
+    long VoorstelNieuwKaartNummer();
+    // Writes "Laatst" of a ranged group when the range file exists.
+    void BewaarLaatstIngevoerdeKaartNr(int groep, long kaartnr);
+    // An empty new card in asynchronous order, slot 42 the proposal.
+    int GetNewRecord(TStrings* velden);
+
+    // ---- changing cards
+    //
+    // InsertRecord, InsertRecordS, WriteRecord and WriteRecordS take the
+    // card-file lock (LockFile on GetBestNaam()) and show a failure in an
+    // error box; the Basis forms and RemoveRecord(Ex) take no lock and raise:
+    // their callers hold the lock. Every change that touches more than one
+    // record runs in the record journal GetBestNaam() + ".jnl", so a stop
+    // leaves the data file, its indexes and its groups as they were before or
+    // after the change. A change made inside a caller's journal scope (a sale
+    // that changes stock on the cards) joins that scope: it becomes final
+    // with the caller's commit, and a failed change spoils the caller's scope.
+    //
+    // Group flags are 16 bools, flag g = member of group g; null = not given.
+
+    // Adds a card; the list comes back with the stored values (card number
+    // chosen, "$AUTO$" barcode filled in). Returns the record number, 0 when
+    // nothing was added.
+    long InsertRecord(TStrings* velden, const bool* groepen = nullptr);
+    long InsertRecordS(TStrings* velden, const bool* groepen = nullptr);
+    long InsertRecordBasis(TStrings* velden, bool synchroon, const bool* groepen);
+    // Cuts values longer than their slot; removes trailing blanks of the rest.
+    void TruncateVelden(TStrings* velden) const;
+    // Stores the changed values of the card in record recnr, found again by
+    // its card number; groups are rewritten only when given. Always 0.
+    int WriteRecord(TStrings* velden, long recnr, const bool* groepen = nullptr);
+    int WriteRecordS(TStrings* velden, long recnr, const bool* groepen = nullptr);
+    int WriteRecordBasis(TStrings* velden, long recnr, bool synchroon, const bool* groepen);
+    // Deletes a card; refused when the card file has a database mirror.
+    int RemoveRecord(long recnr);
+    // Deletes a card, also with a mirror (locally only).
+    int RemoveRecordEx(long recnr);
+    // Writes the current-card buffer through WriteRecordBasis (indexes and
+    // mirror included), its groups unchanged.
+    void UpdateRecordIndex();
+    // The database mirror, null when the card file has none.
+    BestSourceKoppeling* GetFiliaalKoppeling() const { return m_Filiaal.get(); }
+
+    // ---- groups
+
+    // Reads the ".grl" file: 0 (also when it is missing) or -1 (malformed:
+    // the card file works without groups).
+    int ReadGroepenLayout();
+    void GetGroepenLayout(t_GroepenLayout& layout) const { layout = m_GroepenLayout; }
+    // The card's group record into the current group record, and back.
+    void GetGroepen(long record_nr);
+    void PutGroepen(long record_nr);
+    // Sets the current group record from the flags (null: none) and stores it.
+    void PutGroepen(long record_nr, const bool* groepen);
+    // Flags of the current group record; without groups untouched.
+    void GetGroepenData(bool* groepen) const;
+    // Flags of that card read from the group data file (all false without
+    // groups); the current group record stays.
+    void GetGroepenData(long recnr_pnt, bool* groepen) const;
+    // True when the card file has groups: loads the card's group record and
+    // gives its flags.
+    bool LeesGroepenDataDirect(long recnr, bool* groepen);
+    static void ClearGroepenData(bool* groepen);
+    // The lowest group the current card (or card recnr) belongs to, -1 when none.
+    int GetGroepIndexValue() const;
+    int GetGroepIndexValue(long recnr) const;
+    // The index set of group g: slot 0, no card-number index, slots 43..47.
+    void OpenGroepIndex(int groep);
+    // 0 closes all sixteen sets, 1..15 that one.
+    void CloseGroepIndex(int groep);
+    void SetGroepIndex(int groep);
+    int GetGroepIndex() const { return m_GroepIndex; }
+    t_GroepNaam GetRelGroepVerkoop() const;
+    t_GroepNaam GetRelGroepInkoop() const;
+    // The index set of an open group, empty when not open.
+    const std::vector<std::unique_ptr<BestIndex>>& GetGrpIndexen(int groep) const {
+        return m_GrpIndexen.at(static_cast<size_t>(groep));
+    }
+
     // ---- index maintenance (the caller holds the card-file lock; each index
     // touched is flushed at once when the data file flushes every write)
 
@@ -302,6 +464,12 @@ public:
     // oud: the card's values before the change, synchronous order.
     void ReorderStdIndexen(long recnr, const TStrings* oud);
     void ReorderRelIndexen(long recnr, long nieuweKey, long oudeKey, const TStrings* oud);
+    // Into the index sets of the groups the record names.
+    void InsertGrpIndexen(const DOS_dbsgrp_strukt& groepen, long recnr);
+    // nieuw null: the groups did not change. oudeGroepen: the group record
+    // before the change.
+    void ReorderGrpIndexen(long recnr, const bool* nieuw, const TStrings* oud,
+                           const DOS_dbsgrp_strukt& oudeGroepen);
     // The standard index set: slot 0, slot 42, then the defined slots of 43..47.
     const std::vector<std::unique_ptr<BestIndex>>& GetStdIndexen() const { return m_StdIndexen; }
 
@@ -363,6 +531,19 @@ private:
     void RondLayoutAf();
     // Flushes an index just changed when the data file flushes every write.
     void NaWijziging(BestIndex& index);
+    // The group flags of a group record.
+    void GroepVlaggen(const DOS_dbsgrp_strukt& rec, bool* groepen) const;
+    bool IsLid(const DOS_dbsgrp_strukt& rec, int groep) const;
+    // The range of a group: 1..MaxKaartNr unless ranged in the range file.
+    void Bereik(int groep, long& min, long& max) const;
+    bool IsBereikGroep(int groep) const;
+    // Attaches the files a change writes to the running scope.
+    void KoppelJournaal(RecordJournal& journaal);
+    void KoppelIndexen(std::vector<std::unique_ptr<BestIndex>>& indexen);
+    // Creates the database mirror when branch management is active.
+    void MaakFiliaal();
+    // The lowest group whose flag is set, -1 when none (or null).
+    static int EersteGroep(const bool* groepen);
     // Puts record recnr on the free list: the header's first free record
     // becomes recnr, and recnr holds the old first free record in slot 1,
     // zeros in slot 42 and blanks elsewhere.
@@ -385,6 +566,17 @@ private:
     std::vector<std::unique_ptr<BestIndex>> m_StdIndexen;
     long m_RelIndexKey = 0;
     std::vector<std::unique_ptr<BestIndex>> m_RelIndexen;
+
+    int32_t m_GroepIndex = -1;
+    t_GroepenLayout m_GroepenLayout;
+    mutable RecordCache<DOS_dbsgrp_strukt> m_GroepenFile;
+    DOS_dbsgrp_strukt m_GroepData{};
+    std::array<std::vector<std::unique_ptr<BestIndex>>, t_GroepenLayout::MAX_AANTAL_GROEPEN> m_GrpIndexen;
+
+    // The scope of the change running now, to which index sets opened
+    // during it are attached; null outside a change.
+    RecordJournal* m_Journaal = nullptr;
+    std::unique_ptr<BestSourceKoppeling> m_Filiaal;
 };
 
 }  // namespace ztlib

@@ -221,7 +221,20 @@ void TBestSource::UpdateFieldDbl(int veldnr, double delta, bool rechts, int deci
 
 void TBestSource::UpdateRecord() {
     ZT_PRECONDITION(m_CurrentRecord > 0);
+    if (!m_Filiaal) {
+        Put(m_CurrentRecord);
+        return;
+    }
+    TStringList nieuw, oud;
+    GetStringListS(&nieuw);
+    Get(m_CurrentRecord);
+    GetStringListS(&oud);
+    m_Velden->Assign(&nieuw);
     Put(m_CurrentRecord);
+    bool groepen[t_GroepenLayout::MAX_AANTAL_GROEPEN];
+    ClearGroepenData(groepen);
+    GetGroepenData(groepen);
+    m_Filiaal->Update(&nieuw, &oud, groepen, m_GroepData);
 }
 
 int TBestSource::GenereerMemoCode(TStrings* velden) {
