@@ -23,6 +23,7 @@
 #include "Zelto/settings/GlobalSettings.h"
 #include "ZeltoPostgres/PgException.h"
 #include "admin_fixture.h"
+#include "dombrin_fixture.h"
 #include "system/FileIo.h"
 #include "testsupport/PgRows.h"
 #include "testsupport/PgTestDb.h"
@@ -352,15 +353,7 @@ protected:
     void SetUp() override {
         AdminTest::SetUp();
         db_.ApplyBranchSchema();
-        ztlib::g_ProductName = "Orvane";
-        ztlib::IniSettings kassa("Dombrin", "C:\\zelto\\Admin001\\Tolvar.ini");
-        kassa.WriteBool("Activeer", true);
-        ZeltoPostgres::PgSettings settings(kassa);
-        settings.HostAdres = Env("PGHOST").c_str();
-        settings.Poort = std::stoi(Env("PGPORT"));
-        settings.User = Env("PGUSER").c_str();
-        settings.DbNaam = db_.Name().c_str();
-        settings.Put();
+        zadmintest::KassaOpDatabase(db_);
     }
     void TearDown() override {
         ztlib::g_ProductName = "test";
