@@ -61,8 +61,20 @@ public:
     std::function<void(AnsiString, AnsiString, AnsiString)> OnData;
 };
 
-template <class DialogFunc, class CreateFunc>
+// Stops a driver's reading thread and waits for it; null afterwards.
+template <class T>
+void StopReaderThread(T*& thread) {
+    if (!thread) return;
+    thread->Terminate();
+    thread->WaitFor();
+    delete thread;
+    thread = nullptr;
+}
+
+template <class TDialogFunc, class TCreateFunc>
 struct BaseMsrInfo {
+    using DialogFunc = TDialogFunc;
+    using CreateFunc = TCreateFunc;
     AnsiString id;  // lower case; the "Type" key of the section
     AnsiString name;
     DialogFunc dialog;  // may be empty
