@@ -8,7 +8,6 @@
 // OnKeyUp and the mouse events are not fired: the control keeps those keys and presses.
 #include "forms/Controls.h"
 
-constexpr UINT DLGC_WANTARROWS = 0x0001, DLGC_WANTCHARS = 0x0080;
 constexpr WPARAM GCS_RESULTSTR = 0x0800;
 
 class TUnicodeEdit : public TCustomControl {

@@ -412,6 +412,27 @@ Graphics::Graphics(Image* image) : image_(image) {
     target_ = std::make_unique<Target>(image);
 }
 
+LinearGradientBrush::LinearGradientBrush(const Rect& rect, const Color& c1, const Color& c2, REAL angle,
+                                         bool isAngleScalable)
+    : c1_(c1), c2_(c2) {
+    const double pi = 3.14159265358979323846;
+    double a = angle * pi / 180.0;
+    double dx = std::cos(a), dy = std::sin(a);
+    if (isAngleScalable && rect.Width > 0 && rect.Height > 0) {
+        // The direction on the unit square, carried back to the rectangle's proportions.
+        dx *= rect.Width;
+        dy *= rect.Height;
+        double len = std::hypot(dx, dy);
+        dx /= len;
+        dy /= len;
+    }
+    // The gradient line runs through the centre; its ends are where the corners project.
+    const double cx = rect.X + rect.Width / 2.0, cy = rect.Y + rect.Height / 2.0;
+    const double reach = std::abs(dx) * rect.Width / 2.0 + std::abs(dy) * rect.Height / 2.0;
+    p1_ = PointF(static_cast<REAL>(cx - dx * reach), static_cast<REAL>(cy - dy * reach));
+    p2_ = PointF(static_cast<REAL>(cx + dx * reach), static_cast<REAL>(cy + dy * reach));
+}
+
 Graphics::Graphics(HDC dc) : canvas_(dc) {
     if (!dc) status_ = InvalidParameter;
 }

@@ -249,19 +249,28 @@ private:
 class LinearGradientBrush : public Brush {
 public:
     LinearGradientBrush(const Point& p1, const Point& p2, const Color& c1, const Color& c2)
-        : p1_(p1), p2_(p2), c1_(c1), c2_(c2) {}
+        : p1_(static_cast<REAL>(p1.X), static_cast<REAL>(p1.Y)),
+          p2_(static_cast<REAL>(p2.X), static_cast<REAL>(p2.Y)),
+          c1_(c1),
+          c2_(c2) {}
+    // A gradient over rect at angle degrees (clockwise from the x axis, y pointing down): the
+    // start colour at the rectangle's corner that lies furthest against the direction, the
+    // end colour at the opposite one. With isAngleScalable the angle is taken on the
+    // rectangle stretched to a square, so a diagonal angle runs corner to corner.
+    LinearGradientBrush(const Rect& rect, const Color& c1, const Color& c2, REAL angle,
+                        bool isAngleScalable = false);
     Status SetWrapMode(WrapMode mode) {
         wrap_ = mode;
         return Ok;
     }
     WrapMode GetWrapMode() const { return wrap_; }
-    Point P1() const { return p1_; }
-    Point P2() const { return p2_; }
+    PointF P1() const { return p1_; }
+    PointF P2() const { return p2_; }
     Color C1() const { return c1_; }
     Color C2() const { return c2_; }
 
 private:
-    Point p1_, p2_;
+    PointF p1_, p2_;
     Color c1_, c2_;
     WrapMode wrap_ = WrapModeTile;
 };

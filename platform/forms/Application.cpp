@@ -357,6 +357,14 @@ LRESULT TApplication::DispatchToControl(TWinControl* c, UINT msg, WPARAM wParam,
     return result;
 }
 
+HWND TApplication::Handle() const {
+    return reinterpret_cast<HWND>(const_cast<TApplication*>(this));
+}
+
+LRESULT TApplication::DefAppWndProc(HWND, UINT, WPARAM, LPARAM) {
+    return 0;
+}
+
 bool TApplication::KeyDown(WORD Key, TShiftState Shift) {
     TCustomForm* f = Screen->ActiveForm();
     if (!f) return true;
@@ -373,9 +381,12 @@ bool TApplication::KeyDown(WORD Key, TShiftState Shift) {
             }
         }
         TWeakRef<TWinControl> target = c;
-        if (Key != VK_SHIFT && Key != VK_CONTROL && Key != VK_MENU && f->IsShortCut(Key, Shift)) {
-            consumed = true;
-            return;
+        if (Key != VK_SHIFT && Key != VK_CONTROL && Key != VK_MENU) {
+            if (f->IsShortCut(Key, Shift) ||
+                appWndProc_(Handle(), CM_APPKEYDOWN, Key, static_cast<LPARAM>(ShortCut(Key, Shift))) != 0) {
+                consumed = true;
+                return;
+            }
         }
         bool navigation = Key == VK_TAB || Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP ||
                           Key == VK_DOWN || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_EXECUTE ||

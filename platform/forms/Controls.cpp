@@ -382,8 +382,12 @@ void TWinControl::KeyPress(char& Key) {
 void TWinControl::DefaultKeyDown(WORD, TShiftState) {}
 void TWinControl::DefaultKeyUp(WORD, TShiftState) {}
 void TWinControl::DefaultKeyPress(char) {}
-bool TWinControl::WantsKey(WORD, TShiftState) const {
-    return false;
+bool TWinControl::WantsKey(WORD Key, TShiftState) const {
+    const LRESULT code = const_cast<TWinControl*>(this)->Perform(WM_GETDLGCODE, Key, 0);
+    if (code & DLGC_WANTALLKEYS) return true;
+    if (Key == VK_TAB) return (code & DLGC_WANTTAB) != 0;
+    const bool arrow = Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN;
+    return arrow && (code & DLGC_WANTARROWS) != 0;
 }
 
 bool TWinControl::DialogKey(WORD Key, TShiftState Shift) {

@@ -67,6 +67,11 @@ struct TMessage {
 };
 using TWndMethod = std::function<void(TMessage& Message)>;
 
+// Answers to WM_GETDLGCODE: the keys a control takes itself instead of leaving them to the
+// form's navigation.
+constexpr UINT DLGC_WANTARROWS = 0x0001, DLGC_WANTTAB = 0x0002, DLGC_WANTALLKEYS = 0x0004,
+               DLGC_WANTCHARS = 0x0080;
+
 // Notifications a control sends to itself (reflected notifications): LParam points to the
 // notification's header.
 constexpr UINT CN_BASE = 0xBC00, WM_NOTIFY = 0x004E, CN_NOTIFY = CN_BASE + WM_NOTIFY;
@@ -287,7 +292,9 @@ public:
     virtual void DefaultKeyUp(WORD Key, TShiftState Shift);
     virtual void DefaultKeyPress(char Key);
     // Whether the control takes Tab, arrows, Enter or Escape itself instead of letting the
-    // form use it for navigation or the default and cancel buttons.
+    // form use it for navigation or the default and cancel buttons. By default the answer
+    // to WM_GETDLGCODE says: DLGC_WANTARROWS for arrows, DLGC_WANTTAB for Tab,
+    // DLGC_WANTALLKEYS for every key.
     virtual bool WantsKey(WORD Key, TShiftState Shift) const;
     // The form offers a navigation key to its controls in turn; true when one used it.
     virtual bool DialogKey(WORD Key, TShiftState Shift);

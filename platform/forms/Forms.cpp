@@ -62,6 +62,29 @@ void TCustomForm::BeforeDestruction() {
         }
     }
     if (OnDestroy) OnDestroy(this);
+    Perform(WM_DESTROY, 0, 0);
+}
+
+void TSystemMenu::Append(UINT Flags, UINT Command, const AnsiString& Text, TMenuItem* SubMenu) {
+    entries_.push_back(Entry{Flags, Command, Text, SubMenu});
+}
+
+bool TSystemMenu::DeleteAt(int Position) {
+    if (Position < 0 || Position >= Count()) return false;
+    entries_.erase(entries_.begin() + Position);
+    return true;
+}
+
+void TSystemMenu::Reset() {
+    entries_ = {{MF_STRING, SC_RESTORE, "&Herstellen"},     {MF_STRING, SC_MOVE, "&Verplaatsen"},
+                {MF_STRING, SC_SIZE, "&Formaat wijzigen"},  {MF_STRING, SC_MINIMIZE, "Mi&nimaliseren"},
+                {MF_STRING, SC_MAXIMIZE, "Ma&ximaliseren"}, {MF_SEPARATOR, 0, ""},
+                {MF_STRING, SC_CLOSE, "&Sluiten\tAlt+F4"}};
+}
+
+TSystemMenu* TCustomForm::SystemMenu(bool Revert) {
+    if (Revert) systemMenu_.Reset();
+    return &systemMenu_;
 }
 
 void TCustomForm::DoCreate() {

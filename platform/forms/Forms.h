@@ -20,11 +20,46 @@
 #include "rtl/Exception.h"
 
 class TMainMenu;
+class TMenuItem;
 class TCustomForm;
 
 // Private message numbers of the screen model (component messages, CM_BASE and up).
 constexpr UINT CM_BASE = 0xB000;
+constexpr UINT CM_APPKEYDOWN = CM_BASE + 22;
 constexpr UINT CM_RELEASE = CM_BASE + 33;
+
+// Flags of a system-menu entry, and the commands of the standard entries (the WParam of
+// WM_SYSCOMMAND).
+constexpr UINT MF_STRING = 0x0000, MF_GRAYED = 0x0001, MF_DISABLED = 0x0002, MF_CHECKED = 0x0008,
+               MF_POPUP = 0x0010, MF_MENUBARBREAK = 0x0020, MF_MENUBREAK = 0x0040,
+               MF_USECHECKBITMAPS = 0x0200, MF_SEPARATOR = 0x0800;
+constexpr UINT SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030,
+               SC_CLOSE = 0xF060, SC_RESTORE = 0xF120;
+
+// The window menu behind a form's title-bar icon: the seven standard entries (restore,
+// move, size, minimise, maximise, a separator, close) and whatever code appends after them.
+// A renderer shows it; choosing an entry sends WM_SYSCOMMAND with its command through the
+// form's WindowProc.
+class TSystemMenu {
+public:
+    struct Entry {
+        UINT Flags = MF_STRING;
+        UINT Command = 0;  // 0 for separators and sub-menus
+        AnsiString Text;
+        TMenuItem* SubMenu = nullptr;  // the item whose children an MF_POPUP entry shows
+    };
+    TSystemMenu() { Reset(); }
+    int Count() const { return static_cast<int>(entries_.size()); }
+    const Entry& Items(int i) const { return entries_.at(static_cast<size_t>(i)); }
+    void Append(UINT Flags, UINT Command, const AnsiString& Text, TMenuItem* SubMenu = nullptr);
+    // Removes the entry at Position; false when there is none.
+    bool DeleteAt(int Position);
+    // Back to the standard entries.
+    void Reset();
+
+private:
+    std::vector<Entry> entries_;
+};
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
@@ -105,6 +140,8 @@ public:
     void SetWindowState(TWindowState v) { windowState_ = v; }
     TMainMenu* Menu() const { return menu_.get(); }
     void SetMenu(TMainMenu* m);
+    // The form's window menu; with Revert it first goes back to the standard entries.
+    TSystemMenu* SystemMenu(bool Revert = false);
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
@@ -175,6 +212,7 @@ private:
     TFormStyle formStyle_ = fsNormal;
     TWindowState windowState_ = wsNormal;
     TWeakRef<TMainMenu> menu_;
+    TSystemMenu systemMenu_;
     std::map<UINT, TMessageHandler> messageHandlers_;
 };
 
@@ -224,6 +262,8 @@ struct TMsg {
 };
 
 using TMessageEvent = std::function<void(TMsg& Msg, bool& Handled)>;
+// A window procedure with the platform's calling convention.
+using WNDPROC = LRESULT (*)(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;
 
@@ -267,6 +307,18 @@ public:
     // Shows the exception being handled (OnException when assigned, else a message box).
     void HandleException(TObject* Sender);
     void ShowException(const Exception* E);
+    // The application window, which gets the messages meant for the application as a whole:
+    // CM_APPKEYDOWN (WParam the key, LParam the key with its shift state as a TShortCut) for
+    // a key that no shortcut of the active form took; a result other than 0 consumes the
+    // key. Handle only names that window to its procedure; it is no target of the queue. Whoever
+    // replaces the window procedure keeps the one it found, passes every message on to it and
+    // puts it back when done.
+    HWND Handle() const;
+    WNDPROC AppWndProc() const { return appWndProc_; }
+    void SetAppWndProc(WNDPROC Proc) { appWndProc_ = Proc; }
+    // The application window's own procedure: 0 for every message.
+    static LRESULT DefAppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+
     // The system message box with the application's title when caption is empty.
     int MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags);
 
@@ -313,6 +365,7 @@ private:
     AnsiString title_;
     bool terminated_ = false;
     std::vector<TTimer*> timers_;
+    WNDPROC appWndProc_ = &TApplication::DefAppWndProc;
 };
 extern TApplication* Application;
 

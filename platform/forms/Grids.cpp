@@ -116,6 +116,60 @@ void TCustomGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const {
     }
 }
 
+TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
+    SetVisible(false);
+}
+
+TCustomGrid* TInplaceEdit::Grid() const {
+    return dynamic_cast<TCustomGrid*>(Owner());
+}
+
+TInplaceEdit* TCustomGrid::CreateEditor() {
+    return new TInplaceEdit(this);
+}
+
+bool TCustomGrid::CanEditShow() {
+    return options_.count(goEditing) > 0 && options_.count(goRowSelect) == 0;
+}
+
+AnsiString TCustomGrid::GetEditText(int, int) {
+    return "";
+}
+
+void TCustomGrid::SetEditText(int, int, const AnsiString&) {}
+
+bool TCustomGrid::EditorMode() const {
+    return editor_ && editor_->Visible();
+}
+
+void TCustomGrid::SetEditorMode(bool v) {
+    if (v)
+        ShowEditor();
+    else
+        HideEditor();
+}
+
+void TCustomGrid::ShowEditor() {
+    if (EditorMode() || !CanEditShow()) return;
+    if (!editor_) {
+        editor_ = CreateEditor();
+        if (!editor_) return;
+        editor_->SetParent(this);
+    }
+    TRect r = CellRect(col_, row_);
+    editor_->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    editor_->SetText(GetEditText(col_, row_));
+    editor_->SetVisible(true);
+    if (editor_->CanFocus()) editor_->SetFocus();
+}
+
+void TCustomGrid::HideEditor() {
+    if (!EditorMode()) return;
+    SetEditText(col_, row_, editor_->Text());
+    editor_->SetVisible(false);
+    if (CanFocus()) SetFocus();
+}
+
 bool TCustomGrid::SelectCell(int ACol, int ARow) {
     bool can = true;
     if (OnSelectCell) OnSelectCell(this, ACol, ARow, can);
@@ -127,6 +181,7 @@ void TCustomGrid::focusCell(int ACol, int ARow) {
         throw EInvalidOperation("Grid index out of range");
     if (ACol == col_ && ARow == row_) return;
     if (!SelectCell(ACol, ARow)) return;
+    HideEditor();
     col_ = ACol;
     row_ = ARow;
     Click();

@@ -7,6 +7,7 @@
 
 #include "forms/Controls.h"
 #include "forms/ItemStrings.h"
+#include "forms/StdCtrls.h"
 
 enum TGridOption {
     goFixedVertLine,
@@ -32,6 +33,15 @@ using TGridDrawState = std::set<TGridDrawStateItem>;
 using TDrawCellEvent =
     std::function<void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State)>;
 using TSelectCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
+
+class TCustomGrid;
+
+// The edit a grid places over its current cell while the cell is edited.
+class TInplaceEdit : public TCustomEdit {
+public:
+    explicit TInplaceEdit(TComponent* AOwner);
+    TCustomGrid* Grid() const;
+};
 
 class TCustomGrid : public TCustomControl {
 public:
@@ -66,6 +76,15 @@ public:
     int LeftCol() const { return leftCol_; }
     void SetLeftCol(int v);
 
+    // Cell editing: ShowEditor places the in-place editor (made by CreateEditor the first
+    // time) over the current cell with GetEditText's text, when CanEditShow allows it;
+    // HideEditor hands the editor's text to SetEditText and takes the editor away.
+    TInplaceEdit* InplaceEditor() const { return editor_.get(); }
+    bool EditorMode() const;
+    void SetEditorMode(bool v);
+    void ShowEditor();
+    void HideEditor();
+
     // Cell geometry in client coordinates (scrolled by TopRow and LeftCol).
     TRect CellRect(int ACol, int ARow) const;
     void MouseToCell(int X, int Y, int& ACol, int& ARow) const;
@@ -81,6 +100,11 @@ public:
     void DefaultKeyDown(WORD Key, TShiftState Shift) override;
 
 protected:
+    virtual TInplaceEdit* CreateEditor();
+    // Editing needs goEditing and no row selection.
+    virtual bool CanEditShow();
+    virtual AnsiString GetEditText(int ACol, int ARow);
+    virtual void SetEditText(int ACol, int ARow, const AnsiString& Value);
     virtual bool SelectCell(int ACol, int ARow);
     virtual void DrawCell(int ACol, int ARow, TRect Rect, TGridDrawState State);
     void focusCell(int ACol, int ARow);
@@ -92,6 +116,7 @@ private:
     std::vector<int> colWidths_, rowHeights_;
     TGridOptions options_{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
     int topRow_ = 1, leftCol_ = 1;
+    TWeakRef<TInplaceEdit> editor_;
 };
 
 class TDrawGrid : public TCustomGrid {
@@ -114,6 +139,8 @@ public:
     void SetRowCount(int v) override;
 
 protected:
+    AnsiString GetEditText(int ACol, int ARow) override { return Cells(ACol, ARow); }
+    void SetEditText(int ACol, int ARow, const AnsiString& Value) override { SetCells(ACol, ARow, Value); }
     void DrawCell(int ACol, int ARow, TRect Rect, TGridDrawState State) override;
 
 private:

@@ -2,7 +2,45 @@
 
 #include <algorithm>
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+#include "rtl/SysUtils.h"
+
+namespace {
+UINT NextCommand() {
+    // Window thread only, like every menu. Numbers stay below the system commands (0xE000
+    // and up) and skip 0, which means "no command".
+    static UINT next = 0;
+    next = next % 0xDFFF + 1;
+    return next;
+}
+}  // namespace
+
+AnsiString ShortCutToText(TShortCut ShortCut) {
+    const WORD key = ShortCut & 0xFF;
+    AnsiString name;
+    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) {
+        name = AnsiString(static_cast<char>(key));
+    } else if (key >= VK_F1 && key <= VK_F12) {
+        name = "F" + IntToStr(key - VK_F1 + 1);
+    } else {
+        static const struct {
+            WORD key;
+            const char* name;
+        } names[] = {{VK_BACK, "BkSp"},   {VK_TAB, "Tab"},    {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"},
+                     {VK_SPACE, "Space"}, {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"},    {VK_END, "End"},
+                     {VK_HOME, "Home"},   {VK_LEFT, "Left"},  {VK_UP, "Up"},        {VK_RIGHT, "Right"},
+                     {VK_DOWN, "Down"},   {VK_INSERT, "Ins"}, {VK_DELETE, "Del"}};
+        for (const auto& n : names)
+            if (n.key == key) name = n.name;
+    }
+    if (name.IsEmpty()) return "";
+    AnsiString text;
+    if (ShortCut & scShift) text += "Shift+";
+    if (ShortCut & scCtrl) text += "Ctrl+";
+    if (ShortCut & scAlt) text += "Alt+";
+    return text + name;
+}
+
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), command_(NextCommand()) {}
 
 TMenuItem::~TMenuItem() {
     if (parent_) parent_->Remove(this);

@@ -7,6 +7,14 @@
 
 RTL_EXCEPTION_CLASS(EMenuError, Exception);
 
+// Where an item starts a new column of its menu: not, in a new column, or in a new column
+// after a separating bar.
+enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
+
+// The text a menu shows for a shortcut: "Shift+", "Ctrl+", "Alt+" in that order before the
+// key's name ("A", "F5", "Del", "Enter" ...); empty for no shortcut.
+AnsiString ShortCutToText(TShortCut ShortCut);
+
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* AOwner);
@@ -24,6 +32,12 @@ public:
     void SetChecked(bool v) { checked_ = v; }
     TShortCut ShortCut() const { return shortCut_; }
     void SetShortCut(TShortCut v) { shortCut_ = v; }
+    bool RadioItem() const { return radioItem_; }
+    void SetRadioItem(bool v) { radioItem_ = v; }
+    TMenuBreak Break() const { return break_; }
+    void SetBreak(TMenuBreak v) { break_ = v; }
+    // The item's command number, fixed for the item's life: 1 to 0xDFFF, handed out in turn.
+    UINT Command() const { return command_; }
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int v) { imageIndex_ = v; }
     TBasicAction* Action() const { return action_.get(); }
@@ -47,8 +61,10 @@ public:
 
 private:
     AnsiString caption_, hint_;
-    bool enabled_ = true, visible_ = true, checked_ = false;
+    bool enabled_ = true, visible_ = true, checked_ = false, radioItem_ = false;
+    TMenuBreak break_ = mbNone;
     TShortCut shortCut_ = 0;
+    UINT command_;
     int imageIndex_ = -1;
     TWeakRef<TBasicAction> action_;
     TMenuItem* parent_ = nullptr;
