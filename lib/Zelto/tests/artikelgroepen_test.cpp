@@ -228,4 +228,25 @@ TEST_F(ArtikelGroepenTest, DestroyingASubTreeFreesEveryRecordOnce) {
     EXPECT_EQ(File("artlst.sub").size(), 4u * 20);
 }
 
+TEST_F(ArtikelGroepenTest, DamagedLinksAreRefused) {
+    {
+        ArtikelGroepenMN mn;
+        ArtGroep a = mn.createGroep(nullptr, "A");
+        mn.createGroep(&a, "A1");
+    }
+    const std::string goed = File("artlst.hfd");
+    // A1 names A as its first sub-group: the tree runs in a circle.
+    std::string rond = goed;
+    rond.replace(3 * 108 + 92, 4, Int(3));
+    zadmintest::WriteFile(Data("artlst.hfd"), rond);
+    ArtikelGroepenMN mn;
+    std::vector<ArtGroep> groepen;
+    EXPECT_THROW(mn.getGroepen(nullptr, groepen, {ztlib::agSubGroepen}), ztlib::EMRCorrupt);
+    // A links past the end of the file.
+    std::string ver = goed;
+    ver.replace(2 * 108 + 4, 4, Int(40));
+    zadmintest::WriteFile(Data("artlst.hfd"), ver);
+    EXPECT_THROW(mn.getGroepen(nullptr, groepen, {}), ztlib::EMRCorrupt);
+}
+
 }  // namespace

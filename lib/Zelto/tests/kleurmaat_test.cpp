@@ -167,6 +167,16 @@ TEST_F(KleurMaatTest, ArticleGroupTable) {
 
     ASSERT_TRUE(ztlib::ArtGrpsNrsSchrijven(std::vector<ztlib::ArtGrpsNrsLijst>(10000)));
     EXPECT_EQ(File("artgrpsnrs.zltd"), "");
+
+    // Records naming a group outside the table are passed over.
+    std::string vreemd = bytes;
+    vreemd.replace(0, 4, Int(10000));
+    vreemd.replace(92, 4, Int(-1));
+    zadmintest::WriteFile(Data("artgrpsnrs.zltd"), vreemd + bytes.substr(92));
+    ASSERT_TRUE(ztlib::ArtGrpsNrsLezen(groepen));
+    ASSERT_EQ(groepen.size(), 10000u);
+    EXPECT_EQ(groepen[7].naam, "");
+    EXPECT_EQ(groepen[12].naam, "Jurken");
 }
 
 TEST_F(KleurMaatTest, OrderNumbersPerGroupAndColour) {
