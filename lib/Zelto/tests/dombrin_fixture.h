@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "Zelto/branchdb/DombrinConnectie.h"
 #include "Zelto/branchdb/PgSettings.h"
 #include "Zelto/settings/Config.h"
 #include "Zelto/settings/Settings.h"
+#include "admin_fixture.h"
 #include "testsupport/PgTestDb.h"
 
 namespace zadmintest {
@@ -27,5 +29,30 @@ inline void KassaOpDatabase(const zttest::PgTestDb& db) {
     settings.DbNaam = db.Name().c_str();
     settings.Put();
 }
+
+// Administration 1 on a test database with the branch schema, a connection
+// to it, and the master data of other packages that the inter-branch
+// readers join (tables of their own packages; only the columns read here).
+class DombrinPgTest : public AdminTest {
+protected:
+    void SetUp() override {
+        AdminTest::SetUp();
+        db_.ApplyBranchSchema();
+        KassaOpDatabase(db_);
+        conn_ = ztlib::OpenDombrinConnection();
+        conn_->Query(
+            "CREATE TABLE IF NOT EXISTS relatie (nr serial PRIMARY KEY, filiaal integer, naam varchar);"
+            "CREATE TABLE IF NOT EXISTS medewerker (nr integer PRIMARY KEY, naam varchar);"
+            "CREATE TABLE IF NOT EXISTS artikel (nr integer PRIMARY KEY, omschrijving varchar);");
+    }
+    void TearDown() override {
+        conn_.reset();
+        ztlib::g_ProductName = "test";
+        AdminTest::TearDown();
+    }
+
+    zttest::PgTestDb db_;
+    PgConnShrdPtr conn_;
+};
 
 }  // namespace zadmintest

@@ -21,24 +21,8 @@ namespace {
 
 using zttest::Rows;
 
-class InterfiliaalPgTest : public zadmintest::AdminTest {
+class InterfiliaalPgTest : public zadmintest::DombrinPgTest {
 protected:
-    void SetUp() override {
-        AdminTest::SetUp();
-        db_.ApplyBranchSchema();
-        zadmintest::KassaOpDatabase(db_);
-        conn_ = ztlib::OpenDombrinConnection();
-        // Master data of other packages, as far as these readers join it.
-        conn_->Query(
-            "CREATE TABLE IF NOT EXISTS relatie (nr serial PRIMARY KEY, filiaal integer, naam varchar);"
-            "CREATE TABLE IF NOT EXISTS medewerker (nr integer PRIMARY KEY, naam varchar);"
-            "CREATE TABLE IF NOT EXISTS artikel (nr integer PRIMARY KEY, omschrijving varchar);");
-    }
-    void TearDown() override {
-        conn_.reset();
-        ztlib::g_ProductName = "test";
-        AdminTest::TearDown();
-    }
     void Sql(const std::string& sql) { conn_->Query(sql); }
 
     // Order 2024.7 from branch 1 by employee 12: destination 3 (branch 2,
@@ -55,9 +39,6 @@ protected:
             "  (2024, 1, 2024, 4, '2024-05-02', 14, 'DONT', 'eerste');"
             "INSERT INTO ifverzending_regel VALUES (2024, 1, 1, 100, 1.4), (2024, 2, 1, 100, 1.4);");
     }
-
-    zttest::PgTestDb db_;
-    PgConnShrdPtr conn_;
 };
 
 TEST_F(InterfiliaalPgTest, BranchAndEmployeeListsWithTheirErrors) {
