@@ -303,6 +303,7 @@ TEST_F(StraatTest, APlaceWithoutSeriesAndMissingFilesFindNothing) {
     EXPECT_TRUE(pc_.GetAlleStraten(3000, lijst, plaats));
     EXPECT_EQ(plaats, "Nieuw");
     EXPECT_TRUE(lijst.empty());
+    EXPECT_TRUE(pc_.Mutaties().empty());  // no chain changed
 }
 
 TEST_F(StraatTest, ShortFilesGiveAnEmptyTable) {
