@@ -66,7 +66,7 @@ template <class T>
 void StopReaderThread(T*& thread) {
     if (!thread) return;
     thread->Terminate();
-    thread->WaitFor();
+    if (thread->Started()) thread->WaitFor();
     delete thread;
     thread = nullptr;
 }

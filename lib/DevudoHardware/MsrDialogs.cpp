@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "DevudoHardware/MsrReaders.h"
 #include "Zelto/devices/ComPort.h"
 #include "rtl/SysUtils.h"
 
@@ -233,6 +234,36 @@ bool TdlgMsrSharp::Instellen(TComponent* owner, ZeltoUtility::KeyValueStore& set
     if (dlg->ShowModal() != mrOk) return false;
     settings.SetValue("LDN", dlg->edtMsrLdn->Text());
     settings.SetValue("KlantTrack", int32_t{dlg->cmbbxMsrKlantTrack->ItemIndex()});
+    return true;
+}
+
+TdlgInstMsrPCSC::TdlgInstMsrPCSC(TComponent* owner) : TForm(owner) {
+    lblReader = Label(this, "lblReader", "Te gebruiker lezer:", 8);
+    cmbbxReader = Lijst(this, "cmbbxReader", 8);
+    chkbxOmgekeerd = Vinkje(this, "chkbxOmgekeerd", "Omgekeerde byte volgorde", 36);
+    MaakMsrKnoppen(this, 68, btnOk, btnAnnuleren);
+    Vorm(this, "dlgInstMsrPCSC", "Smartcardlezer instellingen", 101);
+    std::vector<std::string> namen;
+    PcscReaderNames(namen);
+    cmbbxReader->Items()->Add("(gebruik eerst gevonden)");
+    for (const std::string& n : namen) cmbbxReader->Items()->Add(AnsiString(n));
+    cmbbxReader->SetItemIndex(0);
+    DoCreate();
+}
+
+bool TdlgInstMsrPCSC::Instellen(TComponent* owner, ZeltoUtility::KeyValueStore& settings) {
+    std::unique_ptr<TdlgInstMsrPCSC, TObjectFree> dlg(new TdlgInstMsrPCSC(owner));
+    const AnsiString naam = settings.GetAnsiStringDef("Msr_PCSC_devname", "");
+    for (int i = 1; i < dlg->cmbbxReader->Items()->GetCount(); ++i)
+        if (dlg->cmbbxReader->Items()->Get(i) == naam) {
+            dlg->cmbbxReader->SetItemIndex(i);
+            break;
+        }
+    dlg->chkbxOmgekeerd->SetChecked(settings.GetBoolDef("Msr_AcsAcr_Reverse", false));
+    if (dlg->ShowModal() != mrOk) return false;
+    settings.SetValue("Msr_PCSC_devname",
+                      dlg->cmbbxReader->ItemIndex() > 0 ? dlg->cmbbxReader->Text() : AnsiString());
+    settings.SetValue("Msr_AcsAcr_Reverse", dlg->chkbxOmgekeerd->Checked());
     return true;
 }
 

@@ -102,6 +102,21 @@ public:
     TButton* btnAnnuleren;
 };
 
+// The PC/SC reader to use ("(gebruik eerst gevonden)": the first found) and
+// the byte order. Creating it lists the readers; the smart-card service's
+// failures raise Exception.
+class TdlgInstMsrPCSC : public TForm {
+public:
+    explicit TdlgInstMsrPCSC(TComponent* owner);
+    static bool Instellen(TComponent* owner, ZeltoUtility::KeyValueStore& settings);
+
+    TLabel* lblReader;
+    TComboBox* cmbbxReader;
+    TCheckBox* chkbxOmgekeerd;
+    TButton* btnOk;
+    TButton* btnAnnuleren;
+};
+
 // The OK and cancel buttons every reader dialog ends with.
 void MaakMsrKnoppen(TForm* form, int top, TButton*& ok, TButton*& annuleren);
 

@@ -1,5 +1,6 @@
 #include "DevudoHardware/MsrDialogs.h"
 #include "DevudoHardware/MsrOpos.h"
+#include "DevudoHardware/MsrReaders.h"
 #include "DevudoHardware/RfidReaders.h"
 #include "Zelto/translation/Taal.h"
 
@@ -30,18 +31,18 @@ QCreate Ontbreekt(const char* name) {
 const std::vector<Rij>& Rijen() {
     static const std::vector<Rij> rijen = {
         {"oposmsr", "OPOS MSR", Msr_Opos::Dialog, Msr_Opos::Create},
-        {"sharpmsr", "Sharp MSR UP-X500", TdlgMsrSharp::Instellen, Ontbreekt("Sharp MSR UP-X500")},
+        {"sharpmsr", "Sharp MSR UP-X500", TdlgMsrSharp::Instellen, MsrSharp::Create},
         {"gigatek", "Gigatek 210/NCR", TdlgInstMsrGigatek::Instellen, MsrRfid::CreateGigatek},
         {"smartid", "SmartID", TdlgInstMsrSmartID::Instellen, MsrRfid::CreateSmartId},
         {"acr120u", "ACS ACR120 USB", TdlgMsrAcsAcr120::Instellen, Ontbreekt("ACS ACR120 USB")},
         {"sepcard", "SepCard", nullptr, nullptr},
-        {"megapos_msb51", "MegaPOS MSB51", TdlgMsrMegapos::Instellen, Ontbreekt("MegaPOS MSB51")},
-        {"sharpmsr2", "Sharp RZ-X650", TdlgInstMsrSharp2::Instellen, Ontbreekt("Sharp RZ-X650")},
+        {"megapos_msb51", "MegaPOS MSB51", TdlgMsrMegapos::Instellen, Msr_RfidMegapos::Create},
+        {"sharpmsr2", "Sharp RZ-X650", TdlgInstMsrSharp2::Instellen, MsrSharp2::Create},
         {"orderman_columbus", "Orderman Columbus bediende sleutel", TdlgInstMsrOrdermanColumbus::Instellen,
          MsrRfid::CreateOrdermanColumbus},
         {"orderman_columbus_ordercard", "Orderman Columbus Ordercard",
-         TdlgInstMsrOrdermanColumbusOrdercard::Instellen, Ontbreekt("Orderman Columbus Ordercard")},
-        {"pcsc", "PC/SC (standaard windows)", nullptr, Ontbreekt("PC/SC")},
+         TdlgInstMsrOrdermanColumbusOrdercard::Instellen, MsrOrdermanColumbusOrdercard::Create},
+        {"pcsc", "PC/SC (standaard windows)", TdlgInstMsrPCSC::Instellen, Msr_PCSC::Create},
     };
     return rijen;
 }
