@@ -250,6 +250,17 @@ public:
         return Find(Plain(), keten, start, key);
     }
 
+    // Calls visit(record number, record) for each record of chain keten from
+    // start on, until a link of 0 or less or visit returns false.
+    template <class F>
+    void LoopKeten(int year, int keten, int32_t start, F&& visit) {
+        Loop(Year(year), keten, start, visit);
+    }
+    template <class F>
+    void LoopKeten(int keten, int32_t start, F&& visit) {
+        Loop(Plain(), keten, start, visit);
+    }
+
     template <class F>
     void Scan(int year, int32_t start, F&& scanner) {
         ScanFrom(Year(year), start, [&](int32_t nr, tp_Rec& r) { return std::invoke(scanner, year, nr, r); });
@@ -746,6 +757,17 @@ private:
             nr = r.GetAn(keten);
         }
         return 0;
+    }
+
+    template <class F>
+    void Loop(const Yr& f, int keten, int32_t start, F& visit) {
+        Walk walk(*this, f);
+        for (int32_t nr = start; nr > 0;) {
+            walk.Step("RecordCache<tp_Rec>::LoopKeten");
+            const tp_Rec r = f.Read(nr);
+            if (!visit(nr, r)) return;
+            nr = r.GetAn(keten);
+        }
     }
 
     template <class T2, class Op>

@@ -25,6 +25,7 @@
 #include "Zelto/storage/TekstLijst.h"
 #include "admin_fixture.h"
 #include "rtl/DateTime.h"
+#include "storage_crash_helper.h"
 #include "testsupport/LinkedRecords.h"
 
 namespace {
@@ -129,48 +130,13 @@ protected:
 
     // Runs the workload and its commit in a child after `arm`; the child's
     // exit status (kStorageFaultExit when the hook stopped it).
-    static int RunChild(const std::function<void()>& arm) {
-        pid_t child = fork();
-        if (child == 0) {
-            arm();
-            try {
-                RecordJournal j(kJournal);
-                Workload(j);
-                j.Commit();
-            } catch (...) {
-                _exit(2);
-            }
-            _exit(0);
-        }
-        int status = 0;
-        if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-        return WEXITSTATUS(status);
-    }
-
+    static int RunChild(const std::function<void()>& arm) { return zstoragetest::RunStoreChild(arm, Scope); }
     // The number of events of each kind in one unstopped run.
-    static std::map<StorageEvent, int> Count() {
-        int fds[2];
-        EXPECT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        if (child == 0) {
-            ztlib::ArmStorageFault(StorageEvent::Sync, 0, StorageFault::Die);
-            RecordJournal j(kJournal);
-            Workload(j);
-            j.Commit();
-            int counts[3] = {ztlib::StorageEventCount(StorageEvent::JournalWrite),
-                             ztlib::StorageEventCount(StorageEvent::RecordWrite),
-                             ztlib::StorageEventCount(StorageEvent::Sync)};
-            _exit(write(fds[1], counts, sizeof counts) == sizeof counts ? 0 : 1);
-        }
-        close(fds[1]);
-        int counts[3] = {};
-        EXPECT_EQ(read(fds[0], counts, sizeof counts), static_cast<ssize_t>(sizeof counts));
-        close(fds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        return {{StorageEvent::JournalWrite, counts[0]},
-                {StorageEvent::RecordWrite, counts[1]},
-                {StorageEvent::Sync, counts[2]}};
+    static std::map<StorageEvent, int> Count() { return zstoragetest::CountStoreEvents(Scope); }
+    static void Scope() {
+        RecordJournal j(kJournal);
+        Workload(j);
+        j.Commit();
     }
 
     void Recover() { ztlib::RecordJournal::Recover(ztlib::Administratie::Object()->Pad()); }
@@ -200,19 +166,8 @@ protected:
     State before, after;
 };
 
-// The files in which two states differ, for the failure message.
-std::string Diff(const State& a, const State& b) {
-    std::string d;
-    for (const auto& [f, bytes] : a)
-        if (b.count(f) == 0 || b.at(f) != bytes) d += f + (bytes ? "" : " (absent)") + " ";
-    return d;
-}
-
-const char* Name(StorageEvent e) {
-    return e == StorageEvent::JournalWrite  ? "journal write"
-           : e == StorageEvent::RecordWrite ? "record write"
-                                            : "sync";
-}
+using zstoragetest::DiffFiles;
+const auto Name = zstoragetest::StoreEventName;
 
 TEST_F(JournalCrashTest, StopAtEveryWriteAndSyncLeavesBeforeOrAfter) {
     const auto counts = Count();
@@ -265,7 +220,7 @@ TEST_F(JournalCrashTest, StopDuringRollbackThenRecoverAgain) {
             int status = 0;
             ASSERT_EQ(waitpid(child, &status, 0), child);
             Recover();
-            EXPECT_EQ(Diff(Snapshot(), before), "");
+            EXPECT_EQ(DiffFiles(Snapshot(), before), "");
             if (WEXITSTATUS(status) == 0) break;  // the recovery ran past its last event
             ASSERT_LT(n, 100);
         }
@@ -300,7 +255,7 @@ TEST_F(JournalCrashTest, FailedSyncAtCommitRaisesAndRollsBack) {
             ztlib::DisarmStorageFault();
         }
         if (!raised) {
-            EXPECT_EQ(Diff(Snapshot(), after), "");
+            EXPECT_EQ(DiffFiles(Snapshot(), after), "");
             EXPECT_GT(n, 3);  // the journal, its folder and a file at least
             break;
         }
@@ -325,7 +280,7 @@ TEST_F(JournalCrashTest, FailedRollbackIsLoggedAndFinishedByTheNextOpener) {
     const std::string log = ReadFile(Data("ztw.log"));
     EXPECT_NE(log.find("[L:3]: RecordJournal doc\\doc.jnl: "), std::string::npos) << log;
     { RecordJournal next(kJournal); }
-    EXPECT_EQ(Diff(Snapshot(), before), "");
+    EXPECT_EQ(DiffFiles(Snapshot(), before), "");
 }
 
 // The text-list functions that open the file themselves join the scope of
