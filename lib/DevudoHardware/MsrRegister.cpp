@@ -1,8 +1,8 @@
+#include "DevudoHardware/Acr120.h"
 #include "DevudoHardware/MsrDialogs.h"
 #include "DevudoHardware/MsrOpos.h"
 #include "DevudoHardware/MsrReaders.h"
 #include "DevudoHardware/RfidReaders.h"
-#include "Zelto/translation/Taal.h"
 
 namespace Devudo {
 
@@ -18,14 +18,6 @@ struct Rij {
     QCreate create;
 };
 
-// A reader whose driver this build does not hold: choosing it fails with a
-// message the core shows, instead of running without a reader unnoticed.
-QCreate Ontbreekt(const char* name) {
-    return [name](const ZeltoUtility::KeyValueStore&) -> MsrBase* {
-        throw EMRMsr(_TAAL("Deze kaartlezer wordt niet ondersteund:") + " " + name, "");
-    };
-}
-
 // The drivers in the order of the settings screen's list, where "sepcard"
 // is the sixth entry.
 const std::vector<Rij>& Rijen() {
@@ -34,7 +26,7 @@ const std::vector<Rij>& Rijen() {
         {"sharpmsr", "Sharp MSR UP-X500", TdlgMsrSharp::Instellen, MsrSharp::Create},
         {"gigatek", "Gigatek 210/NCR", TdlgInstMsrGigatek::Instellen, MsrRfid::CreateGigatek},
         {"smartid", "SmartID", TdlgInstMsrSmartID::Instellen, MsrRfid::CreateSmartId},
-        {"acr120u", "ACS ACR120 USB", TdlgMsrAcsAcr120::Instellen, Ontbreekt("ACS ACR120 USB")},
+        {"acr120u", "ACS ACR120 USB", TdlgMsrAcsAcr120::Instellen, Msr_Acr120::Create},
         {"sepcard", "SepCard", nullptr, nullptr},
         {"megapos_msb51", "MegaPOS MSB51", TdlgMsrMegapos::Instellen, Msr_RfidMegapos::Create},
         {"sharpmsr2", "Sharp RZ-X650", TdlgInstMsrSharp2::Instellen, MsrSharp2::Create},

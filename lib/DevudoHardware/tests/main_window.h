@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DevudoHardware/RfidReaders.h"
@@ -18,6 +19,9 @@ public:
     // "first|second" per message 1027 ("first|-" without a second text).
     std::vector<std::string> Reads;
     std::vector<uint64_t> Ids;
+    // Messages 1025 and 1026 of the scales: their number and parameters.
+    std::vector<UINT> Berichten;
+    std::vector<std::pair<long, long>> Wegingen;
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
@@ -31,6 +35,11 @@ protected:
         }
         if (msg == Devudo::WM_RFID_ID) {
             Ids.push_back((uint64_t{static_cast<uint32_t>(wParam)} << 32) | static_cast<uint32_t>(lParam));
+            return 0;
+        }
+        if (msg == WM_USER + 1 || msg == WM_USER + 2) {
+            Berichten.push_back(msg);
+            Wegingen.emplace_back(static_cast<long>(wParam), static_cast<long>(lParam));
             return 0;
         }
         return TForm::WndProc(msg, wParam, lParam);
