@@ -225,7 +225,13 @@ void TApplication::ProcessMessages() {
 
 bool TApplication::ProcessMessage() {
     bool did = false;
+    // Input and messages take turns, so a flood of either never starves the other.
+    inputFirst_ = !inputFirst_;
+    if (backEnd_ && inputFirst_) guarded(this, [&] { did = backEnd_->ProcessInput(); });
+    if (did) return true;
     guarded(this, [&] { did = sys::ProcessOneMessage(); });
+    if (did) return true;
+    if (backEnd_ && !inputFirst_) guarded(this, [&] { did = backEnd_->ProcessInput(); });
     if (did) return true;
     return fireDueTimer();
 }
@@ -239,6 +245,10 @@ void TApplication::Idle() {
     if (due >= 0) timeout = std::max<int64_t>(0, due - sys::CurrentClock().MonotonicNs());
     if (OnWait) {
         OnWait(timeout);
+        return;
+    }
+    if (backEnd_) {
+        guarded(this, [&] { backEnd_->WaitForInput(timeout); });
         return;
     }
     DWORD ms = timeout < 0 ? INFINITE : static_cast<DWORD>((timeout + 999999) / 1000000);
@@ -458,43 +468,126 @@ static HWND windowOf(TControl* c) {
     return nullptr;
 }
 
-void TApplication::MouseClick(TControl* c, int X, int Y, TMouseButton Button, TShiftState Shift) {
+// The message hook's view of a pointer message for c at local (X, Y); true when it handled it.
+static bool pointerHook(TControl* c, UINT msg, int X, int Y) {
+    if (!Application->OnMessage || !c) return false;
+    TMsg m{windowOf(c),
+           msg,
+           0,
+           static_cast<LPARAM>((Y << 16) | (X & 0xFFFF)),
+           GetTickCount(),
+           c->ClientToScreen(TPoint{X, Y})};
+    bool handled = false;
+    Application->OnMessage(m, handled);
+    return handled;
+}
+
+static UINT downMessage(TMouseButton Button) {
+    return Button == mbLeft ? WM_LBUTTONDOWN : Button == mbRight ? WM_RBUTTONDOWN : 0x0207;
+}
+
+bool TApplication::pointerDown(TControl* c, int X, int Y, TMouseButton Button, TShiftState Shift) {
     TCustomForm* f = GetParentForm(c);
+    TWeakRef<TControl> target = c;
+    Mouse->SetCursorPos(c->ClientToScreen(TPoint{X, Y}));
+    if (f && !f->Active()) f->BringToFront();
+    if (!target || pointerHook(target.get(), downMessage(Button), X, Y)) return false;
+    TShiftState s = Shift;
+    s << (Button == mbLeft ? ssLeft : Button == mbRight ? ssRight : ssMiddle);
+    // A press focuses a windowed control that can take the focus (not the form itself).
+    if (Button == mbLeft) {
+        if (auto* w = dynamic_cast<TWinControl*>(c);
+            w && f && w != f && w->CanFocus() && w->TakesFocusOnClick())
+            w->SetFocus();
+    }
+    if (!target) return false;
+    target->MouseDown(Button, s, X, Y);
+    return static_cast<bool>(target);
+}
+
+void TApplication::pointerUp(TControl* c, int X, int Y, TMouseButton Button, TShiftState Shift, bool inside) {
+    TWeakRef<TControl> target = c;
+    TPoint screen = c->ClientToScreen(TPoint{X, Y});
+    Mouse->SetCursorPos(screen);
+    if (pointerHook(c, downMessage(Button) + 1, X, Y) || !target) return;
+    if (inside && Button == mbLeft) target->ClickedByUser();
+    if (!target) return;
+    if (inside && Button == mbRight) {
+        if (TPopupMenu* pm = target->PopupMenu()) {
+            pm->SetPopupComponent(target.get());
+            pm->Popup(screen.X, screen.Y);
+        }
+    }
+    if (target) target->MouseUp(Button, Shift, X, Y);
+}
+
+void TApplication::MouseClick(TControl* c, int X, int Y, TMouseButton Button, TShiftState Shift) {
     guarded(c, [&] {
         TWeakRef<TControl> target = c;
-        TPoint screen = c->ClientToScreen(TPoint{X, Y});
-        Mouse->SetCursorPos(screen);
-        UINT down = Button == mbLeft ? WM_LBUTTONDOWN : Button == mbRight ? WM_RBUTTONDOWN : 0x0207;
-        auto hook = [&](UINT msg) {
-            if (!OnMessage || !target) return false;
-            TMsg m{windowOf(target.get()), msg,   0, static_cast<LPARAM>((Y << 16) | (X & 0xFFFF)),
-                   GetTickCount(),         screen};
-            bool handled = false;
-            OnMessage(m, handled);
-            return handled;
-        };
-        if (f && !f->Active()) f->BringToFront();
-        if (hook(down)) return;
-        TShiftState s = Shift;
-        s << (Button == mbLeft ? ssLeft : Button == mbRight ? ssRight : ssMiddle);
-        // A press focuses a windowed control that can take the focus (not the form itself).
-        if (Button == mbLeft) {
-            if (auto* w = dynamic_cast<TWinControl*>(c);
-                w && f && w != f && w->CanFocus() && w->TakesFocusOnClick())
-                w->SetFocus();
+        if (pointerDown(c, X, Y, Button, Shift) && target) pointerUp(c, X, Y, Button, Shift, true);
+    });
+}
+
+// The control of f under a client point that takes pointer input, or null.
+static TControl* pointerTarget(TCustomForm* f, TPoint p) {
+    if (!f || !f->Showing() || f->BlockedByModal() || !f->Enabled()) return nullptr;
+    TControl* c = f->ControlAtPos(p, true, true);
+    if (!c) c = f;
+    return c->EnabledAllTheWay() ? c : nullptr;
+}
+
+static TPoint localPoint(TCustomForm* f, TControl* c, TPoint p) {
+    return c->ScreenToClient(f->ClientToScreen(p));
+}
+
+void TApplication::MouseDownAt(TCustomForm* f, TPoint p, TMouseButton Button, TShiftState Shift,
+                               bool doubleClick) {
+    if (!f) return;
+    // A press while another button holds the pointer goes to the holder.
+    TControl* c = capture_ ? capture_.get() : pointerTarget(f, p);
+    if (!c) return;
+    guarded(c, [&] {
+        TWeakRef<TControl> target = c;
+        TPoint local = localPoint(f, c, p);
+        bool first = !capture_;
+        if (first) {
+            capture_ = c;
+            captureButton_ = Button;
+            captureDouble_ = doubleClick;
         }
-        if (!target) return;
-        target->MouseDown(Button, s, X, Y);
-        if (hook(down + 1) || !target) return;
-        if (Button == mbLeft) target->ClickedByUser();
-        if (!target) return;
-        if (Button == mbRight) {
-            if (TPopupMenu* pm = target->PopupMenu()) {
-                pm->SetPopupComponent(target.get());
-                pm->Popup(screen.X, screen.Y);
-            }
+        if (!pointerDown(c, local.X, local.Y, Button, doubleClick ? Shift << ssDouble : Shift)) {
+            if (first) capture_ = nullptr;
+            return;
         }
-        if (target) target->MouseUp(Button, Shift, X, Y);
+        if (doubleClick && Button == mbLeft && target) target->DblClick();
+    });
+}
+
+void TApplication::MouseMoveAt(TCustomForm* f, TPoint p, TShiftState Shift) {
+    if (!f) return;
+    TControl* c = capture_ ? capture_.get() : pointerTarget(f, p);
+    if (!c) return;
+    guarded(c, [&] {
+        TPoint local = localPoint(f, c, p);
+        Mouse->SetCursorPos(c->ClientToScreen(local));
+        TWeakRef<TControl> target = c;
+        if (pointerHook(c, WM_MOUSEMOVE, local.X, local.Y) || !target) return;
+        target->MouseMove(Shift, local.X, local.Y);
+    });
+}
+
+void TApplication::MouseUpAt(TCustomForm* f, TPoint p, TMouseButton Button, TShiftState Shift) {
+    if (!f) return;
+    TControl* c = capture_.get();
+    // A release without a press here (the press went to another window, or was dropped)
+    // clicks nothing.
+    if (!c || Button != captureButton_) return;
+    capture_ = nullptr;
+    guarded(c, [&] {
+        TPoint local = localPoint(f, c, p);
+        // The release of a double click's second press clicks no more: DblClick stood for it.
+        bool inside = !captureDouble_ && c->ClientRect().Contains(local) && pointerTarget(f, p) != nullptr;
+        pointerUp(c, local.X, local.Y, Button, Shift, inside);
     });
 }
 

@@ -192,14 +192,20 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
 }
 
+void TControl::Invalidate() {
+    if (TScreenBackEnd* b = Application->BackEnd()) b->Invalidate(this);
+}
+
 void TGraphicControl::Repaint() {
     canvas_.ClearOps();
     Paint();
+    Invalidate();
 }
 
 void TCustomControl::Repaint() {
     canvas_.ClearOps();
     Paint();
+    Invalidate();
 }
 
 TCustomForm* GetParentForm(const TControl* c) {

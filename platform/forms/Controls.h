@@ -161,6 +161,8 @@ public:
 
     void BringToFront();
     void SendToBack();
+    // Marks the control's look as out of date: a screen back end repaints its rectangle.
+    void Invalidate();
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;

@@ -276,6 +276,19 @@ public:
 
 class TTimer;
 
+// A screen back end (platform/screen): it feeds its windows' input into the loop, repaints
+// what changed, and waits for input, posted messages and timers together.
+class TScreenBackEnd {
+public:
+    virtual ~TScreenBackEnd() = default;
+    // Handles one waiting input event; false when none waits.
+    virtual bool ProcessInput() = 0;
+    // The loop has nothing to do: waits for input, a message or timeoutNs (-1: no limit).
+    virtual void WaitForInput(int64_t timeoutNs) = 0;
+    // The control's look is out of date.
+    virtual void Invalidate(TControl* Control) = 0;
+};
+
 class TApplication : public TComponent {
 public:
     TApplication();
@@ -335,6 +348,18 @@ public:
     // A mouse click at a point local to c (press, focus, click, release).
     void MouseClick(TControl* c, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
     void MouseDblClick(TControl* c, int X, int Y);
+    // Pointer input as a window delivers it, at a point of f's client area (while a button
+    // holds the pointer, f is the holder's form and p may lie outside it). A press goes to
+    // the control under the point, which keeps the pointer (capture) until the button is
+    // released; the release clicks when it is still over that control. Input to a form behind
+    // a modal one, or to a control that is not enabled, is dropped. doubleClick: the second
+    // press of a double click (DblClick instead of a second click).
+    void MouseDownAt(TCustomForm* f, TPoint p, TMouseButton Button, TShiftState Shift,
+                     bool doubleClick = false);
+    void MouseMoveAt(TCustomForm* f, TPoint p, TShiftState Shift);
+    void MouseUpAt(TCustomForm* f, TPoint p, TMouseButton Button, TShiftState Shift);
+    // The control holding the pointer between press and release, or null.
+    TControl* CaptureControl() const { return capture_.get(); }
     // The receiver side of a message for a control (see TWinControl::Dispatch).
     LRESULT DispatchToControl(TWinControl* c, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -349,6 +374,10 @@ public:
     std::function<void(TCustomForm* Form)> OnModalShown;
     std::function<void(int64_t TimeoutNs)> OnWait;
 
+    // The installed screen back end, or null (headless).
+    TScreenBackEnd* BackEnd() const { return backEnd_; }
+    void SetBackEnd(TScreenBackEnd* b) { backEnd_ = b; }
+
     // Runs fn as an event of sender: an Exception (of the run-time layer's family) goes to
     // HandleException, as it does for input and messages.
     void Perform(TObject* sender, const std::function<void()>& fn) { guarded(sender, fn); }
@@ -359,6 +388,8 @@ public:
 
 private:
     bool fireDueTimer();
+    bool pointerDown(TControl* c, int X, int Y, TMouseButton Button, TShiftState Shift);
+    void pointerUp(TControl* c, int X, int Y, TMouseButton Button, TShiftState Shift, bool inside);
     template <class F>
     void guarded(TObject* sender, F&& fn);
     TWeakRef<TCustomForm> mainForm_;
@@ -366,6 +397,11 @@ private:
     bool terminated_ = false;
     std::vector<TTimer*> timers_;
     WNDPROC appWndProc_ = &TApplication::DefAppWndProc;
+    TScreenBackEnd* backEnd_ = nullptr;
+    TWeakRef<TControl> capture_;
+    TMouseButton captureButton_ = mbLeft;
+    bool captureDouble_ = false;
+    bool inputFirst_ = false;
 };
 extern TApplication* Application;
 

@@ -40,6 +40,7 @@ public:
     bool IsSignalled(DWORD) const override { return !items.empty(); }
     std::deque<Item> items;
     bool dead = false;
+    std::function<void()> wake;
 };
 
 struct WindowEntry {
@@ -181,6 +182,7 @@ bool Deliver(DWORD tid, Item item, bool createQueue) {
     std::shared_ptr<SyncCall> call = item.call;
     q->items.push_back(std::move(item));
     q->NotifyLocked();
+    if (q->wake) q->wake();
     if (call) call->waiter.cv.wait(lk, [&] { return call->done; });
     return true;
 }
@@ -322,6 +324,11 @@ int CheckSynchronize() {
         ++n;
     }
     return n;
+}
+
+void SetWakeHook(std::function<void()> hook) {
+    std::lock_guard<std::mutex> g(WaitLock());
+    OwnQueueLocked()->wake = std::move(hook);
 }
 
 int PendingMessages() {

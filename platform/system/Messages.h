@@ -117,6 +117,10 @@ bool ProcessOneMessage();
 // Handles only sent messages and closures, not posted messages: what a thread
 // that waits for a worker must still serve so the worker can finish.
 int CheckSynchronize();
+// A wait of the calling thread's own (a window system's event wait) learns of new items
+// through hook: it runs after every item queued for this thread, on the thread that queues
+// it, under the queue's lock, so it must neither queue nor wait. Null removes it.
+void SetWakeHook(std::function<void()> hook);
 // Number of items waiting in the calling thread's queue.
 int PendingMessages();
 

@@ -163,3 +163,25 @@ TEST(MessageQueue, PumpIsReentrantFromInsideADispatch) {
 }
 
 }  // namespace
+
+TEST(MessageQueue, WakeHookRunsForEveryItemQueuedFromAnyThreadUntilRemoved) {
+    Recorder r;
+    HWND h = sys::RegisterWindow(&r);
+    std::atomic<int> wakes{0};
+    std::atomic<DWORD> wakerThread{0};
+    sys::SetWakeHook([&] {
+        ++wakes;
+        wakerThread = GetCurrentThreadId();
+    });
+    std::thread t([&] { PostMessage(h, WM_USER, 1, 0); });
+    t.join();
+    EXPECT_EQ(wakes.load(), 1);
+    EXPECT_NE(wakerThread.load(), GetCurrentThreadId());
+    PostMessage(h, WM_USER, 2, 0);
+    EXPECT_EQ(wakes.load(), 2);
+    sys::SetWakeHook(nullptr);
+    PostMessage(h, WM_USER, 3, 0);
+    EXPECT_EQ(wakes.load(), 2);
+    EXPECT_EQ(sys::ProcessMessages(), 3);
+    sys::UnregisterWindow(h);
+}
