@@ -287,6 +287,8 @@ public:
     virtual void WaitForInput(int64_t timeoutNs) = 0;
     // The control's look is out of date.
     virtual void Invalidate(TControl* Control) = 0;
+    // A pop-up menu was asked to appear at a screen point.
+    virtual void ShowPopup(TPopupMenu* Menu, int X, int Y) = 0;
 };
 
 class TApplication : public TComponent {

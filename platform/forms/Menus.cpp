@@ -1,5 +1,7 @@
 #include "forms/Menus.h"
 
+#include "forms/Forms.h"
+
 #include <algorithm>
 
 #include "rtl/SysUtils.h"
@@ -127,4 +129,5 @@ TMenu::~TMenu() {
 void TPopupMenu::Popup(int X, int Y) {
     popupPoint_ = TPoint{X, Y};
     if (OnPopup) OnPopup(this);
+    if (TScreenBackEnd* b = Application->BackEnd()) b->ShowPopup(this, X, Y);
 }

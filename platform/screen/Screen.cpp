@@ -11,10 +11,12 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "draw/Bitmap.h"
 #include "draw/CairoDevice.h"
 #include "forms/ComCtrls.h"
+#include "forms/Menus.h"
 #include "forms/StdCtrls.h"
 #include "rtl/CodePage.h"
 #include "screen/Keys.h"
@@ -38,13 +40,41 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Measures text with the real fonts, remembering every answer: a frame measures the same
+// captions again and again, and a measure is the dearest step of recording.
+class MeasureCache {
+public:
+    explicit MeasureCache(draw::CairoDevice* measurer) : measurer_(measurer) {}
+    TTextExtent Measure(const TFont& font, double scale, const AnsiString& text) {
+        std::string key = font.Name().str();
+        key += '\0';
+        key += std::to_string(font.Height()) + ',' + std::to_string(font.PixelsPerInch()) + ',' +
+               std::to_string(font.Orientation()) + ',' + std::to_string(font.Style().Contains(fsBold)) +
+               std::to_string(font.Style().Contains(fsItalic)) +
+               std::to_string(font.Style().Contains(fsUnderline)) +
+               std::to_string(font.Style().Contains(fsStrikeOut)) + ',' + std::to_string(scale) + '\0';
+        key += text.str();
+        auto it = cache_.find(key);
+        if (it != cache_.end()) return it->second;
+        if (cache_.size() > 50000) cache_.clear();
+        TTextExtent e = measurer_->MeasureText(font, scale, text);
+        cache_.emplace(std::move(key), e);
+        return e;
+    }
+    draw::CairoDevice* Measurer() const { return measurer_; }
+
+private:
+    draw::CairoDevice* measurer_;
+    std::unordered_map<std::string, TTextExtent> cache_;
+};
+
 // Records a painter's operations for the display list; text is measured with the real fonts.
 class RecordingDevice : public TCanvasDevice {
 public:
-    explicit RecordingDevice(draw::CairoDevice* measurer) : measurer_(measurer) {}
-    int DeviceCaps(int index) const override { return measurer_->DeviceCaps(index); }
+    explicit RecordingDevice(MeasureCache* measures) : measures_(measures) {}
+    int DeviceCaps(int index) const override { return measures_->Measurer()->DeviceCaps(index); }
     TTextExtent MeasureText(const TFont& font, double scale, const AnsiString& text) override {
-        return measurer_->MeasureText(font, scale, text);
+        return measures_->Measure(font, scale, text);
     }
     void Paint(const TCanvasOp& op) override {
         if (out_) out_->push_back(op);
@@ -52,7 +82,7 @@ public:
     void SetOutput(std::vector<TCanvasOp>* out) { out_ = out; }
 
 private:
-    draw::CairoDevice* measurer_;
+    MeasureCache* measures_;
     std::vector<TCanvasOp>* out_ = nullptr;
 };
 
@@ -121,6 +151,7 @@ struct Monitor {
     cairo_surface_t* back = nullptr;
     cairo_t* cr = nullptr;
     std::unique_ptr<draw::CairoDevice> device;
+    std::unique_ptr<MeasureCache> measures;
     std::vector<PaintEntry> list;
     bool full = true;
 };
@@ -189,11 +220,13 @@ struct ScreenBackEnd::Impl {
         caps.width = r.w;
         caps.height = r.h;
         m->device = std::make_unique<draw::CairoDevice>(m->cr, caps);
+        m->measures = std::make_unique<MeasureCache>(m->device.get());
         monitors.push_back(std::move(m));
         return monitors.back().get();
     }
 
     void closeMonitor(Monitor* m) {
+        m->measures.reset();
         m->device.reset();
         if (m->cr) cairo_destroy(m->cr);
         if (m->back) cairo_surface_destroy(m->back);
@@ -207,7 +240,7 @@ struct ScreenBackEnd::Impl {
 
     void record(Monitor* m, PaintEntry& e, TControl* c, TPoint origin, TRect clipLocal,
                 const std::function<void(TCanvas*)>& paint) {
-        RecordingDevice rec(m->device.get());
+        RecordingDevice rec(m->measures.get());
         rec.SetOutput(&e.ops);
         TCanvas* canvas = c ? CanvasFor(c, &shared) : &shared;
         canvas->SetDevice(&rec);
@@ -770,6 +803,9 @@ ScreenBackEnd::ScreenBackEnd() : impl_(std::make_unique<Impl>()) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window's pixels go straight to the display server (shared memory where it has it):
+    // a GL texture in between only costs time when, as on a till, there is no GPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw EInvalidOperation(AnsiString("Cannot start the screen: ") + SDL_GetError());
     impl_->wakeEvent = SDL_RegisterEvents(1);
@@ -798,12 +834,14 @@ ScreenBackEnd::~ScreenBackEnd() {
 }
 
 bool ScreenBackEnd::ProcessInput() {
+    SDL_Event e;
+    if (SDL_PollEvent(&e)) {
+        impl_->handle(e);
+        return true;
+    }
     // A long run of work that keeps the loop busy still shows its progress.
     if (Clock::now() - impl_->lastFrame >= impl_->frameInterval() * 4) impl_->frame(stats_);
-    SDL_Event e;
-    if (!SDL_PollEvent(&e)) return false;
-    impl_->handle(e);
-    return true;
+    return false;
 }
 
 void ScreenBackEnd::WaitForInput(int64_t timeoutNs) {
@@ -824,6 +862,10 @@ void ScreenBackEnd::WaitForInput(int64_t timeoutNs) {
 
 void ScreenBackEnd::Invalidate(TControl* Control) {
     impl_->invalid.emplace_back(Control);
+}
+
+void ScreenBackEnd::ShowPopup(TPopupMenu* Menu, int X, int Y) {
+    if (Menu && Menu->Items()->Count() > 0) impl_->openPopup(Menu, Menu->Items(), TPoint{X, Y});
 }
 
 void ScreenBackEnd::InvalidateAll() {

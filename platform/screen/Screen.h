@@ -46,6 +46,7 @@ public:
     bool ProcessInput() override;
     void WaitForInput(int64_t timeoutNs) override;
     void Invalidate(TControl* Control) override;
+    void ShowPopup(TPopupMenu* Menu, int X, int Y) override;
 
     // TDialogService: message boxes, input boxes and the common dialogs as modal forms.
     int MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags) override;
