@@ -154,6 +154,7 @@ struct Monitor {
     std::unique_ptr<MeasureCache> measures;
     std::vector<PaintEntry> list;
     bool full = true;
+    bool represent = false;
 };
 
 // An open pop-up menu.
@@ -519,6 +520,8 @@ struct ScreenBackEnd::Impl {
             for (TRect& r : damage) r = intersect(r, whole);
             damage = merge(damage);
             m->list = std::move(next);
+            if (m->represent && damage != std::vector<TRect>{whole}) present(m, {whole});
+            m->represent = false;
             if (damage.empty()) continue;
             replay(m, damage, stats);
             for (const TRect& r : damage) stats.damage.push_back(r);
@@ -717,8 +720,10 @@ struct ScreenBackEnd::Impl {
                 return true;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeFront();
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                // Uncovered pixels are shown again from the back buffer; nothing is repainted.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    if (Monitor* m = monitorOfWindow(e.window.windowID)) m->represent = true;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     if (Monitor* m = monitorOfWindow(e.window.windowID)) m->full = true;
                 return true;
             case SDL_MOUSEBUTTONDOWN:

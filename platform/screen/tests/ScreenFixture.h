@@ -29,6 +29,17 @@ protected:
         scr->Flush();
     }
 
+    // Settles until a frame finds nothing to paint: the display server's late news of a new
+    // window (exposure) is in.
+    void quiet() {
+        for (int i = 0; i < 50; ++i) {
+            SDL_Delay(20);
+            settle();
+            if (scr->LastFrame().damage.empty()) return;
+        }
+        FAIL() << "the screen never came to rest";
+    }
+
     void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 
     void mouseButton(TCustomForm* f, TPoint client, bool down, int clicks = 1) {

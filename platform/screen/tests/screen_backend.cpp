@@ -314,7 +314,7 @@ TEST_F(ScreenTest, InvalidatingOneButtonRepaintsOnlyItsRectangle) {
         buttons.push_back(b);
     }
     f.Show();
-    settle();
+    quiet();
     scr->Flush();
     EXPECT_TRUE(scr->LastFrame().damage.empty()) << "nothing changed, nothing painted";
     auto rectOf = [](TControl* c) {
