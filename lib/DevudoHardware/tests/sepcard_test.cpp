@@ -7,12 +7,15 @@
 #include <thread>
 
 #include "DevudoHardware/SepCard.h"
+#include "Zelto/settings/Config.h"
 #include "forms/TestDriver.h"
 #include "main_window.h"
 #include "opos_fixture.h"
 #include "system/FileIo.h"
+#include "system/Registry.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/PtyTerminal.h"
+#include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
 namespace {
@@ -353,6 +356,33 @@ TEST(SepCard, KeysAreStoredEnciphered) {
     ini.WriteString("MSR", "Mavision", "");
     terug.LeesConfig(&ini, "MSR");
     EXPECT_TRUE(terug.sleutel.IsEmpty());
+}
+
+TEST(SepCard, TheCipherKeyIsASetting) {
+    zttest::TempDir dir;
+    zttest::ScopedRegistry registry(dir.Path());
+    TMemIniFile ini{AnsiString(dir / "Tolvar.ini")};
+    Config(3).SchrijfConfig(&ini, "MSR");
+    const AnsiString onderDefault = ini.ReadString("MSR", "Sleutel", "");
+    {
+        TRegistry reg;
+        reg.RootKey = HKEY_LOCAL_MACHINE;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\" + ztlib::g_CompanyName, true));
+        reg.WriteString("PgSleutel", "00112233445566778899AABBCCDDEEFF");
+    }
+    Config(3).SchrijfConfig(&ini, "MSR");
+    EXPECT_NE(ini.ReadString("MSR", "Sleutel", ""), onderDefault) << "another installation key";
+    SepcardConfig terug;
+    terug.LeesConfig(&ini, "MSR");
+    EXPECT_EQ(terug.sleutel, "A0A1A2A3A4A5");
+    {
+        TRegistry reg;
+        reg.RootKey = HKEY_LOCAL_MACHINE;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\" + ztlib::g_CompanyName, true));
+        reg.WriteString("PgSleutel", "geen sleutel");
+    }
+    const std::string m = zttest::Raised<Exception>([&] { Config(3).SchrijfConfig(&ini, "MSR"); });
+    EXPECT_EQ(m.rfind("Encryption error ", 0), 0u) << m;
 }
 
 }  // namespace
