@@ -497,6 +497,11 @@ public:
     void UpdateFieldDbl(int veldnr, double delta, bool rechts, int decimalen);
     // N of an option text "dN", else 0.
     int GetDecimalenVeld(int veldnr) const;
+    // Slot of the stock field: the first label beginning with "in voor",
+    // else with "op voor"; 0 when none.
+    int GetVoorraadRegelNr() const;
+    // A service article keeps no stock: its stock slot holds "dienst" (any case).
+    bool IsDienstArtikel() const;
     // Writes the buffer to the current record; touches no index.
     void UpdateRecord();
     // Fills slot 0 and the defined slots of 43..47 of velden (synchronous

@@ -6,6 +6,7 @@
 #include "Zelto/EZelto.h"
 #include "Zelto/admin/Administratie.h"
 #include "Zelto/cards/BestSource.h"
+#include "Zelto/storage/RecordJournal.h"
 #include "Zelto/text/Getallen.h"
 #include "Zelto/text/TextUtil.h"
 #include "Zelto/text/ZltFormat.h"
@@ -197,6 +198,16 @@ void TBestSource::SetFieldTekst(int veldnr, const AnsiString& tekst) {
     m_Velden->Put(veldnr, tekst);
 }
 
+int TBestSource::GetVoorraadRegelNr() const {
+    const int veld = VeldZoek("in voor", zmBegintMet);
+    return veld > 0 ? veld : VeldZoek("op voor", zmBegintMet);
+}
+
+bool TBestSource::IsDienstArtikel() const {
+    const int veld = GetVoorraadRegelNr();
+    return veld > 0 && AnsiLowerCase(GetFieldDOS(veld)).Pos("dienst") > 0;
+}
+
 int TBestSource::GetDecimalenVeld(int veldnr) const {
     const AnsiString& opmaak = m_Layout[veldnr].Opmaak;
     if (opmaak.IsEmpty() || opmaak[1] != 'd') return 0;
@@ -221,6 +232,12 @@ void TBestSource::UpdateFieldDbl(int veldnr, double delta, bool rechts, int deci
 
 void TBestSource::UpdateRecord() {
     ZT_PRECONDITION(m_CurrentRecord > 0);
+    // Inside a caller's journal scope the card joins it, so it is written
+    // together with the caller's other records or not at all.
+    if (RecordJournal* scope = RecordJournal::Current()) {
+        OpenDataFile();
+        scope->Attach(m_DataFile);
+    }
     if (!m_Filiaal) {
         Put(m_CurrentRecord);
         return;
