@@ -159,7 +159,7 @@ struct Monitor {
 
 // An open pop-up menu.
 struct OpenPopup {
-    TWeakRef<TComponent> owner;  // the menu or the form whose bar opened it
+    TWeakRef<TComponent> owner;  // the menu or menu item whose items it shows
     TMenuItem* items = nullptr;
     TPoint at;  // screen
     int hot = -1;
@@ -566,6 +566,7 @@ struct ScreenBackEnd::Impl {
 
     // The visible item of the open pop-up at a screen point, or null; row gets its index.
     TMenuItem* popupItemAt(TPoint p, int* row) {
+        if (popup && !popup->owner) popup.reset();  // its menu was freed while it was open
         if (!popup) return nullptr;
         TRect r = PopupMenuRect(popup->items, popup->at);
         if (!r.Contains(p)) return nullptr;
@@ -583,6 +584,7 @@ struct ScreenBackEnd::Impl {
     }
 
     void pointerDown(TPoint p, TMouseButton button, TShiftState shift, bool doubleClick) {
+        if (popup && !popup->owner) popup.reset();
         if (popup) {
             if (!popupItemAt(p, nullptr)) popup.reset();
             return;  // a press on the menu acts on release
@@ -604,6 +606,7 @@ struct ScreenBackEnd::Impl {
     }
 
     void pointerMove(TPoint p, TShiftState shift) {
+        if (popup && !popup->owner) popup.reset();
         if (popup) {
             int row = -1;
             popupItemAt(p, &row);
@@ -617,6 +620,7 @@ struct ScreenBackEnd::Impl {
     }
 
     void pointerUp(TPoint p, TMouseButton button, TShiftState shift) {
+        if (popup && !popup->owner) popup.reset();
         if (popup) {
             if (TMenuItem* it = popupItemAt(p, nullptr)) {
                 if (!it->Enabled() || it->Caption() == "-") return;
@@ -655,7 +659,7 @@ struct ScreenBackEnd::Impl {
             TRect ir;
             if (TMenuItem* item = MenuBarItemAt(f, fp, &ir); item && item->Enabled()) {
                 if (item->Count() > 0)
-                    openPopup(f, item, TPoint{f->Left() + ir.Left, f->Top() + ir.Bottom});
+                    openPopup(item, item, TPoint{f->Left() + ir.Left, f->Top() + ir.Bottom});
                 else
                     Application->Perform(item, [item] { item->Click(); });
             }

@@ -334,7 +334,7 @@ TEST_F(ScreenTest, InvalidatingOneButtonRepaintsOnlyItsRectangle) {
     EXPECT_FALSE(painted(buttons[2]));
     // A change of state is found without an invalidation, and only its button repaints.
     buttons[2]->SetCaption("Betalen");
-    settle();
+    scr->Flush();
     ASSERT_EQ(scr->LastFrame().damage.size(), 1u);
     EXPECT_EQ(scr->LastFrame().damage[0], rectOf(buttons[2]));
     EXPECT_FALSE(painted(buttons[1]));

@@ -102,3 +102,27 @@ TEST_F(ScreenTest, AMaximizedFormFillsTheScreenAndAClickOnACalendarDayChoosesIt)
     ASSERT_TRUE(screen::CalendarDateAt(cal, mid, d));
     EXPECT_EQ(cal->Date().Val, d.Val);
 }
+
+TEST_F(ScreenTest, APopUpMenuFreedWhileItIsOpenClosesAndTheNextClickGoesThrough) {
+    TForm f(nullptr);
+    f.SetBounds(100, 100, 300, 250);
+    auto* pm = new TPopupMenu(&f);
+    auto* item = new TMenuItem(pm);
+    item->SetCaption("Kopieren");
+    pm->Items()->Add(item);
+    auto* pnl = new TPanel(&f);
+    pnl->SetParent(&f);
+    pnl->SetBounds(10, 10, 200, 150);
+    int panelClicks = 0;
+    pnl->OnClick = [&](TObject*) { ++panelClicks; };
+    f.Show();
+    settle();
+    pm->Popup(f.Left() + 60, f.Top() + 60);
+    settle();
+    pm->Free();
+    TPoint client = f.ScreenToClient(TPoint{f.Left() + 70, f.Top() + 65});
+    mouseButton(&f, client, true);
+    mouseButton(&f, client, false);
+    settle();
+    EXPECT_EQ(panelClicks, 1);
+}
