@@ -1,6 +1,8 @@
 #include "screen/Painters.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "forms/Buttons.h"
@@ -387,7 +389,8 @@ void paintComboBox(TControl* ctl, TCanvas* c) {
 void paintGrid(TControl* ctl, TCanvas* c) {
     auto* g = static_cast<TCustomGrid*>(ctl);
     fill(c, g->ClientRect(), g->Color());
-    auto* sg = dynamic_cast<TStringGrid*>(g);
+    // A grid class of another package draws its cells itself (DrawCell).
+    auto* sg = typeid(*g) == typeid(TStringGrid) ? static_cast<TStringGrid*>(g) : nullptr;
     if (!sg || sg->OnDrawCell) {
         // The owner draws the cells.
         g->Paint();
@@ -651,8 +654,17 @@ void registerStandard(std::vector<Entry>& r) {
         paintPlain(ctl, c);
         paintSelf(ctl, c);
     });
-    ZT_PAINTER(TCustomLabel, paintLabel);
-    ZT_PAINTER(TCustomPanel, paintPanel);
+    // Labels and panels of other packages paint themselves (their Paint); the model's own get
+    // the full look.
+    ZT_PAINTER(TCustomLabel, [](TControl* ctl, TCanvas* c) {
+        if (!static_cast<TCustomLabel*>(ctl)->Transparent()) fill(c, ctl->ClientRect(), ctl->Color());
+        paintSelf(ctl, c);
+    });
+    add([](const TControl* c) { return typeid(*c) == typeid(TLabel) || typeid(*c) == typeid(TCustomLabel); },
+        paintLabel);
+    ZT_PAINTER(TCustomPanel, paintSelf);
+    add([](const TControl* c) { return typeid(*c) == typeid(TPanel) || typeid(*c) == typeid(TCustomPanel); },
+        paintPanel);
     ZT_PAINTER(TBevel, paintBevel);
     ZT_PAINTER(TButton, paintButton);
     ZT_PAINTER(TSpeedButton, paintSpeedButton);
@@ -688,15 +700,30 @@ std::vector<Entry>& registry() {
 
 }  // namespace
 
+// The painter found for each class, so a frame finds a control's painter without trying every
+// registered class. A registration forgets what was found.
+static std::unordered_map<std::type_index, size_t>& found() {
+    static auto* m = new std::unordered_map<std::type_index, size_t>;
+    return *m;
+}
+
 void RegisterPainterFor(std::function<bool(const TControl*)> matches, TPainter painter) {
     registry().push_back(Entry{std::move(matches), std::move(painter)});
+    found().clear();
 }
 
 const TPainter& PainterFor(const TControl* c) {
     auto& r = registry();
-    for (auto it = r.rbegin(); it != r.rend(); ++it)
-        if (it->matches(c)) return it->painter;
-    return r.front().painter;
+    std::type_index cls(typeid(*c));
+    if (auto f = found().find(cls); f != found().end()) return r[f->second].painter;
+    size_t index = 0;
+    for (size_t i = r.size(); i-- > 0;)
+        if (r[i].matches(c)) {
+            index = i;
+            break;
+        }
+    found().emplace(cls, index);
+    return r[index].painter;
 }
 
 TCanvas* CanvasFor(TControl* c, TCanvas* shared) {

@@ -46,13 +46,22 @@ class MeasureCache {
 public:
     explicit MeasureCache(draw::CairoDevice* measurer) : measurer_(measurer) {}
     TTextExtent Measure(const TFont& font, double scale, const AnsiString& text) {
-        std::string key = font.Name().str();
+        struct Fixed {
+            int height, ppi, orientation;
+            unsigned style;
+            double scale;
+        } fixed;
+        // The key holds the struct's bytes: no padding may stay unset.
+        std::memset(&fixed, 0, sizeof fixed);
+        fixed.height = font.Height();
+        fixed.ppi = font.PixelsPerInch();
+        fixed.orientation = font.Orientation();
+        fixed.scale = scale;
+        for (TFontStyle st : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
+            if (font.Style().Contains(st)) fixed.style |= 1u << st;
+        std::string key(reinterpret_cast<const char*>(&fixed), sizeof fixed);
+        key += font.Name().str();
         key += '\0';
-        key += std::to_string(font.Height()) + ',' + std::to_string(font.PixelsPerInch()) + ',' +
-               std::to_string(font.Orientation()) + ',' + std::to_string(font.Style().Contains(fsBold)) +
-               std::to_string(font.Style().Contains(fsItalic)) +
-               std::to_string(font.Style().Contains(fsUnderline)) +
-               std::to_string(font.Style().Contains(fsStrikeOut)) + ',' + std::to_string(scale) + '\0';
         key += text.str();
         auto it = cache_.find(key);
         if (it != cache_.end()) return it->second;
