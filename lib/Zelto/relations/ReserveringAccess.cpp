@@ -1,7 +1,7 @@
 #include "Zelto/relations/ReserveringAccess.h"
 
+#include "Zelto/relations/RecordTekst.h"
 #include "Zelto/relations/RsvGasten.h"
-#include "Zelto/relations/RsvIntern.h"
 
 namespace ztlib {
 
@@ -27,8 +27,8 @@ stRes ReserveringAccess::VulStRes(int jaar, long regelNr, const WIN_rsv_res_rgl&
     r.kamerNr = regel.kamerNr;
     r.tariefPrijs = regel.tariefPrijs;
     r.totaalPrijs = regel.totaalPrijs;
-    r.tariefTekst = rsv::VeldTekst(regel.tariefTekst);
-    r.periodeTekst = rsv::VeldTekst(regel.periodeTekst);
+    r.tariefTekst = rel::VeldTekst(regel.tariefTekst);
+    r.periodeTekst = rel::VeldTekst(regel.periodeTekst);
     r.resType = static_cast<int8_t>(regel.resType & 0xFF);
     r.personen = regel.personen;
     r.verplaatstNaar = regel.verplaatstNaar;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Zelto/dialogs/Meldingen.h"
-#include "Zelto/relations/RsvIntern.h"
+#include "Zelto/relations/RecordTekst.h"
 #include "Zelto/storage/RecordCache.h"
 #include "Zelto/text/Getallen.h"
 #include "rtl/SysUtils.h"
@@ -20,13 +20,6 @@ const char* const kKamers = "rsv_kamer.dat";
 const char* const kPeriodes = "rsv_periode.dat";
 const char* const kTarieven = "rsv_tarief.dat";
 const char* const kTariefPnt = "rsv_tarief.pnt";
-
-template <class T>
-T Leeg() {
-    T r;
-    std::memset(static_cast<void*>(&r), 0, sizeof r);
-    return r;
-}
 
 }  // namespace
 
@@ -50,10 +43,10 @@ AnsiString stTariefSoort::GetSoortOmschr() const {
 }
 
 WIN_rsv_tariefsoort stTariefSoort::GetRcd() const {
-    auto rcd = Leeg<WIN_rsv_tariefsoort>();
+    auto rcd = rel::LeegRecord<WIN_rsv_tariefsoort>();
     rcd.inGebruik = 1;
-    rsv::ZetVeldTekst(rcd.code, code);
-    rsv::ZetVeldTekst(rcd.omschr, omschr);
+    rel::ZetVeldTekst(rcd.code, code);
+    rel::ZetVeldTekst(rcd.omschr, omschr);
     std::memcpy(rcd.weekDagen, weekDagen.data(), sizeof rcd.weekDagen);
     rcd.aantalDagen = aantalDagen;
     rcd.versie = versie;
@@ -63,8 +56,8 @@ WIN_rsv_tariefsoort stTariefSoort::GetRcd() const {
 void stTariefSoort::PutRcd(long nr, const WIN_rsv_tariefsoort& rcd) {
     recNr = static_cast<int32_t>(nr);
     versie = rcd.versie;
-    code = rsv::VeldTekst(rcd.code);
-    omschr = rsv::VeldTekst(rcd.omschr);
+    code = rel::VeldTekst(rcd.code);
+    omschr = rel::VeldTekst(rcd.omschr);
     aantalDagen = rcd.aantalDagen;
     std::memcpy(weekDagen.data(), rcd.weekDagen, weekDagen.size());
 }
@@ -74,10 +67,10 @@ void stTariefSoort::PutRcd(long nr, const WIN_rsv_tariefsoort& rcd) {
 stKamerType::stKamerType() : recNr(0), versie(0) {}
 
 WIN_rsv_kamertype stKamerType::GetRcd() const {
-    auto rcd = Leeg<WIN_rsv_kamertype>();
+    auto rcd = rel::LeegRecord<WIN_rsv_kamertype>();
     rcd.inGebruik = 1;
-    rsv::ZetVeldTekst(rcd.code, code);
-    rsv::ZetVeldTekst(rcd.omschr, omschr);
+    rel::ZetVeldTekst(rcd.code, code);
+    rel::ZetVeldTekst(rcd.omschr, omschr);
     rcd.versie = versie;
     return rcd;
 }
@@ -85,8 +78,8 @@ WIN_rsv_kamertype stKamerType::GetRcd() const {
 void stKamerType::PutRcd(long nr, const WIN_rsv_kamertype& rcd) {
     recNr = static_cast<int32_t>(nr);
     versie = rcd.versie;
-    code = rsv::VeldTekst(rcd.code);
-    omschr = rsv::VeldTekst(rcd.omschr);
+    code = rel::VeldTekst(rcd.code);
+    omschr = rel::VeldTekst(rcd.omschr);
 }
 
 bool stKamerType::operator<(const stKamerType& other) const {
@@ -99,11 +92,11 @@ bool stKamerType::operator<(const stKamerType& other) const {
 stKamer::stKamer() : recNr(0), versie(0), kamerNr(0), maxPers(0), beginDat(0) {}
 
 WIN_rsv_kamer stKamer::GetRcd() const {
-    auto rcd = Leeg<WIN_rsv_kamer>();
+    auto rcd = rel::LeegRecord<WIN_rsv_kamer>();
     rcd.inGebruik = 1;
     rcd.kamerNr = kamerNr;
     rcd.kamerType = kamerType.recNr;
-    rsv::ZetVeldTekst(rcd.omschr, omschr);
+    rel::ZetVeldTekst(rcd.omschr, omschr);
     rcd.versie = versie;
     rcd.maxPers = static_cast<int16_t>(maxPers);
     rcd.beginDat = DateToDatum(beginDat);
@@ -114,7 +107,7 @@ void stKamer::PutRcd(long nr, const WIN_rsv_kamer& rcd) {
     recNr = static_cast<int32_t>(nr);
     versie = rcd.versie;
     kamerNr = rcd.kamerNr;
-    omschr = rsv::VeldTekst(rcd.omschr);
+    omschr = rel::VeldTekst(rcd.omschr);
     maxPers = rcd.maxPers;
     beginDat = DatumToDate(rcd.beginDat);
 }
@@ -124,9 +117,9 @@ void stKamer::PutRcd(long nr, const WIN_rsv_kamer& rcd) {
 stPeriode::stPeriode() : recNr(0), beginDat(0), eindDat(0) {}
 
 WIN_rsv_periode stPeriode::GetRcd() const {
-    auto rcd = Leeg<WIN_rsv_periode>();
+    auto rcd = rel::LeegRecord<WIN_rsv_periode>();
     rcd.inGebruik = 1;
-    rsv::ZetVeldTekst(rcd.omschr, omschr);
+    rel::ZetVeldTekst(rcd.omschr, omschr);
     rcd.beginDat = DateToDatum(beginDat);
     return rcd;
 }
@@ -134,7 +127,7 @@ WIN_rsv_periode stPeriode::GetRcd() const {
 void stPeriode::PutRcd(long nr, const WIN_rsv_periode& rcd) {
     recNr = static_cast<int32_t>(nr);
     beginDat = DatumToDate(rcd.beginDat);
-    omschr = rsv::VeldTekst(rcd.omschr);
+    omschr = rel::VeldTekst(rcd.omschr);
 }
 
 // ---- readers
