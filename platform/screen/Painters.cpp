@@ -509,20 +509,27 @@ void paintPageControl(TControl* ctl, TCanvas* c) {
         [&tabs](int i) { return tabs[static_cast<size_t>(i)]->Caption(); }, p->TabHeight());
 }
 
-void paintTabControl(TControl* ctl, TCanvas* c) {
-    auto* t = static_cast<TTabControl*>(ctl);
-    c->Font()->Assign(*t->Font());
-    int th = t->Font()->TextHeight("0") + 7;
+int tabControlTabHeight(const TTabControl* t) {
+    return t->Font()->TextHeight("0") + 7;
+}
+
+std::vector<TRect> tabControlRects(TTabControl* t) {
     std::vector<TRect> rects;
-    int x = 2;
+    int x = 2, th = tabControlTabHeight(t);
     for (int i = 0; i < t->Tabs()->GetCount(); ++i) {
         int w = t->Font()->TextWidth(t->Tabs()->Get(i)) + 12;
         rects.push_back(TRect{x, 2, x + w, 2 + th});
         x += w;
     }
+    return rects;
+}
+
+void paintTabControl(TControl* ctl, TCanvas* c) {
+    auto* t = static_cast<TTabControl*>(ctl);
+    std::vector<TRect> rects = tabControlRects(t);
     paintTabs(
         c, t, t->Tabs()->GetCount(), t->TabIndex(), [&rects](int i) { return rects[static_cast<size_t>(i)]; },
-        [t](int i) { return t->Tabs()->Get(i); }, th);
+        [t](int i) { return t->Tabs()->Get(i); }, tabControlTabHeight(t));
 }
 
 void paintProgressBar(TControl* ctl, TCanvas* c) {
@@ -810,6 +817,15 @@ void PaintFormFrame(TCustomForm* f, TCanvas* c) {
 }
 
 // ---- drop-down lists, calendars, pop-up menus ----
+
+int TabControlTabAt(const TControl* ctl, TPoint p) {
+    auto* t = dynamic_cast<TTabControl*>(const_cast<TControl*>(ctl));
+    if (!t) return -1;
+    std::vector<TRect> rects = tabControlRects(t);
+    for (size_t i = 0; i < rects.size(); ++i)
+        if (rects[i].Contains(p)) return static_cast<int>(i);
+    return -1;
+}
 
 bool CalendarDateAt(const TControl* ctl, TPoint p, TDateTime& date) {
     auto* m = dynamic_cast<const TMonthCalendar*>(ctl);

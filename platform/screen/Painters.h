@@ -39,6 +39,8 @@ TRect CloseBoxRect(const TCustomForm* f);
 // The main menu items in the caption bar, in the form's coordinates: the item under p, or null.
 TMenuItem* MenuBarItemAt(const TCustomForm* f, TPoint p, TRect* itemRect = nullptr);
 
+// The tab of a tab control under a local point, or -1.
+int TabControlTabAt(const TControl* tabControl, TPoint p);
 // A month calendar's day cells: the date shown in the cell under a local point, or false.
 bool CalendarDateAt(const TControl* calendar, TPoint p, TDateTime& date);
 // The drop-down list of a combo box, in the combo's coordinates (below it).

@@ -684,6 +684,10 @@ struct ScreenBackEnd::Impl {
             Application->Perform(combo, [&] { combo->SetDroppedDown(!combo->DroppedDown()); });
             if (combo->DroppedDown()) droppedCombo = combo;
         }
+        if (int tab = TabControlTabAt(target.get(), local); tab >= 0) {
+            auto* tc = static_cast<TTabControl*>(target.get());
+            Application->Perform(tc, [&] { tc->UserSelect(tab); });
+        }
         TDateTime d;
         if (auto* cal = dynamic_cast<TMonthCalendar*>(target.get()); cal && CalendarDateAt(cal, local, d))
             Application->Perform(cal, [&] { cal->UserChange(d); });

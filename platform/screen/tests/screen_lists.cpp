@@ -126,3 +126,27 @@ TEST_F(ScreenTest, APopUpMenuFreedWhileItIsOpenClosesAndTheNextClickGoesThrough)
     settle();
     EXPECT_EQ(panelClicks, 1);
 }
+
+TEST_F(ScreenTest, AClickOnATabOfATabControlChoosesIt) {
+    TForm f(nullptr);
+    f.SetBounds(100, 100, 300, 250);
+    auto* tc = new TTabControl(&f);
+    tc->SetParent(&f);
+    tc->SetBounds(10, 10, 250, 150);
+    for (const char* s : {"Kassa", "Keuken", "Bar"}) tc->Tabs()->Add(s);
+    int changes = 0;
+    tc->OnChange = [&](TObject*) { ++changes; };
+    f.Show();
+    settle();
+    ASSERT_EQ(tc->TabIndex(), 0);
+    // Find the third tab along the tab row.
+    int x = 0;
+    while (x < tc->Width() && screen::TabControlTabAt(tc, TPoint{x, 8}) != 2) ++x;
+    ASSERT_LT(x, tc->Width());
+    TPoint at = f.ScreenToClient(tc->ClientToScreen(TPoint{x + 3, 8}));
+    mouseButton(&f, at, true);
+    mouseButton(&f, at, false);
+    settle();
+    EXPECT_EQ(tc->TabIndex(), 2);
+    EXPECT_EQ(changes, 1);
+}
