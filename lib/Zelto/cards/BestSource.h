@@ -50,6 +50,7 @@
 
 namespace ztlib {
 
+class BestCard;
 class RecordJournal;
 
 // The group record of one card in the group data file: byte g holds the
@@ -347,6 +348,10 @@ public:
     int ReadRecordS(TStrings* velden, long recnr, long* kaartnr = nullptr);
     // The current card's 48 values.
     void GetStringListS(TStrings* velden) const;
+    // A new card object of the current card, owned by the caller: a
+    // BestRelationCard for "best", a BestArticleCard for "voor", else a
+    // BestCard with the registry's layout of the base name.
+    BestCard* GetAsBestCard() const;
     // The card with number kaartnr, found in the card-number index: its record
     // number (0 when there is none; the list is then left empty). The search
     // makes the card it stops at current, found or not.
@@ -482,6 +487,9 @@ public:
     // The same for a label that contains both texts; the normal search does
     // not stop at undefined slots.
     int VeldZoekU(const AnsiString& veldnaam1, const AnsiString& veldnaam2, bool speciaal = false) const;
+    // Whether a label matches the text in that mode (the card layouts of
+    // the screens match the same way).
+    static bool LabelPast(const AnsiString& label, const AnsiString& tekst, t_ZoekMode mode);
     // Slot of a role, 0 when the layout has none.
     int GetFieldNr(t_Field veld) const;
     AnsiString GetField(t_Field veld) const;
@@ -527,7 +535,6 @@ private:
 
     // The label without trailing blanks, dots and colons.
     static AnsiString ZonderStrepen(const AnsiString& label);
-    static bool LabelPast(const AnsiString& label, const AnsiString& tekst, t_ZoekMode mode);
     AnsiString LayoutPad(const char* extensie) const;
     void OpenDataFile();
     void OpenEDataFile();

@@ -7,6 +7,7 @@
 #include "Zelto/EZelto.h"
 #include "Zelto/admin/Administratie.h"
 #include "Zelto/cards/BestSource.h"
+#include "Zelto/cards/LayoutBestand.h"
 #include "Zelto/dialogs/Meldingen.h"
 #include "Zelto/text/TextUtil.h"
 #include "Zelto/text/ZltFormat.h"
@@ -49,9 +50,8 @@ std::vector<std::string> Regels(const std::string& tekst) {
     return regels;
 }
 
-// Reads a whole text file of the data folder. Opening is tried 5 times, 100
-// ms apart, then offered as Retry/Cancel; Cancel (or no screen to ask on)
-// raises EMRFileOpen.
+}  // namespace
+
 std::string LeesLayoutBestand(const AnsiString& pad, const AnsiString& locatie) {
     for (;;) {
         DWORD fout = ERROR_SUCCESS;
@@ -75,6 +75,8 @@ std::string LeesLayoutBestand(const AnsiString& pad, const AnsiString& locatie) 
         if (antwoord != IDRETRY) throw EMRFileOpen(tekst, locatie);
     }
 }
+
+namespace {
 
 // The value after "=" of a header line; false when there is no "=".
 bool WaardeNaIs(const std::string& regel, int& waarde) {
@@ -141,14 +143,14 @@ void TBestSource::t_Layout::Opslaan(const AnsiString& bestNaam) const {
     for (int i = 1; i < AANTAL_VELDEN; ++i) {
         const t_Veld& veld = m_Velden[i];
         if (veld.LenGeg <= 0) continue;
-        if (!memoGeschreven &&
+        if (!memoGeschreven && (memo.LenGeg > 0 || !memo.Label.IsEmpty()) &&
             (veld.Regel > memo.Regel || (veld.Regel == memo.Regel && veld.PosGeg > memo.PosGeg))) {
             VoegVeldToe(&lijst, VELD_MEMO);
             memoGeschreven = true;
         }
         VoegVeldToe(&lijst, i);
     }
-    if (!memoGeschreven) VoegVeldToe(&lijst, VELD_MEMO);
+    if (!memoGeschreven && (memo.LenGeg > 0 || !memo.Label.IsEmpty())) VoegVeldToe(&lijst, VELD_MEMO);
 
     const AnsiString pad = Administratie::Object()->Pad() + "\\" + bestNaam + ".dbs";
     std::string native;
@@ -186,6 +188,16 @@ void TBestSource::RondLayoutAf() {
 }
 
 void TBestSource::LeesLayoutRegels(const AnsiString& pad, const std::string& inhoud) {
+    ztlib::LeesLayoutRegels(pad, inhoud,
+                            [this](int veldnr) -> t_Layout::t_Veld& { return m_Layout.m_Velden[veldnr]; });
+}
+
+void LeesLayoutRegels(const AnsiString& pad, const std::string& inhoud,
+                      const std::function<TBestSource::t_Layout::t_Veld&(int veldnr)>& slot) {
+    constexpr int AANTAL_VELDEN = TBestSource::AANTAL_VELDEN;
+    constexpr int MAX_VELD_LENGTE = TBestSource::MAX_VELD_LENGTE;
+    constexpr int VELD_KAARTNR = TBestSource::VELD_KAARTNR;
+    constexpr int MAX_KAARTNR_LENGTE = TBestSource::MAX_KAARTNR_LENGTE;
     const std::vector<std::string> regels = Regels(inhoud);
     auto corrupt = [&](size_t regel, const AnsiString& reden) {
         AnsiString tekst = _TAAL("Corrupt bestand.");
@@ -218,8 +230,9 @@ void TBestSource::LeesLayoutRegels(const AnsiString& pad, const std::string& inh
             veldnr = teller++;
             label = regel;
         }
-        t_Layout::t_Veld& veld = m_Layout.m_Velden[veldnr];
-        veld.Label = ZonderStrepen(label);
+        TBestSource::t_Layout::t_Veld& veld = slot(veldnr);
+        veld.Label = AnsiString(label);
+        veld.Label.SetLength(stripstr(veld.Label.data()));
 
         if (++r >= regels.size()) throw corrupt(r - 1, "");
         const std::string& data = regels[r];
