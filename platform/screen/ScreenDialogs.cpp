@@ -271,6 +271,7 @@ bool fontDialog(TFontDialog* d) {
     bold->SetBounds(264, 46, 84, 20);
     bold->SetChecked(d->Font()->Style().Contains(fsBold));
     f.AddButtons({IDOK, IDCANCEL}, IDOK, IDCANCEL);
+    f.SetActiveControl(list);
     for (;;) {
         if (runModal(f) != IDOK) return false;
         int points = std::atoi(size->Text().c_str());
