@@ -1,7 +1,10 @@
 #include "Zelto/branchdb/Interfiliaal.h"
 
+#include <memory>
+
 #include "Zelto/admin/Administratie.h"
 #include "Zelto/dialogs/Meldingen.h"
+#include "Zelto/translation/Taal.h"
 #include "ZeltoPostgres/PgException.h"
 #include "ZeltoPostgres/PgParams.h"
 #include "ZeltoPostgres/PgResult.h"
@@ -194,6 +197,34 @@ AnsiString IfGetRegelStr(const std::vector<ztlib::JaarNr>& nummers) {
     AnsiString s;
     for (size_t i = 0; i < nummers.size(); i++) s += (i ? ", " : "") + nummers[i].String(2, 5);
     return s;
+}
+
+// ---- drill-down ----
+
+namespace {
+
+const char* const kKessaroPakket = "Kessaro.bpl";
+
+}  // namespace
+
+AnsiString GvzIfVerzending::MenuNaam() {
+    return _TAAL("Verzending raadplegen");
+}
+
+void GvzIfVerzending::Zoom() {
+    PostZoomIn(kKessaroPakket, "_RplEnkeleVerzending", jaar, nr);
+}
+
+AnsiString GvzIfOntvangst::MenuNaam() {
+    return _TAAL("Ontvangst raadplegen");
+}
+
+void GvzIfOntvangst::Zoom() {
+    auto sleutel = std::make_unique<ztlib::JaarNr>(jaar, nr);
+    // Once posted, the receiving entry owns the key.
+    if (PostZoomIn(kKessaroPakket, "_RplEnkeleOntvangst", reinterpret_cast<intptr_t>(sleutel.get()),
+                   ontvangstnr))
+        sleutel.release();
 }
 
 // ---- FiliaalLijst ----

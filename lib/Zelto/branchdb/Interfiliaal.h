@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Zelto/branchdb/DombrinConnectie.h"
+#include "Zelto/relations/ZoomIn.h"
 #include "Zelto/storage/JaarNr.h"
 #include "rtl/AnsiString.h"
 #include "rtl/DateTime.h"
@@ -97,6 +98,32 @@ AnsiString IfGetVerdeelSleutelFileNaam();
 AnsiString IfGetMultiLine(const AnsiString& tekst);
 // "24.00012, 24.00013".
 AnsiString IfGetRegelStr(const std::vector<ztlib::JaarNr>& nummers);
+
+// Drill-down into one shipment of the inter-branch package: entry
+// "_RplEnkeleVerzending" with jaar and nr.
+class GvzIfVerzending : public GVZoomIn {
+public:
+    GvzIfVerzending(int32_t jaar, int32_t nr) : jaar(jaar), nr(nr) {}
+    AnsiString MenuNaam() override;
+    void Zoom() override;
+
+    int32_t jaar;
+    int32_t nr;
+};
+
+// Drill-down into one receipt: entry "_RplEnkeleOntvangst" with the address
+// of a new ztlib::JaarNr of the shipment (the entry frees it) and ontvangstnr.
+class GvzIfOntvangst : public GVZoomIn {
+public:
+    GvzIfOntvangst(int32_t jaar, int32_t nr, int32_t ontvangstnr)
+        : jaar(jaar), nr(nr), ontvangstnr(ontvangstnr) {}
+    AnsiString MenuNaam() override;
+    void Zoom() override;
+
+    int32_t jaar;
+    int32_t nr;
+    int32_t ontvangstnr;
+};
 
 namespace ztlib {
 

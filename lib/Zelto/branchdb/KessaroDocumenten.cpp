@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Zelto/articles/KleurMaat.h"
+#include "Zelto/cards/BestSource.h"
 #include "Zelto/dialogs/Meldingen.h"
 #include "Zelto/text/Getallen.h"
 #include "ZeltoPostgres/PgException.h"
@@ -34,6 +36,32 @@ int Aantal(PgConnShrdPtr conn, const char* sql, int jaar) {
         ToonFout("Kan gegevens niet opvragen.\n", e);
     }
     return 0;
+}
+
+// Colour/size entries of document lines with an article and a quantity.
+template <class Regel>
+bool KmbArtikelLijst(const std::vector<Regel>& regels, std::vector<ztlib::stKMBOvArt>& lijst) {
+    lijst.clear();
+    for (const Regel& r : regels) {
+        if (r.artikel_nr <= 0 || r.aantal == 0) continue;
+        ztlib::stKMBOvArt a;
+        a.kaartNr = r.artikel_nr;
+        a.aantallen[0] = r.aantal;
+        lijst.push_back(a);
+    }
+    return !lijst.empty();
+}
+
+// "%-*.*s%-8s%6s": a first column of exactly k characters, then the size and
+// the quantity.
+AnsiString BonKolommen(int k, const AnsiString& naam, const AnsiString& maat, const AnsiString& aantal) {
+    std::string eerste = naam.str().substr(0, static_cast<size_t>(std::max(0, k)));
+    eerste.resize(static_cast<size_t>(std::max(0, k)), ' ');
+    std::string tweede = maat.str();
+    if (tweede.size() < 8) tweede.resize(8, ' ');
+    std::string derde = aantal.str();
+    if (derde.size() < 6) derde.insert(0, 6 - derde.size(), ' ');
+    return AnsiString(eerste + tweede + derde);
 }
 
 // The header fields that shipments and receipts share: who, when, what
@@ -255,6 +283,80 @@ double KessaroVerzending::TotaalAantalNogTeOntvangen() const {
     return rondaf(som, 2);
 }
 
+bool KessaroVerzending::GetKmbArtikelLijst(std::vector<ztlib::stKMBOvArt>& lijst) const {
+    return KmbArtikelLijst(regels, lijst);
+}
+
+bool KessaroVerzending::KMBVerdichtRegels(bool productPrijs, bool rijPrijs,
+                                          std::vector<ztlib::stKMBOvProduct>& producten) {
+    std::vector<ztlib::stKMBOvArt> artikelen;
+    GetKmbArtikelLijst(artikelen);
+    std::vector<ztlib::stAlleMaatLijsten> maatLijsten;
+    ztlib::GetAlleMaatLijsten(maatLijsten);
+    producten.clear();
+    ztlib::KMBOvMaakLijst(artikelen, producten, maatLijsten, true, productPrijs, rijPrijs);
+    std::vector<stRegel> nieuw;
+    for (const ztlib::stKMBOvProduct& p : producten) {
+        stRegel regel;
+        auto it = std::find_if(regels.begin(), regels.end(),
+                               [&](const stRegel& r) { return r.artikel_nr == p.kaartNr; });
+        if (it != regels.end()) {
+            regel.artikel_nr = it->artikel_nr;
+            regel.omschrijving = p.artikel;
+            regel.aantal = p.aantal;
+        } else {
+            ztlib::ErrorMsg("Onverwachte fout in KMBVerdichtRegels!", "ERROR");
+        }
+        nieuw.push_back(regel);
+    }
+    regels = nieuw;
+    return !producten.empty();
+}
+
+std::vector<AnsiString> KessaroVerzending::GetPrintBonRegels(int breedte) const {
+    const int k = breedte - 14;
+    ztlib::TBestSource bron("voor");
+    lstFiliaalInfo filialen;
+    IfGetFiliaalInfo(filialen);
+    const AnsiString dubbel(std::string(static_cast<size_t>(std::max(0, breedte)), '='));
+    const AnsiString enkel(std::string(static_cast<size_t>(std::max(0, breedte)), '-'));
+    std::vector<AnsiString> bon = {
+        dubbel,
+        "Interfiliale verzending " + nummer.String(2, 5),
+        enkel,
+        "Betreft     : " + betreft,
+        "Van filiaal : " + IfGetFiliaalNaam(filialen, van_filiaal),
+        "Naar filiaal: " + IfGetFiliaalNaam(filialen, naar_filiaal),
+        "Datum       : " + tijdstip.FormatString("dd-mm-yyyy (hh:nn)"),
+        "Medewerker  : " + AnsiString(medewerker_nr) + "." + mwnaam,
+        enkel,
+        BonKolommen(k, "Artikelnummer/naam", "Maat", "Aantal"),
+        enkel,
+    };
+    double totaal = 0;
+    for (const stRegel& r : regels) {
+        if (r.artikel_nr <= 0) continue;
+        // A line whose card is gone shows its article number.
+        AnsiString naam = AnsiString(r.artikel_nr), maat, bontekst;
+        if (bron.ReadKaartNr(r.artikel_nr) > 0) {
+            naam = bron.GetField(ztlib::TBestSource::veldArtikel).Trim();
+            maat = bron.GetField("maat", ztlib::TBestSource::zmGelijk).Trim();
+            bontekst = bron.GetField("bontekst", ztlib::TBestSource::zmGelijk).Trim();
+        }
+        bon.push_back(BonKolommen(k, naam, maat, ztlib::Dbl2Str(r.aantal, -14, 3, false).Trim()));
+        bon.push_back("[#klein]" + bontekst);
+        bon.push_back("[#klein]");
+        totaal += r.aantal;
+    }
+    bon.push_back(enkel);
+    bon.push_back("Totaal aantal artikelen: " + ztlib::Dbl2Str(rondaf(totaal, 3), -14, 3, false).Trim());
+    bon.push_back(enkel);
+    bon.push_back("Handtekening:");
+    for (int i = 0; i < 6; i++) bon.push_back("");
+    bon.push_back(dubbel);
+    return bon;
+}
+
 bool KessaroVerzendingCursor::VulGeg() {
     KessaroVerzending& rec = m_Record;
     rec.ClearAll();
@@ -350,6 +452,10 @@ void KessaroOntvangst::ClearAll() {
     medewerker_nr = 0;
     mwnaam = AnsiString();
     regels.clear();
+}
+
+bool KessaroOntvangst::GetKmbArtikelLijst(std::vector<ztlib::stKMBOvArt>& lijst) const {
+    return KmbArtikelLijst(regels, lijst);
 }
 
 bool KessaroOntvangstCursor::VulGeg() {

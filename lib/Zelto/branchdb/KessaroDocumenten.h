@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Zelto/articles/KleurMaatOverzicht.h"
 #include "Zelto/branchdb/DombrinConnectie.h"
 #include "Zelto/branchdb/Interfiliaal.h"
 #include "Zelto/storage/JaarNr.h"
@@ -130,6 +131,16 @@ public:
     double TotaalAantalVerzending() const;
     double TotaalAantalOntvangen() const;
     double TotaalAantalNogTeOntvangen() const;
+    // One colour/size entry per line with an article and a quantity (the
+    // quantity as its first); false when there is none.
+    bool GetKmbArtikelLijst(std::vector<ztlib::stKMBOvArt>& lijst) const;
+    // Replaces the lines by one line per colour/size product (the product's
+    // first article, its text and total); the products go to producten.
+    // False when there is none.
+    bool KMBVerdichtRegels(bool productPrijs, bool rijPrijs, std::vector<ztlib::stKMBOvProduct>& producten);
+    // The shipment note for a receipt printer of breedte characters; lines
+    // beginning with "[#klein]" go in the small font without the marker.
+    std::vector<AnsiString> GetPrintBonRegels(int breedte) const;
 
     ztlib::JaarNr nummer;
     TDateTime tijdstip = 0;
@@ -195,6 +206,8 @@ public:
     KessaroOntvangst() = default;
     // Shipment key, receipt number, employee and lines; the rest stays.
     void ClearAll();
+    // As KessaroVerzending::GetKmbArtikelLijst.
+    bool GetKmbArtikelLijst(std::vector<ztlib::stKMBOvArt>& lijst) const;
 
     ztlib::JaarNr verzending;
     int32_t ontvangstnr = 0;

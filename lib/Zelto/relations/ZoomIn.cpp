@@ -27,8 +27,8 @@ bool PostRequest(const AnsiString& bpl, const AnsiString& functie, intptr_t para
 
 }  // namespace
 
-void PostZoomIn(const AnsiString& bpl, const AnsiString& functie, intptr_t param1, int32_t param2) {
-    PostRequest(bpl, functie, param1, param2);
+bool PostZoomIn(const AnsiString& bpl, const AnsiString& functie, intptr_t param1, int32_t param2) {
+    return PostRequest(bpl, functie, param1, param2);
 }
 
 namespace ztlib {

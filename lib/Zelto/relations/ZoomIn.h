@@ -22,8 +22,9 @@ struct t_ZoomInMsg {
     HWND Wnd = nullptr;  // the window active when the request was posted
 };
 
-// Posts one drill-down request to the main form and returns at once.
-void PostZoomIn(const AnsiString& bpl, const AnsiString& functie, intptr_t param1, int32_t param2);
+// Posts one drill-down request to the main form and returns at once; false
+// when there is no main form (the request is freed then).
+bool PostZoomIn(const AnsiString& bpl, const AnsiString& functie, intptr_t param1, int32_t param2);
 
 // The drill-down object a grid cell carries: the grid calls MenuNaam for its
 // popup entry and Zoom when the user drills down. RefCount is the number of

@@ -31,8 +31,9 @@ using zttest::Rows;
 // Article 100 has 10 in stock and 8 free; 200 is a service article; 300
 // has no card.
 const std::string kLayout =
-    zcardtest::Crlf({"[0]Memo:", "08/18/01/11", "Artikel:", "20/03/01/11", "In voorraad:", "10/04/01/11",
-                     "Vrije voorraad:", "10/05/01/11", "[42]Nummer:", "06/19/01/11"});
+    zcardtest::Crlf({"[0]Memo:", "08/18/01/11", "Artikel:", "30/03/01/11", "In voorraad:", "10/04/01/11",
+                     "Vrije voorraad:", "10/05/01/11", "Maat:", "04/06/01/11", "Bontekst:", "20/07/01/11",
+                     "[42]Nummer:", "06/19/01/11"});
 
 class KessaroRegistrerenPgTest : public zadmintest::DombrinPgTest {
 protected:
@@ -43,13 +44,16 @@ protected:
         ztlib::IniSettings("Dombrin", "C:\\zelto\\Admin001\\Tolvar.ini").WriteInteger("Filiaalnummer", 1);
         zadmintest::WriteFile(Data("voor.dbs"), kLayout);
         TBestSource bron("voor");
-        for (auto [nummer, naam, voorraad, vrij] :
-             {std::tuple{100, "Stoel", "10", "8"}, std::tuple{200, "Montage", "dienst", "5"}}) {
+        for (auto [nummer, naam, voorraad, vrij, maat, bontekst] :
+             {std::tuple{100, "Stoel", "10", "8", "", "Eiken"},
+              std::tuple{200, "Montage aan huis door de monteur", "dienst", "5", "XL", ""}}) {
             TStringList velden;
             for (int i = 0; i < TBestSource::AANTAL_VELDEN; ++i) velden.Add("");
             velden.Put(1, naam);
             velden.Put(2, voorraad);
             velden.Put(3, vrij);
+            velden.Put(4, maat);
+            velden.Put(5, bontekst);
             velden.Put(42, AnsiString(nummer));
             bron.InsertRecordS(&velden);
         }
@@ -243,6 +247,64 @@ TEST_F(KessaroRegistrerenPgTest, ForwardingShipsAtOnceAndReceivesOnRequest) {
               0);
     EXPECT_EQ(td.pendingExpectations(), 0);
     EXPECT_EQ(Sql("SELECT count(*) FROM ifopdracht"), "2") << "the failed forwarding left nothing";
+}
+
+TEST_F(KessaroRegistrerenPgTest, TheShipmentNoteAtWidth40) {
+    Sql("INSERT INTO relatie (filiaal, naam) VALUES (1, 'Centrum'), (2, 'Noord')");
+    KessaroVerzending v;
+    v.nummer = JaarNr(2024, 7);
+    v.betreft = "Aanvulling";
+    v.van_filiaal = 1;
+    v.naar_filiaal = 2;
+    v.tijdstip = TDateTime(2024, 5, 3) + TDateTime(14, 5, 0, 0);
+    for (auto [artikel, aantal] :
+         {std::pair{100, 3.0}, std::pair{0, 9.0}, std::pair{200, 1.25}, std::pair{300, 2.0}}) {
+        KessaroVerzending::stRegel r;
+        r.artikel_nr = artikel;
+        r.aantal = aantal;
+        v.regels.push_back(r);
+    }
+    const std::vector<AnsiString> bon = v.GetPrintBonRegels(40);
+    const std::string streep(40, '-');
+    const std::vector<std::string> verwacht = {
+        std::string(40, '='),
+        "Interfiliale verzending 24.00007",
+        streep,
+        "Betreft     : Aanvulling",
+        "Van filiaal : 1. Centrum",
+        "Naar filiaal: 2. Noord",
+        "Datum       : 03-05-2024 (14:05)",
+        "Medewerker  : 0.",
+        streep,
+        "Artikelnummer/naam        Maat    Aantal",
+        streep,
+        // The first column is exactly 40 - 14 = 26 wide, the size 8, the quantity 6.
+        "Stoel" + std::string(21, ' ') + std::string(8, ' ') + "     3",
+        "[#klein]Eiken",
+        "[#klein]",
+        // A longer name is cut to the first column's 26 characters.
+        "Montage aan huis door de m" + std::string("XL      ") + "  1,25",
+        "[#klein]",
+        "[#klein]",
+        // A line whose card is gone shows its article number.
+        "300" + std::string(23, ' ') + std::string(8, ' ') + "     2",
+        "[#klein]",
+        "[#klein]",
+        streep,
+        "Totaal aantal artikelen: 6,25",
+        streep,
+        "Handtekening:",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        std::string(40, '='),
+    };
+    std::vector<std::string> gekregen;
+    for (const AnsiString& regel : bon) gekregen.push_back(regel.str());
+    EXPECT_EQ(gekregen, verwacht);
 }
 
 // Runs one shipment of 3 of article 100 in a child process that stops at
