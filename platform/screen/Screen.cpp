@@ -879,6 +879,12 @@ void ScreenBackEnd::WaitForInput(int64_t timeoutNs) {
     }
     int ms = waitNs < 0 ? -1 : static_cast<int>((waitNs + 999999) / 1000000);
     if (sys::PendingMessages() > 0) return;
+    // Without a window no input can come, and SDL could only wait by polling: the queue's own
+    // wait serves then.
+    if (impl_->monitors.empty()) {
+        MsgWaitForMultipleObjects(0, nullptr, 0, ms < 0 ? INFINITE : static_cast<DWORD>(ms), QS_ALLINPUT);
+        return;
+    }
     SDL_WaitEventTimeout(nullptr, ms);
 }
 

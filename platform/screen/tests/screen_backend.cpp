@@ -423,3 +423,20 @@ TEST_F(ScreenTest, APostFromAnotherThreadWakesTheWaitingLoop) {
     EXPECT_EQ(got, 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
+
+TEST_F(ScreenTest, APostWakesTheLoopAlsoWhenNoFormIsShown) {
+    TForm hidden(nullptr);
+    std::atomic<int> got{0};
+    hidden.SetMessageHandler(WM_APP + 4, [&](TMessage&) { ++got; });
+    settle();
+    auto start = std::chrono::steady_clock::now();
+    std::thread t([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        PostMessage(hidden.Handle(), WM_APP + 4, 0, 0);
+    });
+    while (got == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        Application->HandleMessage();
+    t.join();
+    EXPECT_EQ(got, 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
