@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "Zelto/admin/Administratie.h"
 #include "Zelto/settings/Config.h"
+#include "Zelto/settings/ZtRegistry.h"
 #include "system/Paths.h"
+#include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
 namespace devudotest {
@@ -26,26 +29,42 @@ inline std::string ReadFile(const std::string& native) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+inline bool Exists(const std::string& native) {
+    return std::filesystem::exists(native);
+}
+
 class AdminTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sys::SetDriveRoot('C', dir_.Path());
-        std::filesystem::create_directories(dir_ / "zelto/Admin001");
-        ztlib::Administratie::Object()->SetAdmin("C:\\zelto", 1);
         // A product with a fixed workstation number, so named locks work
         // without a workstation table.
         ztlib::g_ProductName = "ZeltoFB";
+        sys::SetDriveRoot('C', dir_.Path());
+        registry_ = std::make_unique<zttest::ScopedRegistry>(dir_ / "reg");
+        sys::SetFolderPath(sys::Folder::CommonAppData, dir_ / "common");
+        ztlib::ZtRegistry reg;
+        ASSERT_TRUE(reg.OpenMachineKey("", KEY_ALL_ACCESS));
+        ASSERT_TRUE(reg.WriteString("InstallPath", "C:\\inst"));
+        std::filesystem::create_directories(dir_ / "zelto/Admin001");
+        ztlib::Administratie::Object()->SetAdmin("C:\\zelto", 1);
     }
     void TearDown() override {
         ztlib::Administratie::Destroy();
         ztlib::g_ProductName = "test";
+        sys::SetFolderPath(sys::Folder::CommonAppData, "");
+        registry_.reset();
         sys::SetDriveRoot('C', "");
     }
     std::string Data(const std::string& rel = "") const {
         return dir_ / ("zelto/Admin001" + (rel.empty() ? "" : "/" + rel));
     }
 
+    // The machine till ini's folder and the installation folder.
+    std::string Common(const std::string& rel) const { return dir_ / ("common/ZeltoFB/" + rel); }
+    std::string Inst(const std::string& rel) const { return dir_ / ("inst/" + rel); }
+
     zttest::TempDir dir_;
+    std::unique_ptr<zttest::ScopedRegistry> registry_;
 };
 
 }  // namespace devudotest
