@@ -16,13 +16,15 @@ namespace Devudo {
 
 struct t_Medewerker {
     t_Medewerker() = default;
-    int32_t nummer;  // left unset
+    int32_t nummer = 0;
     AnsiString naam;
     AnsiString wachtwoord;  // encoded; empty when none
     uint64_t rfid = 0;
 
     bool VerifyWachtwoord(const AnsiString& wachtwoord) const;
     void SetWachtwoord(const AnsiString& wachtwoord);
+    // Compares the employee number.
+    bool operator==(long nr) const { return nummer == nr; }
 };
 
 class MedewerkerSource : public ztlib::TBestSource {

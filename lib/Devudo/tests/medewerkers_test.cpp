@@ -17,6 +17,7 @@ TEST(Wachtwoorden, UnsaltedMd5AsLowercaseHex) {
     EXPECT_EQ(raw[15], 0x72);
     t_Medewerker m;
     EXPECT_EQ(m.rfid, 0u);
+    EXPECT_TRUE(m == 0L);
     m.SetWachtwoord("geheim");
     EXPECT_EQ(m.wachtwoord.Length(), 32);
     EXPECT_TRUE(m.VerifyWachtwoord("geheim"));
