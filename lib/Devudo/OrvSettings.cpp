@@ -1,10 +1,14 @@
 #include "Devudo/OrvSettings.h"
 
+#include "DevudoHardware/PrinterCom.h"
 #include "Zelto/admin/Administratie.h"
 #include "Zelto/files/Locks.h"
 #include "Zelto/settings/Config.h"
 #include "Zelto/settings/DataPaden.h"
 #include "Zelto/text/TextUtil.h"
+#include "draw/Printers.h"
+#include "forms/Dialogs.h"
+#include "forms/StdCtrls.h"
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 #include "system/Files.h"
@@ -107,6 +111,67 @@ AnsiString WeegschaalSoort2String(t_WeegschaalSoort soort) {
 }
 int String2WeegschaalSoort(const AnsiString& tekst) {
     return CodeVan(kWeegschaalSoorten, tekst);
+}
+
+namespace {
+
+// The printer that printer n's set-up file selects, or "?" when none is.
+AnsiString WindowsPrinter(int n, TPrinterSetupDialog* dialoog) {
+    const AnsiString naam = "Printer" + IntToStr(n) + ".cfg";
+    AnsiString bestand = ztlib::GetCommonAppDataPath() + "\\" + naam;
+    if (!FileExists(bestand)) bestand = ztlib::InstallPath() + "\\Settings\\" + naam;
+    TPrinter* printer = Printers::Printer();
+    printer->LoadSetup(bestand);
+    const AnsiString gekozen = printer->PrinterName();
+    if (dialoog) dialoog->SetPrinterName(gekozen);
+    return gekozen.IsEmpty() ? AnsiString("?") : gekozen;
+}
+
+AnsiString SerieelModel(int8_t model) {
+    const int aantal = ZadirPrinterCom::GetAantalModellen();
+    for (int i = 0; i < aantal; ++i) {
+        const auto& p = ZadirPrinterCom::s_PrinterParams[i];
+        if (p.Model == static_cast<uint8_t>(model))
+            return AnsiString(p.Maker).TrimRight() + " " + AnsiString(p.Name).TrimRight();
+    }
+    return "FOUTIEF MODEL";
+}
+
+}  // namespace
+
+void UpdatePrinterListbox(TListBox* listbox, const t_PrinterInstLst& lijst, TPrinterSetupDialog* dialoog) {
+    TStrings* items = listbox->Items();
+    items->Clear();
+    for (size_t i = 0; i < lijst.size(); ++i) {
+        const int n = static_cast<int>(i + 1);
+        const t_PrinterInst& p = lijst[i];
+        AnsiString regel;
+        regel.sprintf("%02d ", n);
+        if (p.Soort != 255) {
+            regel += PrinterSoort2String(p.Soort);
+            regel +=
+                regel.Length() < 15 ? AnsiString::StringOfChar(' ', 15 - regel.Length()) : AnsiString(" ");
+            switch (p.Soort) {
+                case 1:
+                    regel += WindowsPrinter(n, dialoog) + " (" + p.Model + ")";
+                    break;
+                case 2:
+                    regel.cat_sprintf("%02d", p.RemoteNr);
+                    break;
+                case 3:
+                    regel += "COM" + IntToStr(p.ComPort) + " " + SerieelModel(p.ComModel);
+                    break;
+                case 0:
+                case 4:
+                case 5:
+                    regel += p.Naam;
+                    break;
+                default:
+                    break;
+            }
+        }
+        items->Add(regel);
+    }
 }
 
 AnsiString GetSettingsIniNaamProduct(bool fallback, const AnsiString& product) {

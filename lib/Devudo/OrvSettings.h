@@ -12,6 +12,7 @@
 #include "system/IniFiles.h"
 
 class TListBox;
+class TPrinterSetupDialog;
 
 namespace Devudo {
 
@@ -38,6 +39,11 @@ using t_PrinterInstLst = std::vector<t_PrinterInst>;
 void AllePrintersInlezen(TCustomIniFile* ini, const AnsiString& sectie, int count, t_PrinterInstLst& lijst);
 // Writes every entry; not the count.
 void AllePrintersOpslaan(TCustomIniFile* ini, const AnsiString& sectie, const t_PrinterInstLst& lijst);
+
+// One line per printer: the number, the kind and what the kind needs (the
+// Windows printer of the printer's set-up file, the number on the master
+// till, the serial port and model, or the name).
+void UpdatePrinterListbox(TListBox* listbox, const t_PrinterInstLst& lijst, TPrinterSetupDialog* dialoog);
 
 AnsiString PrinterSoort2String(t_PrinterSoort soort);
 int String2PrinterSoort(const AnsiString& tekst);  // -1 when no kind has the text

@@ -6,6 +6,8 @@
 
 #include "Zelto/settings/Config.h"
 #include "devudo_fixture.h"
+#include "forms/Dialogs.h"
+#include "forms/StdCtrls.h"
 #include "testsupport/SettingsGuard.h"
 
 using namespace Devudo;
@@ -196,4 +198,35 @@ TEST_F(TolvarIni, TwoTillsChangingTheAdminIniLoseNothing) {
     EXPECT_EQ(ini->ReadInteger("Teller", "Aantal", 0), 2 * kRondes);
     for (const char* p : producten)
         for (int i = 0; i < kRondes; ++i) EXPECT_EQ(ini->ReadInteger(p, "Ronde" + IntToStr(i), -1), i);
+}
+
+TEST_F(TolvarIni, PrinterListbox) {
+    t_PrinterInstLst lijst(6);
+    lijst[0].Soort = 0;
+    lijst[0].Naam = "TM88";
+    lijst[1].Soort = 2;
+    lijst[1].RemoteNr = 3;
+    lijst[2].Soort = 3;
+    lijst[2].ComPort = 2;
+    lijst[2].ComModel = 1;
+    lijst[3].Soort = 3;
+    lijst[3].ComPort = 4;
+    lijst[3].ComModel = 99;
+    lijst[4].Soort = 255;
+    lijst[5].Soort = 1;
+    lijst[5].Model = "Standaard";
+    TListBox box(nullptr);
+    box.Items()->Add("oud");
+    TPrinterSetupDialog dialoog(nullptr);
+    UpdatePrinterListbox(&box, lijst, &dialoog);
+    ASSERT_EQ(box.Items()->GetCount(), 6);
+    EXPECT_EQ(box.Items()->Get(0), "01 Epson <= 2.50 TM88");  // already 15 long: one blank
+    EXPECT_EQ(box.Items()->Get(1), "02 Server      03");
+    EXPECT_EQ(box.Items()->Get(2), "03 COM-poort   COM2 Epson TM-T88");
+    EXPECT_EQ(box.Items()->Get(3), "04 COM-poort   COM4 FOUTIEF MODEL");
+    EXPECT_EQ(box.Items()->Get(4), "05 ");
+    // No set-up file and no printer chosen: "?".
+    const AnsiString zes = box.Items()->Get(5);
+    EXPECT_EQ(zes.SubString(1, 15), "06 Windows     ");
+    EXPECT_EQ(zes.SubString(zes.Length() - 11, 12), " (Standaard)");
 }
