@@ -67,6 +67,9 @@ void TBestSource::SetBestandsNaam(int adminNr, const AnsiString& naam) {
     m_GroepIndex = -1;
     m_GroepData = DOS_dbsgrp_strukt{};
     m_Filiaal.reset();
+    m_SleutelVeld = m_SleutelRel = m_ZoekVeld = m_RecNr = m_ZoekRel = 0;
+    m_Sleutel = m_Van = m_Tot = AnsiString();
+    m_Filter = nullptr;
     ReadGroepenLayout();
     m_ExtraIndexVeld = -1;
     TIniFile ini(Administratie::Object()->Pad() + "\\roruzove.ini");

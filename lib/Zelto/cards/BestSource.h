@@ -37,6 +37,7 @@
 // their callers hold it.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -251,6 +252,130 @@ public:
         void Opslaan(const AnsiString& bestNaam) const;
     };
 
+    // ---- card filters: predicates over a card in synchronous order
+
+    class AbstractFilter {
+    public:
+        virtual ~AbstractFilter() = default;
+        // Whether the card (48 values) passes.
+        virtual bool TestCard(const TStrings* card) = 0;
+        // Destroys every filter of the list and empties it.
+        static void ClearFilters(std::vector<AbstractFilter*>& filters);
+    };
+    // The lower-cased value: lower <= its prefix of lower's length and its
+    // prefix of upper's length <= upper; an empty bound does not restrict.
+    class RangeFilter : public AbstractFilter {
+    public:
+        RangeFilter(int veldnr, const AnsiString& van, const AnsiString& tot);
+        bool TestCard(const TStrings* card) override;
+
+    private:
+        int m_VeldNr;
+        AnsiString m_Van, m_Tot;
+    };
+    // The value as a date and time (a text that is none fails).
+    class DateRangeFilter : public AbstractFilter {
+    public:
+        DateRangeFilter(int veldnr, double van, double tot);
+        bool TestCard(const TStrings* card) override;
+
+    private:
+        int m_VeldNr;
+        double m_Van, m_Tot;
+    };
+    class DateEqualFilter : public AbstractFilter {
+    public:
+        DateEqualFilter(int veldnr, double datum);
+        bool TestCard(const TStrings* card) override;
+
+    private:
+        int m_VeldNr;
+        double m_Datum;
+    };
+    // The lower-cased value contains the part; an empty part passes nothing.
+    class PartFilter : public AbstractFilter {
+    public:
+        PartFilter(int veldnr, const AnsiString& deel);
+        bool TestCard(const TStrings* card) override;
+
+    private:
+        int m_VeldNr;
+        AnsiString m_Deel;
+    };
+    // The value as a number (empty or none: 0).
+    class DblRangeFilter : public AbstractFilter {
+    public:
+        DblRangeFilter(int veldnr, double van, double tot);
+        bool TestCard(const TStrings* card) override;
+
+    private:
+        int m_VeldNr;
+        double m_Van, m_Tot;
+    };
+    class DblEqualFilter : public AbstractFilter {
+    public:
+        DblEqualFilter(int veldnr, double waarde);
+        bool TestCard(const TStrings* card) override;
+
+    private:
+        int m_VeldNr;
+        double m_Waarde;
+    };
+    class EmptyFilter : public AbstractFilter {
+    public:
+        explicit EmptyFilter(int veldnr);
+        bool TestCard(const TStrings* card) override;
+
+    private:
+        int m_VeldNr;
+    };
+    // Owns the filter it negates.
+    class NegateFilter : public AbstractFilter {
+    public:
+        explicit NegateFilter(AbstractFilter* filter);
+        ~NegateFilter() override;
+        NegateFilter(const NegateFilter&) = delete;
+        NegateFilter& operator=(const NegateFilter&) = delete;
+        bool TestCard(const TStrings* card) override;
+
+    private:
+        AbstractFilter* m_Filter;
+    };
+    // Owns its sub-filters; passes when one passes (none: false).
+    class OrFilter : public AbstractFilter {
+    public:
+        OrFilter() = default;
+        ~OrFilter() override;
+        OrFilter(const OrFilter&) = delete;
+        OrFilter& operator=(const OrFilter&) = delete;
+        void AddFilter(AbstractFilter* filter);
+        bool TestCard(const TStrings* card) override;
+
+    private:
+        std::vector<AbstractFilter*> m_Filters;
+    };
+    // Owns its sub-filters; passes when all pass (none: true).
+    class AndFilter : public AbstractFilter {
+    public:
+        AndFilter() = default;
+        ~AndFilter() override;
+        AndFilter(const AndFilter&) = delete;
+        AndFilter& operator=(const AndFilter&) = delete;
+        void AddFilter(AbstractFilter* filter);
+        bool TestCard(const TStrings* card) override;
+
+    private:
+        std::vector<AbstractFilter*> m_Filters;
+    };
+
+    // A card found by ScanRecords: for each word in order, the slots holding it.
+    struct t_ScanResult {
+        int32_t RecNr = 0;
+        std::vector<int32_t> VeldNrs;
+    };
+    // (record reached, number of records); false stops the scan.
+    using t_ScanCallback = std::function<bool(int, int)>;
+
     // Card-file name, singular and plural display name; ended by a null row.
     static const char* const s_BestToOms[][3];
 
@@ -363,6 +488,36 @@ public:
     // Value of an extra field of the card read last by GetExtra; "" for a
     // negative index.
     AnsiString GetEField(int veldnr) const;
+
+    // ---- scans and searches
+
+    // Every card in which all words of tekst (split at blanks, lower case)
+    // occur in slots 0..41, read from the raw records; with groepen only the
+    // members of a flagged group. Appends; true when the list is not empty.
+    bool ScanRecords(const AnsiString& tekst, std::vector<t_ScanResult>& resultaat,
+                     const t_ScanCallback& voortgang, const bool* groepen);
+    bool ScanRecords(const AnsiString& tekst, std::vector<long>& recnrs, const t_ScanCallback& voortgang,
+                     const bool* groepen);
+    bool ScanRecords(const AnsiString& tekst, std::vector<long>& recnrs, const t_ScanCallback& voortgang);
+
+    // A ranged search over slot veldnr (0, 42 or a defined slot of 43..47)
+    // from van to tot (a prefix bound; empty: to the end), skipping cards the
+    // filter (borrowed, may be null) rejects. The set searched is the
+    // relation set of relKey, else the selected group's set (not for slot
+    // 42), else the standard set. Returns the record found, 0 at the end.
+    long FindFirst(const AnsiString& van, const AnsiString& tot, int veldnr, AbstractFilter* filter,
+                   TStrings* velden, long relKey);
+    long FindNext(TStrings* velden);
+    // The first card at or after the key (the last card when every key is
+    // below it); 0 for an empty index.
+    long FirstRecord(TStrings* velden, const AnsiString& sleutel, int veldnr, long relKey);
+    // The card whose key equals the text (ignoring case; slot 42 as a
+    // number): its record number, negated when another card has it too.
+    long FirstRecordExact(TStrings* velden, const AnsiString& sleutel, int veldnr, long relKey);
+    // The neighbour of recnr in the order of the last FirstRecord; card recnr
+    // itself is read.
+    long PrevRecord(TStrings* velden, long recnr);
+    long NextRecord(TStrings* velden, long recnr);
 
     // ---- card numbers
 
@@ -552,6 +707,11 @@ private:
     // Attaches the files a change writes to the running scope.
     void KoppelJournaal(RecordJournal& journaal);
     void KoppelIndexen(std::vector<std::unique_ptr<BestIndex>>& indexen);
+    // The index of slot veldnr in the set a search with that relation key
+    // uses; raises EMLOutOfRange for a slot that set has no index of.
+    BestIndex& ZoekIndex(int veldnr, long relKey);
+    // Whether the card in the buffer lies beyond the upper bound of the search.
+    bool VoorbijTot(int veldnr, const AnsiString& tot) const;
     // Creates the database mirror when branch management is active.
     void MaakFiliaal();
     // The lowest group whose flag is set, -1 when none (or null).
@@ -584,6 +744,17 @@ private:
     mutable RecordCache<DOS_dbsgrp_strukt> m_GroepenFile;
     DOS_dbsgrp_strukt m_GroepData{};
     std::array<std::vector<std::unique_ptr<BestIndex>>, t_GroepenLayout::MAX_AANTAL_GROEPEN> m_GrpIndexen;
+
+    // Key state of FirstRecord and search state of FindFirst.
+    int32_t m_SleutelVeld = 0;
+    int32_t m_SleutelRel = 0;
+    AnsiString m_Sleutel;
+    AnsiString m_Van;
+    AnsiString m_Tot;
+    int32_t m_ZoekVeld = 0;
+    int32_t m_RecNr = 0;
+    int32_t m_ZoekRel = 0;
+    AbstractFilter* m_Filter = nullptr;
 
     // The scope of the change running now, to which index sets opened
     // during it are attached; null outside a change.
