@@ -519,6 +519,45 @@ public:
     long PrevRecord(TStrings* velden, long recnr);
     long NextRecord(TStrings* velden, long recnr);
 
+    // ---- stock and price fields of article cards (current card; the
+    // setters change only the buffer)
+
+    // Slot labelled beginning with "in voor", else "op voor"; 0 when none.
+    int GetVoorraadRegelNr() const;
+    // The stock slot holds "dienst".
+    bool IsDienstArtikel() const;
+    // The "vrij"+"voor" slot, else stock - "in prod" - "in order"; 0 for a service.
+    double GetVrijeVoorraad() const;
+    // "vaste ver.pr", else the purchase price.
+    double BepaalVvpInkoopPrijs() const;
+    int GetVeldNrGemiddeldeInkoopPrijs();
+    // Recomputes the average purchase price for a receipt of aantal at prijs
+    // (setting "GIPBijwerken" of "InkoopAlgemeen"); inVoorraad: the stock
+    // slot already holds the receipt.
+    void SetFieldGIP(double prijs, double aantal, bool inVoorraad);
+    // SetFieldGIP, then the purchase price itself.
+    void SetFieldInkoopPrijs(double prijs, double aantal, bool inVoorraad);
+    // The "stuksvoorraad" slot holds "j".
+    bool IsStuksVoorraad();
+
+    // ---- addresses of relation cards (current card)
+
+    // Appends name (split at 39), contact (with metContact), address,
+    // postcode and city, country.
+    void GetNAW(TStrings* lijst, bool metContact) const;
+    // The same with the delivery fields, each line falling back to the postal one.
+    void GetAfleverAdres(TStrings* lijst, bool metContact = false) const;
+    // Splits at a word boundary at or before maxLengte.
+    void SplitsString(const AnsiString& tekst, int maxLengte, AnsiString& deel1, AnsiString& deel2) const;
+    // House number from the address (or the "huisn" slot); "" outside "best".
+    AnsiString GetHuisNr();
+    // Postcode, house number and "X" suffix as the postal barcode text.
+    AnsiString GetKix();
+    // Label fragments of personal-data fields (best_persoonsvelden.ini; the
+    // defaults are written when it holds none).
+    static std::vector<AnsiString> GetPersoonsVelden();
+    static void SetPersoonsVelden(const std::vector<AnsiString>& velden);
+
     // ---- card numbers
 
     // The number with leading zeros to the length of slot 42.
