@@ -4,15 +4,26 @@
 // (every index flushed after its change, every record write synced), on a
 // file of 10,000 cards; with the syncs each insert makes and the ratio.
 //   build/bin/bench_Zelto --benchmark_filter=KaartInsert
+//
+// ScanRecords over 100,000 cards against a bare sequential read of the data
+// file in 64 KiB blocks; Reorg (memo codes, numbers, standard indexes) and
+// Test of those cards, with the time per card.
+//   build/bin/bench_Zelto --benchmark_filter='KaartScan|KaartReorg|KaartTest'
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "Zelto/admin/Administratie.h"
 #include "Zelto/cards/BestSource.h"
+#include "Zelto/settings/Config.h"
 #include "Zelto/storage/FaultHook.h"
 #include "rtl/Classes.h"
 #include "system/Paths.h"
@@ -104,5 +115,96 @@ void BM_KaartInsertJournaalTegenRaw(benchmark::State& state) {
 BENCHMARK(BM_KaartInsertJournaalTegenRaw)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(zttest::BenchSize(200, 2));
+
+}  // namespace
+
+namespace {
+
+const long kScanKaarten = zttest::BenchSize(100000L, 500L);
+
+// Cards written raw, without indexes: the state Reorg starts from.
+struct ScanFixture {
+    ScanFixture() {
+        sys::SetDriveRoot('C', dir.Path());
+        std::filesystem::create_directories(dir / "zelto/Admin001");
+        ztlib::Administratie::Object()->SetAdmin("C:\\zelto", 1);
+        std::ofstream(dir / "zelto/Admin001/scan.dbs")
+            << "[0]Memocode:\r\n11/18/01/11\r\nNaam:\r\n30/03/01/11\r\nAdres:\r\n30/04/01/11\r\n"
+               "Plaats:\r\n20/05/01/11\r\n[42]Nummer:\r\n06/19/01/11\r\n";
+        bron = std::make_unique<TBestSource>("scan");
+        bron->SetFlushMode(false);
+        std::mt19937 rng(4711);
+        const char* plaatsen[] = {"Utrecht", "Amersfoort", "Zwolle", "Ede", "Assen"};
+        for (long nr = 1; nr <= kScanKaarten; ++nr) {
+            std::string naam;
+            for (int i = 0; i < 12; ++i) naam += static_cast<char>('a' + rng() % 26);
+            bron->Get(nr + 1);
+            bron->SetFieldTekst(1, naam.c_str());
+            bron->SetFieldTekst(2, ("Dorpsstraat " + std::to_string(rng() % 200)).c_str());
+            bron->SetFieldTekst(3, plaatsen[rng() % 5]);
+            bron->SetFieldTekst(42, bron->KaartNr2Str(nr));
+            bron->Put(nr + 1);
+        }
+        bron->Get(1);
+        bron->SetFieldTekst(0, AnsiString(kScanKaarten + 1));
+        bron->SetFieldTekst(1, "0");
+        bron->Put(1);
+        bron->Flush();
+        native = dir / "zelto/Admin001/scan";
+    }
+    zttest::TempDir dir;
+    std::unique_ptr<TBestSource> bron;
+    std::string native;
+};
+
+ScanFixture& S() {
+    static ScanFixture f;
+    return f;
+}
+
+void BM_KaartScanRecords(benchmark::State& state) {
+    ScanFixture& f = S();
+    size_t gevonden = 0;
+    for (auto _ : state) {
+        std::vector<long> recnrs;
+        f.bron->ScanRecords("straat 12 ede", recnrs, {});
+        gevonden = recnrs.size();
+    }
+    state.counters["found"] = static_cast<double>(gevonden);
+}
+BENCHMARK(BM_KaartScanRecords)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same file read from start to end in 64 KiB blocks.
+void BM_KaartScanBareRead(benchmark::State& state) {
+    ScanFixture& f = S();
+    std::vector<char> blok(65536);
+    for (auto _ : state) {
+        const int fd = ::open(f.native.c_str(), O_RDONLY | O_CLOEXEC);
+        size_t totaal = 0;
+        for (ssize_t n; (n = ::read(fd, blok.data(), blok.size())) > 0;) totaal += static_cast<size_t>(n);
+        ::close(fd);
+        benchmark::DoNotOptimize(totaal);
+    }
+}
+BENCHMARK(BM_KaartScanBareRead)->Unit(benchmark::kMillisecond);
+
+void BM_KaartReorgEnTest(benchmark::State& state) {
+    ScanFixture& f = S();
+    ztlib::g_ProductName = "ZeltoFB";
+    using Klok = std::chrono::steady_clock;
+    Klok::duration reorg{}, test{};
+    for (auto _ : state) {
+        auto begin = Klok::now();
+        f.bron->Reorg({}, {}, TBestSource::REORG_STD);
+        reorg += Klok::now() - begin;
+        begin = Klok::now();
+        benchmark::DoNotOptimize(f.bron->Test({}, {}));
+        test += Klok::now() - begin;
+    }
+    const double kaarten = static_cast<double>(state.iterations()) * static_cast<double>(kScanKaarten);
+    state.counters["us/card reorg"] = std::chrono::duration<double, std::micro>(reorg).count() / kaarten;
+    state.counters["us/card test"] = std::chrono::duration<double, std::micro>(test).count() / kaarten;
+}
+BENCHMARK(BM_KaartReorgEnTest)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "Zelto/cards/BestIndex.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "Zelto/EZelto.h"
@@ -9,6 +12,7 @@
 #include "Zelto/text/ZltFormat.h"
 #include "Zelto/translation/Taal.h"
 #include "rtl/SysUtils.h"
+#include "system/Paths.h"
 
 namespace ztlib {
 
@@ -224,12 +228,18 @@ void BestIndex::KoppelJournaal(RecordJournal& journaal) {
 }
 
 void BestIndex::MaakLeeg() {
-    m_Pnt.Clear();
-    if (m_Groep)
-        m_KettingGrp.Clear();
-    else
-        m_Ketting.Clear();
-    Flush();
+    // The files are removed, not opened: a damaged index (a size that is no
+    // multiple of its record) is what a rebuild must get past. Missing files
+    // read as an empty index.
+    SluitBestanden();
+    const AnsiString ketting = m_Groep ? m_KettingGrp.GetFileName() : m_Ketting.GetFileName();
+    for (const AnsiString& naam : {m_Pnt.GetFileName(), ketting}) {
+        std::string native;
+        if (!sys::MapPath(RecordFileImpl::ResolveName(naam), native)) continue;
+        if (::unlink(native.c_str()) != 0 && errno != ENOENT)
+            throw EMRFile(AnsiString(ZltFormat(_TAAL("Verwijderen van bestand mislukt: {1}")) << naam),
+                          ZT_OPERATION_LOCATION("BestIndex::MaakLeeg"));
+    }
 }
 
 int32_t BestIndex::Volgende(int32_t recnr) {

@@ -558,6 +558,22 @@ public:
     static std::vector<AnsiString> GetPersoonsVelden();
     static void SetPersoonsVelden(const std::vector<AnsiString>& velden);
 
+    // ---- test and reorganisation
+
+    // Reorg flags: which index sets are rebuilt.
+    enum { REORG_STD = 1, REORG_REL = 2, REORG_GRP = 4 };
+
+    // Checks card numbers, the free list, the groups of free records and
+    // every index without changing anything; reports line by line. True when
+    // no error was found.
+    bool Test(const BestIndex::t_Voortgang& voortgang, const BestIndex::t_Melding& melding);
+    // Under the card-file lock: rewrites memo codes, gives duplicate card
+    // numbers new ones (from 9 * 10^(L-1) up, never one another card holds)
+    // and writes numbers at the slot's length, and rebuilds the index sets of
+    // the flags. 0, or -1 when the lock was not obtained. Closes the card
+    // file. A Reorg stopped part-way ends, when run again, as one that was not.
+    int Reorg(const BestIndex::t_Voortgang& voortgang, const BestIndex::t_Melding& melding, int vlaggen);
+
     // ---- card numbers
 
     // The number with leading zeros to the length of slot 42.

@@ -57,13 +57,7 @@ protected:
         return bron.InsertRecordBasis(&velden, true, groepen);
     }
 
-    Staat Opname() {
-        Staat s;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(Data()))
-            if (e.is_regular_file() && e.path().filename() != "ztw.log" && e.path().extension() != ".lck")
-                s[e.path().string()] = zadmintest::ReadFile(e.path().string());
-        return s;
-    }
+    Staat Opname() { return zcardtest::Bestanden(Data()); }
     void Herstel(const Staat& s) {
         for (const auto& [pad, bytes] : Opname())
             if (!s.count(pad)) std::filesystem::remove(pad);

@@ -65,13 +65,7 @@ protected:
         return bron.InsertRecordBasis(velden.get(), true, groepen);
     }
     // Every file of the data folder with its bytes.
-    std::map<std::string, std::string> Bestanden() {
-        std::map<std::string, std::string> alle;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(Data()))
-            if (e.is_regular_file() && e.path().filename() != "ztw.log" && e.path().extension() != ".lck")
-                alle[e.path().string()] = zadmintest::ReadFile(e.path().string());
-        return alle;
-    }
+    std::map<std::string, std::string> Bestanden() { return zcardtest::Bestanden(Data()); }
     // The cards of an index in key order.
     static std::vector<long> Keten(ztlib::BestIndex& index) {
         std::vector<long> keten;

@@ -1,6 +1,8 @@
 #pragma once
 // Card files for the tests: layout and data files written by hand into the
 // data folder of administration 1.
+#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -92,6 +94,16 @@ inline std::string Gebreken(ztlib::TBestSource& bron) {
         }
     }
     return fouten;
+}
+
+// Every file under a folder with its bytes, the library log and lock files
+// left out: the state a change of a card file leaves behind.
+inline std::map<std::string, std::string> Bestanden(const std::string& map) {
+    std::map<std::string, std::string> alle;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(map))
+        if (e.is_regular_file() && e.path().filename() != "ztw.log" && e.path().extension() != ".lck")
+            alle[e.path().string()] = zadmintest::ReadFile(e.path().string());
+    return alle;
 }
 
 class CardTest : public zadmintest::AdminTest {
