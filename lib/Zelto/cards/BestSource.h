@@ -522,10 +522,7 @@ public:
     // ---- stock and price fields of article cards (current card; the
     // setters change only the buffer)
 
-    // Slot labelled beginning with "in voor", else "op voor"; 0 when none.
-    int GetVoorraadRegelNr() const;
-    // The stock slot holds "dienst".
-    bool IsDienstArtikel() const;
+    // (GetVoorraadRegelNr and IsDienstArtikel stand with the field access.)
     // The "vrij"+"voor" slot, else stock - "in prod" - "in order"; 0 for a service.
     double GetVrijeVoorraad() const;
     // "vaste ver.pr", else the purchase price.

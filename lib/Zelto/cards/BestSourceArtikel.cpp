@@ -16,16 +16,6 @@ double Getal(const TBestSource& bron, int veldnr) {
 
 }  // namespace
 
-int TBestSource::GetVoorraadRegelNr() const {
-    const int nr = VeldZoek("in voor", zmBegintMet);
-    return nr > 0 ? nr : VeldZoek("op voor", zmBegintMet);
-}
-
-bool TBestSource::IsDienstArtikel() const {
-    const int nr = GetVoorraadRegelNr();
-    return nr > 0 && GetFieldDOS(nr).LowerCase().Pos("dienst") > 0;
-}
-
 double TBestSource::GetVrijeVoorraad() const {
     if (IsDienstArtikel()) return 0.0;
     const int vrij = VeldZoekU("vrij", "voor");
