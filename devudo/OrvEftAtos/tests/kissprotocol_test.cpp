@@ -84,6 +84,9 @@ TEST_F(KissTest, EscapedPayloadGoldenBytes) {
 
 TEST_F(KissTest, SequenceNumbersCycleThrough255ValuesAndSkipFF) {
     Open();
+    // The terminal answers every frame; waits this long are never silent, so a
+    // slow test thread on a loaded machine never makes the link send a frame again.
+    link_.SetTimeOuts(5, 0, 2000, 2, 150, 1000);
     Play([](zttest::PtyTerminal& t) {
         for (int i = 0; i < 256; ++i) {
             std::string f = ReadFrame(t);
