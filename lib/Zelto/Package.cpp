@@ -4,6 +4,7 @@
 
 #include "Zelto/admin/Administratie.h"
 #include "Zelto/branchdb/DBPool.h"
+#include "Zelto/cardmirror/BestSourceFiliaal.h"
 #include "Zelto/files/Locks.h"
 #include "Zelto/files/ZtwLog.h"
 #include "Zelto/storage/RecordJournal.h"
@@ -72,6 +73,9 @@ bool PackageStart() {
     // selecting an administration does the same for its folder.
     if (started && Administratie::Object()->Nummer() > 0)
         RecordJournal::Recover(Administratie::Object()->Pad());
+    // The card files "voor", "best" and "medew" mirror themselves into the
+    // branch database when branch management is active.
+    RegistreerFiliaalSpiegels();
     return started;
 }
 
