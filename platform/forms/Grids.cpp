@@ -124,6 +124,44 @@ TCustomGrid* TInplaceEdit::Grid() const {
     return dynamic_cast<TCustomGrid*>(Owner());
 }
 
+bool TInplaceEdit::WantsKey(WORD Key, TShiftState Shift) const {
+    return Key == VK_RETURN || TCustomEdit::WantsKey(Key, Shift);
+}
+
+void TInplaceEdit::DefaultKeyPress(char Key) {
+    TCustomGrid* grid = Grid();
+    if (Key == '\r' && grid) {
+        if (grid->Options().count(goAlwaysShowEditor))
+            SelectAll();
+        else
+            grid->HideEditor();
+        return;
+    }
+    TCustomEdit::DefaultKeyPress(Key);
+}
+
+int TCustomGrid::VisibleRowCount() const {
+    int used = 0, n = 0;
+    for (int r = 0; r < fixedRows_; ++r) used += rowHeights_[static_cast<size_t>(r)] + gridLineWidth_;
+    for (int r = topRow_; r < rowCount_; ++r) {
+        used += rowHeights_[static_cast<size_t>(r)] + gridLineWidth_;
+        if (used > ClientHeight()) break;
+        ++n;
+    }
+    return std::max(n, 1);
+}
+
+int TCustomGrid::VisibleColCount() const {
+    int used = 0, n = 0;
+    for (int c = 0; c < fixedCols_; ++c) used += colWidths_[static_cast<size_t>(c)] + gridLineWidth_;
+    for (int c = leftCol_; c < colCount_; ++c) {
+        used += colWidths_[static_cast<size_t>(c)] + gridLineWidth_;
+        if (used > ClientWidth()) break;
+        ++n;
+    }
+    return std::max(n, 1);
+}
+
 TInplaceEdit* TCustomGrid::CreateEditor() {
     return new TInplaceEdit(this);
 }
@@ -192,8 +230,25 @@ void TCustomGrid::DrawCell(int ACol, int ARow, TRect Rect, TGridDrawState State)
 }
 
 void TCustomGrid::Paint() {
-    for (int r = 0; r < rowCount_; ++r)
-        for (int c = 0; c < colCount_; ++c) {
+    // Only the cells that show: the fixed ones and those from TopRow and LeftCol on, up to the
+    // edge of the client area (a grid of many rows paints in the time of one screen).
+    auto shown = [&](int fixed, int first, int count, const std::vector<int>& sizes, int limit) {
+        std::vector<int> out;
+        int pos = 0;
+        for (int i = 0; i < count && i < fixed && pos < limit; ++i) {
+            out.push_back(i);
+            pos += sizes[static_cast<size_t>(i)] + gridLineWidth_;
+        }
+        for (int i = std::max(first, fixed); i < count && pos < limit; ++i) {
+            out.push_back(i);
+            pos += sizes[static_cast<size_t>(i)] + gridLineWidth_;
+        }
+        return out;
+    };
+    const std::vector<int> rows = shown(fixedRows_, topRow_, rowCount_, rowHeights_, ClientHeight());
+    const std::vector<int> cols = shown(fixedCols_, leftCol_, colCount_, colWidths_, ClientWidth());
+    for (int r : rows)
+        for (int c : cols) {
             TRect rect = CellRect(c, r);
             if (rect.Width() <= 0 || rect.Left >= ClientWidth() || rect.Top >= ClientHeight()) continue;
             TGridDrawState state;
@@ -222,6 +277,10 @@ bool TCustomGrid::WantsKey(WORD Key, TShiftState) const {
 }
 
 void TCustomGrid::DefaultKeyDown(WORD Key, TShiftState Shift) {
+    if (Key == VK_F2) {
+        ShowEditor();
+        return;
+    }
     int c = col_, r = row_;
     switch (Key) {
         case VK_LEFT:

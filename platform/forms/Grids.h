@@ -41,6 +41,10 @@ class TInplaceEdit : public TCustomEdit {
 public:
     explicit TInplaceEdit(TComponent* AOwner);
     TCustomGrid* Grid() const;
+    // Enter ends the entry: the grid takes the text and the editor goes (unless the grid
+    // keeps its editor always shown).
+    bool WantsKey(WORD Key, TShiftState Shift) const override;
+    void DefaultKeyPress(char Key) override;
 };
 
 class TCustomGrid : public TCustomControl {
@@ -71,14 +75,18 @@ public:
     void SetGridLineWidth(int v) { gridLineWidth_ = v; }
     const TGridOptions& Options() const { return options_; }
     void SetOptions(TGridOptions v) { options_ = std::move(v); }
+    // Whole non-fixed rows and columns that fit in the client area from TopRow and LeftCol
+    // (at least 1).
+    int VisibleRowCount() const;
+    int VisibleColCount() const;
     int TopRow() const { return topRow_; }
     void SetTopRow(int v);
     int LeftCol() const { return leftCol_; }
     void SetLeftCol(int v);
 
-    // Cell editing: ShowEditor places the in-place editor (made by CreateEditor the first
-    // time) over the current cell with GetEditText's text, when CanEditShow allows it;
-    // HideEditor hands the editor's text to SetEditText and takes the editor away.
+    // Cell editing (F2 opens the editor): ShowEditor places the in-place editor (made by CreateEditor the
+    // first time) over the current cell with GetEditText's text, when CanEditShow allows it; HideEditor hands
+    // the editor's text to SetEditText and takes the editor away.
     TInplaceEdit* InplaceEditor() const { return editor_.get(); }
     bool EditorMode() const;
     void SetEditorMode(bool v);

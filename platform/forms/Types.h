@@ -10,12 +10,13 @@ constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, cl
                  clSilver = 0xC0C0C0, clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
                  clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00, clWhite = 0xFFFFFF;
 constexpr TColor clScrollBar = static_cast<TColor>(0x80000000), clBackground = clScrollBar | 1,
-                 clActiveCaption = clScrollBar | 2, clWindow = clScrollBar | 5,
-                 clWindowText = clScrollBar | 8, clHighlight = clScrollBar | 13,
+                 clActiveCaption = clScrollBar | 2, clInactiveCaption = clScrollBar | 3,
+                 clWindow = clScrollBar | 5, clWindowText = clScrollBar | 8, clHighlight = clScrollBar | 13,
                  clHighlightText = clScrollBar | 14, clBtnFace = clScrollBar | 15,
                  clBtnShadow = clScrollBar | 16, clGrayText = clScrollBar | 17, clBtnText = clScrollBar | 18,
-                 clBtnHighlight = clScrollBar | 20, cl3DDkShadow = clScrollBar | 21,
-                 clInfoBk = clScrollBar | 24, clNone = 0x1FFFFFFF, clDefault = 0x20000000;
+                 clInactiveCaptionText = clScrollBar | 19, clBtnHighlight = clScrollBar | 20,
+                 cl3DDkShadow = clScrollBar | 21, clInfoBk = clScrollBar | 24, clNone = 0x1FFFFFFF,
+                 clDefault = 0x20000000;
 
 struct TPoint {
     int X = 0, Y = 0;
