@@ -278,6 +278,23 @@ public:
     bool SetCellValue(const AnsiString& Naam, int Rij, TStringList* Record, const TGvBestLayouts& Layouts);
     stGvBestLayout* ZoekBestLayout(const AnsiString& Naam, const TGvBestLayouts& Layouts) const;
 
+    // ---- export ----
+    // Where the print and export dialogs keep their settings: HKEY_CURRENT_USER under Root,
+    // Sectie and the grid's name. Until it is called they keep none.
+    void SetPrinterInstRegKey(const AnsiString& Root, const AnsiString& Sectie);
+    // Shows the export dialog (with FileName proposed) and writes every grid row to the chosen
+    // file; -1 when the grid holds no data, else 0.
+    int Export();
+    int Export(const AnsiString& FileName);
+    // Every double quote doubled.
+    static AnsiString StringDubbeleQuotes(const AnsiString& Tekst);
+    // The current cell's text to the clipboard.
+    void PopupMenuKopieren(TObject* Sender);
+    bool MenuItemCopyEnabled() const;
+    void SDEShow(TObject* Sender);
+    void SDEClose(TObject* Sender);
+    const AnsiString& ExportMap() const { return FExportMap; }
+
     void Loaded() override;
 
 protected:
@@ -350,6 +367,10 @@ private:
     void* FVulData = nullptr;
     bool FMetData = false;
     std::atomic<int> FVoortgang{0};
+    AnsiString FRegKey, FRegSubKey;
+    int FSepIndex = 0;
+    bool FVeldAh = true;
+    AnsiString FExportMap = "c:\\Mijn Documenten";
     // The failure that ended a background fill, reported by the window thread.
     std::unique_ptr<Exception> FVulFout;
 };

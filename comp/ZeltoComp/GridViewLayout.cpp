@@ -101,7 +101,10 @@ void TGridView::InitConstructor(bool Reinit) {
         OnSelecteerRij = nullptr;
         OnCanRowSelect = nullptr;
         FKolomEditLijst = std::make_unique<TStringList>();
+        FSepIndex = 0;
+        FVeldAh = true;
     }
+    FExportMap = "c:\\Mijn Documenten";
     vergeetVulling();
     FOudeAlign = alNone;
     FHuidigeGroep = 0;

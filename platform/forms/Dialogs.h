@@ -77,7 +77,8 @@ enum TOpenOption {
     ofPathMustExist,
     ofFileMustExist,
     ofCreatePrompt,
-    ofNoReadOnlyReturn
+    ofNoReadOnlyReturn,
+    ofEnableSizing
 };
 
 class TOpenDialog : public TCommonDialog {
