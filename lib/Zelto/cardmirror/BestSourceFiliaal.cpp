@@ -84,6 +84,11 @@ void BestSourceFiliaal::VerwijderGerelateerd(long) {}
 // ---- connecting and initialising
 
 void BestSourceFiliaal::TestOpen() {
+    Verbind();
+    TestKolommen();
+}
+
+void BestSourceFiliaal::Verbind() {
     if (m_Conn && m_Conn->IsConnected()) return;
     if (g_ProductName == "Orvane") {
         m_Conn = OpenDombrinConnection();
@@ -105,8 +110,17 @@ void BestSourceFiliaal::CheckConnected() {
 void BestSourceFiliaal::Initialiseer() {
     const TBestSource::t_Layout layout = m_Bron.GetLayout();
     m_Mapping->LeesMappings(m_Bron.GetBestNaam(), m_Bron);
-    // Keys of the ini file become column names only when the table has them.
-    TestOpen();
+    m_KolommenGetest = false;
+    m_Vergelijk.reset();
+    for (int i = 1; i <= 42; ++i)
+        if (layout[i].LenGeg > 0) m_Vergelijk.set(static_cast<size_t>(i - 1));
+    Init();
+}
+
+// Keys of the ini file become column names only when the table has them;
+// tested on the first connection, so a card file opens without the database.
+void BestSourceFiliaal::TestKolommen() {
+    if (m_KolommenGetest) return;
     PgParams p;
     p.Add(GetTableNaam(modDirect), kVarchar);
     auto r = m_Conn->QueryParam(
@@ -119,10 +133,7 @@ void BestSourceFiliaal::Initialiseer() {
     if (!onbekend.empty())
         throw Exception("Onbekende kolom in fbkaartvelden.ini voor tabel " +
                         AnsiString(GetTableNaam(modDirect)) + ": " + onbekend.front());
-    m_Vergelijk.reset();
-    for (int i = 1; i <= 42; ++i)
-        if (layout[i].LenGeg > 0) m_Vergelijk.set(static_cast<size_t>(i - 1));
-    Init();
+    m_KolommenGetest = true;
 }
 
 // ---- statements

@@ -107,6 +107,8 @@ protected:
     void Verstuur(const std::string& sql);
 
 private:
+    void Verbind();
+    void TestKolommen();
     void SchrijfGroepen(e_Modus modus, long nr, const bool* groepen);
     AnsiString NietVerzondenBestand() const;
     void BewaarNietVerzonden(const std::vector<long>& nummers) const;
@@ -114,6 +116,7 @@ private:
 
     std::unique_ptr<ZeltoPostgres::PgTransaction> m_Open;  // waiting for Opgeslagen
     long m_OpenNr = 0;
+    bool m_KolommenGetest = false;
 };
 
 struct RelatieVelden {

@@ -366,9 +366,16 @@ TEST_F(MirrorPgTest, AFailedCommitAfterTheLocalStoreIsReportedAndCaughtUpLater) 
 
 TEST_F(MirrorPgTest, IniKeysMustNameARealColumn) {
     zadmintest::WriteFile(Data("fbkaartvelden.ini"), "[best]\r\nnaam; DROP TABLE relatie=Vrij veld\r\n");
-    const std::string fout = Catch<Exception>([&] { TBestSource bron("best"); }).Message.str();
-    EXPECT_EQ(fout, "Onbekende kolom in fbkaartvelden.ini voor tabel relatie: naam; DROP TABLE relatie");
-    EXPECT_EQ(Sql("SELECT count(*) FROM relatie"), "0");
+    {
+        // The card file opens; its first write is refused before anything is sent.
+        TBestSource bron("best");
+        auto kaart = Kaart({{1, "Smit"}, {8, "vrij"}, {42, "7"}});
+        const std::string fout =
+            Catch<Exception>([&] { bron.InsertRecordBasis(kaart.get(), true, nullptr); }).Message.str();
+        EXPECT_EQ(fout, "Onbekende kolom in fbkaartvelden.ini voor tabel relatie: naam; DROP TABLE relatie");
+        EXPECT_EQ(bron.ReadKaartNr(7), 0);
+        EXPECT_EQ(Sql("SELECT count(*) FROM relatie"), "0");
+    }
 
     Sql("ALTER TABLE relatie ADD COLUMN \"Extra Veld\" varchar");
     zadmintest::WriteFile(Data("fbkaartvelden.ini"), "[best]\r\nExtra Veld=Vrij veld\r\n");
