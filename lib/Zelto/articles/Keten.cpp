@@ -12,6 +12,9 @@ namespace ztlib {
 KetenLoop::KetenLoop(const RecordCacheImpl& cache, int32_t gereserveerd)
     : m_Cache(cache), m_Gereserveerd(gereserveerd), m_Aantal(cache.RecordCount()) {}
 
+KetenLoop::KetenLoop(const RecordCacheImpl& cache, int year, int32_t gereserveerd)
+    : m_Cache(cache), m_Gereserveerd(gereserveerd), m_Aantal(cache.RecordCount(year)) {}
+
 void KetenLoop::Stap(int32_t nr, const char* operatie) {
     if (nr <= m_Gereserveerd || nr > m_Aantal || ++m_Stappen > m_Aantal)
         throw EMRCorrupt(ZltFormat(_TAAL("Keten in bestand {1} is beschadigd.")) << m_Cache.GetFileName(),

@@ -17,6 +17,8 @@ namespace ztlib {
 class KetenLoop {
 public:
     KetenLoop(const RecordCacheImpl& cache, int32_t gereserveerd);
+    // A walk in the file of one year of a per-year cache.
+    KetenLoop(const RecordCacheImpl& cache, int year, int32_t gereserveerd);
     // Checks link nr before the walk reads it.
     void Stap(int32_t nr, const char* operatie);
 
