@@ -174,6 +174,8 @@ public:
     void FullExpand();
     void FullCollapse();
 
+    // The canvas a custom draw of a node writes on.
+    TCanvas* Canvas() { return &canvas_; }
     TTreeNode* GetNodeAt(int X, int Y) const;
     THitTests GetHitTestInfoAt(int X, int Y) const;
     // The rows that show, top to bottom.
@@ -201,6 +203,7 @@ private:
     TTreeNode* selected_ = nullptr;
     int topIndex_ = 0;
     TWeakRef<TCustomImageList> images_, stateImages_;
+    TCanvas canvas_;
     int indent_ = 19;
     bool showRoot_ = true, showButtons_ = true, showLines_ = true, readOnly_ = false, hideSelection_ = true,
          autoExpand_ = false;
