@@ -93,6 +93,9 @@ std::string SepcardComm::BuildRequest(const std::string& req) {
 
 void SepcardComm::SendRequest(const std::string& req) {
     const std::string frame = BuildRequest(req);
+    // What is left of an earlier answer is no answer to this request.
+    m_Buffer.clear();
+    m_Port.Purge(false, false, false, true);
     m_Port.Write(frame);
 }
 
