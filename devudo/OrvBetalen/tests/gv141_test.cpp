@@ -18,7 +18,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<unsigned char>;
 
-constexpr int kWait = 100;  // ms: one silent read of the link in these tests
+// ms: one read of the link in these tests, long enough that a terminal played
+// by a slow thread on a loaded machine is never mistaken for a silent one.
+constexpr int kWait = 1000;
+// ms: after a call returned, what the link wrote has reached the terminal.
+constexpr int kQuiet = 300;
 
 long MsSince(Clock::time_point t) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
@@ -120,6 +124,7 @@ TEST_F(Gv141Test, ALongMessageGoesInBlocksWithAlternatingAcks) {
         EXPECT_EQ(t.Read(1), S({0x04}));
     });
     EXPECT_TRUE(link_->Zend(msg));
+    Join();  // the player reads `text`, which ends with this test
 }
 
 TEST_F(Gv141Test, ZendFailuresTable) {
@@ -139,7 +144,7 @@ TEST_F(Gv141Test, ZendFailuresTable) {
                  EXPECT_EQ(t.Read(block.size()), block) << "write " << i + 1;
                  t.Write(S({0x15}));
              }
-             EXPECT_EQ(t.ReadAll(3 * kWait), "") << "no seventh write";
+             EXPECT_EQ(t.ReadAll(kQuiet), "") << "no seventh write";
          },
          false, "Maximum aantal retries bereikt"},
         {"a NAK makes the block go out again",
@@ -180,7 +185,7 @@ TEST_F(Gv141Test, ZendFailuresTable) {
              t.Read(1);
              t.Write(kAck0);
              t.Read(block.size());
-             EXPECT_EQ(t.ReadAll(3 * kWait), "");
+             EXPECT_EQ(t.ReadAll(2 * kWait), "") << "no EOT";
          },
          false, ""},
     };
@@ -193,9 +198,9 @@ TEST_F(Gv141Test, ZendFailuresTable) {
         if (!*c.error) {
             EXPECT_EQ(result, c.result);
         }
-        EXPECT_LT(MsSince(start), 1500);
+        EXPECT_LT(MsSince(start), kWait + 1500) << "at most one silent read";
         Join();
-        term_.ReadAll(2 * kWait);
+        term_.ReadAll(kQuiet);
     }
 }
 
@@ -298,7 +303,7 @@ TEST_F(Gv141Test, OntvangTable) {
             EXPECT_EQ(std::string(out.begin(), out.end()), c.data);
         }
         Join();
-        term_.ReadAll(2 * kWait);
+        term_.ReadAll(kQuiet);
     }
 }
 
@@ -330,6 +335,7 @@ TEST_F(Gv141Test, BlockCheckAndTexts) {
 }
 
 TEST_F(Gv141Test, DroppedLine) {
+    link_->SetTimeOuts(5, 0, 100, 0, 200);  // silence too must end well within the bound
     // Mid-frame: the block is cut and the terminal hangs up.
     Play([](zttest::PtyTerminal& t) {
         t.Write(S({0x05}));

@@ -21,6 +21,11 @@ using Clock = std::chrono::steady_clock;
 using Payload = std::vector<unsigned char>;
 
 constexpr int kWait = 100;  // ms: one silent read of the link in these tests
+// ms: one read of a link whose terminal answers in time, however slow the
+// played terminal's thread is on a loaded machine; never mistaken for silence.
+constexpr int kAnswerWait = 1000;
+// ms: after a call returned, what the link wrote has reached the terminal.
+constexpr int kQuiet = 3 * kWait;
 
 long MsSince(Clock::time_point t) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
@@ -43,15 +48,19 @@ protected:
     void Join() {
         if (player_.joinable()) player_.join();
     }
-    void Open() {
-        link_.SetTimeOuts(5, 0, kWait, 0, 150);
+    // Init against a terminal that acknowledges the reset, with reads long
+    // enough that the reset never goes out twice; then reads of `wait`.
+    void InitLink(VicCommunication& link, int wait) {
+        link.SetTimeOuts(5, 0, kAnswerWait, 0, 150);
         Play([](zttest::PtyTerminal& t) {
             EXPECT_EQ(ReadFrame(t), Bytes({0x02, 0xFF, 0x03, 0x01, 0xF1}));
             t.Write(Bytes({0x06, 0xFF}));
         });
-        ASSERT_TRUE(link_.Init(5, 9600));
+        ASSERT_TRUE(link.Init(5, 9600));
         Join();
+        link.SetTimeOuts(5, 0, wait, 0, 150);
     }
+    void Open() { InitLink(link_, kWait); }
     // Plays a terminal that acknowledges one frame and returns its payload.
     std::string AcknowledgedPayload(const std::function<bool()>& send) {
         std::string payload;
@@ -138,17 +147,12 @@ TEST_F(VicTest, SendingTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
+        // The terminal answers: reads long enough that silence is only ever "".
         VicCommunication link;
-        link.SetTimeOuts(5, 0, kWait, 0, 150);
-        Play([](zttest::PtyTerminal& t) {
-            ReadFrame(t);
-            t.Write(Bytes({0x06, 0xFF}));
-        });
-        ASSERT_TRUE(link.Init(5, 9600));
-        Join();
+        InitLink(link, kAnswerWait);
         Play([&c](zttest::PtyTerminal& t) {
             for (const std::string& reply : c.replies) {
-                std::string f = ReadFrame(t);
+                std::string f = ReadFrame(t, 3 * kAnswerWait);  // after a silent read at most
                 EXPECT_EQ(PayloadOf(f), Bytes({0x01, 0x03, 'V', 'C', 0, 0, 0, 0x02, 0, 0, 0, 0, 0, 0, 0}));
                 t.Write(reply);
                 if (reply.size() > 2 && reply[0] == 0x02) {
@@ -158,13 +162,14 @@ TEST_F(VicTest, SendingTable) {
         });
         EXPECT_EQ(link.DoeCancel(), c.result);
         Join();
-        EXPECT_EQ(term_.ReadAll(3 * kWait), "") << "no further frame";
+        EXPECT_EQ(term_.ReadAll(kQuiet), "") << "no further frame";
         for (const Payload& p : c.kept) {
             Payload out;
             EXPECT_EQ(link.GetData(out), 4);
             EXPECT_EQ(out, p);
         }
         Payload out;
+        link.SetTimeOuts(5, 0, kWait, 0, 150);  // nothing more comes: a short silent read
         auto start = Clock::now();
         EXPECT_EQ(link.GetData(out), 3);
         EXPECT_LT(MsSince(start), 10 * kWait) << "one read, no long wait";
@@ -220,6 +225,9 @@ protected:
         });
         thread.Init(6, 115200);  // 150 ms reads at this speed
         player.join();
+        // An acknowledgement the loaded player wrote late made the link write
+        // the reset again before it read that acknowledgement: drop the repeats.
+        term_.ReadAll(kQuiet);
     }
 
     zttest::PtyTerminal term_;
@@ -263,13 +271,13 @@ TEST_F(VicThreadTest, AnswersTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
         term_.Write(TerminalFrame(sequence, c.answer));
-        EXPECT_EQ(term_.Read(2), Bytes({0x06, sequence}));
+        EXPECT_EQ(term_.Read(2, 10000), Bytes({0x06, sequence}));
         ++sequence;
         bool status = false;
         int result = -1, id = -1;
         double amount = -1;
         AnsiString text = "x";
-        const bool got = thread.GetAntwoord(status, result, amount, text, id, c.queued ? 2000 : 300);
+        const bool got = thread.GetAntwoord(status, result, amount, text, id, c.queued ? 10000 : 300);
         ASSERT_EQ(got, c.queued);
         if (!got) continue;
         EXPECT_EQ(status, c.status);
@@ -283,14 +291,21 @@ TEST_F(VicThreadTest, AnswersTable) {
 TEST_F(VicThreadTest, CommandsReachTheTerminal) {
     TVicComThread thread;
     Start(thread);
+    // Acknowledges every frame; a frame the link wrote again because the
+    // loaded player answered late is the same frame and is skipped.
     std::thread player([this] {
         std::string f = ReadFrame(term_);
         EXPECT_EQ(PayloadOf(f).substr(0, 4), Bytes({0x01, 0x03, 'V', 'D'}));
         EXPECT_EQ(PayloadOf(f).substr(12, 3), Bytes({0x00, 0x04, 0xD2}));
         term_.Write(Bytes({0x06, static_cast<unsigned char>(f[1])}));
-        f = ReadFrame(term_);
-        EXPECT_EQ(PayloadOf(f).substr(0, 4), Bytes({0x01, 0x03, 'V', 'C'}));
-        term_.Write(Bytes({0x06, static_cast<unsigned char>(f[1])}));
+        std::string next = ReadFrame(term_);
+        while (next == f) {
+            term_.Write(Bytes({0x06, static_cast<unsigned char>(f[1])}));
+            next = ReadFrame(term_);
+        }
+        ASSERT_FALSE(next.empty()) << "no cancel";
+        EXPECT_EQ(PayloadOf(next).substr(0, 4), Bytes({0x01, 0x03, 'V', 'C'}));
+        term_.Write(Bytes({0x06, static_cast<unsigned char>(next[1])}));
     });
     EXPECT_TRUE(thread.DoeBetaling(12.34, 7));
     EXPECT_TRUE(thread.Cancel());

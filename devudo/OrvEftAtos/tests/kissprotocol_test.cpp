@@ -24,6 +24,11 @@ using Clock = std::chrono::steady_clock;
 using Payload = std::vector<unsigned char>;
 
 constexpr int kWait = 80;  // ms: one silent wait of the link in these tests
+// ms: one wait of a link whose terminal answers in time, however slow the
+// played terminal's thread is on a loaded machine; never mistaken for silence.
+constexpr int kAnswerWait = 1000;
+// ms: after a call returned, what the link wrote has reached the terminal.
+constexpr int kQuiet = 3 * kWait;
 
 Payload P(const std::string& s) {
     return Payload(s.begin(), s.end());
@@ -46,16 +51,19 @@ protected:
     void Join() {
         if (player_.joinable()) player_.join();
     }
-    // Init against a terminal that acknowledges the reset.
-    void Open(const AnsiString& trace = "") {
-        link_.SetTimeOuts(5, 0, kWait, 2, 150, 1000);
+    // Init against a terminal that acknowledges the reset, with waits long
+    // enough that the reset never goes out twice; then silent waits of `wait`.
+    void InitLink(Dralo::KissProtocol& link, int wait, const AnsiString& trace = "") {
+        link.SetTimeOuts(5, 0, kAnswerWait, 2, 150, 1000);
         Play([](zttest::PtyTerminal& t) {
             EXPECT_EQ(ReadFrame(t), Bytes({0x02, 0xFF, 0x03, 0x01, 0xF1}));
             t.Write(Bytes({0x06, 0xFF}));
         });
-        ASSERT_TRUE(link_.Init(7, 9600, trace));
+        ASSERT_TRUE(link.Init(7, 9600, trace));
         Join();
+        link.SetTimeOuts(5, 0, wait, 2, 150, 1000);
     }
+    void Open(const AnsiString& trace = "") { InitLink(link_, kWait, trace); }
 
     zttest::PtyTerminal term_;
     Dralo::KissProtocol link_;
@@ -133,7 +141,7 @@ struct SendCase {
 TEST_F(KissTest, SendingTable) {
     const std::string ours = TerminalFrame(0, "A");  // our first data frame: sequence 0, payload "A"
     auto expectOurs = [ours](zttest::PtyTerminal& t, int& count) {
-        std::string f = ReadFrame(t);
+        std::string f = ReadFrame(t, 5 * kAnswerWait);  // after three silent waits at most
         if (f == ours) ++count;
         return f == ours;
     };
@@ -153,7 +161,7 @@ TEST_F(KissTest, SendingTable) {
              t.Write(Bytes({0x15}));
              auto nak = Clock::now();
              expectOurs(t, written);
-             EXPECT_LT(MsSince(nak), 3 * kWait) << "sent again before three silent waits";
+             EXPECT_LT(MsSince(nak), 3 * kAnswerWait) << "sent again before three silent waits";
              t.Write(Bytes({0x06, 0x00}));
          },
          true,
@@ -164,7 +172,7 @@ TEST_F(KissTest, SendingTable) {
              expectOurs(t, written);
              auto first = Clock::now();
              expectOurs(t, written);
-             EXPECT_GE(MsSince(first), 3 * kWait - 10);
+             EXPECT_GE(MsSince(first), 3 * kAnswerWait - 10);
              t.Write(Bytes({0x06, 0x00}));
          },
          true,
@@ -177,7 +185,7 @@ TEST_F(KissTest, SendingTable) {
                  t.Write(Bytes({0x15}));
              }
              expectOurs(t, written);  // the fourth attempt times out
-             EXPECT_EQ(ReadFrame(t, 20 * kWait), "");
+             EXPECT_EQ(ReadFrame(t, 4 * kAnswerWait), "");
          },
          false,
          4,
@@ -198,7 +206,7 @@ TEST_F(KissTest, SendingTable) {
          [&](zttest::PtyTerminal& t) {
              expectOurs(t, written);
              t.Write(Bytes({0x06}));
-             std::this_thread::sleep_for(std::chrono::milliseconds(2 * kWait));
+             std::this_thread::sleep_for(std::chrono::milliseconds(2 * kAnswerWait));
              t.Write(Bytes({0x00}));
          },
          true,
@@ -235,19 +243,13 @@ TEST_F(KissTest, SendingTable) {
     for (const SendCase& c : cases) {
         SCOPED_TRACE(c.reason);
         Dralo::KissProtocol link;
-        link.SetTimeOuts(5, 0, kWait, 2, 150, 1000);
-        Play([](zttest::PtyTerminal& t) {
-            ReadFrame(t);
-            t.Write(Bytes({0x06, 0xFF}));
-        });
-        ASSERT_TRUE(link.Init(7, 9600, ""));
-        Join();
+        InitLink(link, kAnswerWait);
         written = 0;
         Play(c.terminal);
         EXPECT_EQ(link.StuurPakket(P("A")), c.result);
         Join();
         EXPECT_EQ(written, c.frames);
-        EXPECT_EQ(term_.ReadAll(3 * kWait), "") << "nothing else was written";
+        EXPECT_EQ(term_.ReadAll(kQuiet), "") << "nothing else was written";
         for (const Payload& p : c.afterwards) {
             Payload out;
             EXPECT_EQ(link.GetData(out), 4);
@@ -312,13 +314,7 @@ TEST_F(KissTest, ReceivingTable) {
     for (const ReceiveCase& c : cases) {
         SCOPED_TRACE(c.reason);
         Dralo::KissProtocol link;
-        link.SetTimeOuts(5, 0, kWait, 2, 150, 1000);
-        Play([](zttest::PtyTerminal& t) {
-            ReadFrame(t);
-            t.Write(Bytes({0x06, 0xFF}));
-        });
-        ASSERT_TRUE(link.Init(7, 9600, ""));
-        Join();
+        InitLink(link, kWait);
         Play(c.terminal);
         std::vector<Payload> got;
         auto start = Clock::now();
