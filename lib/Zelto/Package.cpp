@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "Zelto/admin/Administratie.h"
+#include "Zelto/articles/ExtraBarcodes.h"
 #include "Zelto/branchdb/DBPool.h"
+#include "Zelto/cardlayouts/BestVerwijderControle.h"
 #include "Zelto/cardmirror/BestSourceFiliaal.h"
 #include "Zelto/files/Locks.h"
 #include "Zelto/files/ZtwLog.h"
@@ -104,6 +106,11 @@ extern "C" {
 
 int ZtPackageStarted() {
     return ztlib::PackageStarted() ? 1 : 0;
+}
+
+void _BestVerwijderControle_zelto() {
+    ztlib::BestVerwijderControleRegister::Register(new ztlib::ExtraBarcodesVerwCtrl());
+    ztlib::BestVerwijderControleRegister::Register(new ztlib::ExtraGegevensVerwCtrl());
 }
 
 bool _ExtractStringEntry_zelto(t_TaalExtractFunc callback) {

@@ -27,6 +27,9 @@ extern "C" {
 // Whether the start of the library succeeded; the system layer asks it after
 // loading and refuses the load on false.
 int ZtPackageStarted();
+// Registers this library's delete checks: extra barcodes of articles, then
+// the extra data of every card file.
+void _BestVerwijderControle_zelto();
 // Hands the lock wait dialog to the text extractor; always true.
 bool _ExtractStringEntry_zelto(t_TaalExtractFunc callback);
 }

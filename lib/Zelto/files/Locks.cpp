@@ -20,6 +20,7 @@
 #include "Zelto/translation/Taal.h"
 #include "Zelto/translation/VertaalForm.h"
 #include "system/Clock.h"
+#include "system/FileStamp.h"
 #include "system/Files.h"
 #include "system/Paths.h"
 #include "system/ScopeExit.h"
@@ -78,40 +79,6 @@ bool WaitsStopped() {
 // files behind it does, so it is kept with the identity of those files:
 // the data folder's "roruzove.ini", the definitions folder and each
 // definition file. A stat of each is all that is left on the hot path.
-struct FileStamp {
-    bool exists = false;
-    int64_t mtimeNs = 0;
-    int64_t size = 0;
-    uint64_t ino = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp Stamp(const std::string& native) {
-    FileStamp s;
-    struct stat st;
-    if (::stat(native.c_str(), &st) != 0) return s;
-    s.exists = true;
-    s.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    s.size = st.st_size;
-    s.ino = st.st_ino;
-    return s;
-}
-
-// File times advance in coarse steps: two writes of a file within one step
-// may leave the same stamp, so a stamp that young proves nothing yet.
-bool Settled(const FileStamp& s) {
-    if (!s.exists) return true;
-    struct timespec now;
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    int64_t nowNs = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-    return nowNs - s.mtimeNs > 100000000;
-}
-
-bool Unchanged(const FileStamp& kept, const std::string& native) {
-    FileStamp now = Stamp(native);
-    return now == kept && Settled(now);
-}
-
 struct SwitchCache {
     std::mutex lock;
     bool valid = false;
@@ -120,9 +87,9 @@ struct SwitchCache {
     AnsiString install;
     std::string iniNative;
     std::string folderNative;
-    FileStamp ini;
-    FileStamp folder;
-    std::vector<std::pair<std::string, FileStamp>> definitions;
+    sys::FileStamp ini;
+    sys::FileStamp folder;
+    std::vector<std::pair<std::string, sys::FileStamp>> definitions;
 };
 
 SwitchCache& Cache() {
@@ -144,11 +111,11 @@ bool LockingDisabled() {
     }
     const std::string& iniNative = c.iniNative;
     const std::string& folderNative = c.folderNative;
-    if (c.valid && c.pad == pad && c.install == install && Unchanged(c.ini, iniNative) &&
-        Unchanged(c.folder, folderNative)) {
+    if (c.valid && c.pad == pad && c.install == install && sys::Unchanged(c.ini, iniNative) &&
+        sys::Unchanged(c.folder, folderNative)) {
         bool same = true;
         for (const auto& d : c.definitions) {
-            if (!Unchanged(d.second, d.first)) {
+            if (!sys::Unchanged(d.second, d.first)) {
                 same = false;
                 break;
             }
@@ -159,14 +126,14 @@ bool LockingDisabled() {
     c.valid = false;
     c.pad = pad;
     c.install = install;
-    c.ini = Stamp(iniNative);
-    c.folder = Stamp(folderNative);
+    c.ini = sys::Stamp(iniNative);
+    c.folder = sys::Stamp(folderNative);
     c.definitions.clear();
     TSearchRec search;
     for (int rc = FindFirst(install + "\\Settings\\ztwini*.dat", faAnyFile & ~faDirectory, search); rc == 0;
          rc = FindNext(search)) {
         std::string native = folderNative + "/" + search.Name.str();
-        c.definitions.emplace_back(native, Stamp(native));
+        c.definitions.emplace_back(native, sys::Stamp(native));
     }
     FindClose(search);
     GlobalSettings settings("Locking");
