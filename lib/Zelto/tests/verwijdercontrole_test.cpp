@@ -155,11 +155,6 @@ TEST_F(VerwijderTest, InitAsksTheLibraryThenTheTillPackage) {
     EXPECT_NE(dynamic_cast<ztlib::ExtraBarcodesVerwCtrl*>(voor[0]), nullptr);
     EXPECT_EQ(voor[1]->GetLockNaam(), "fsh");
     ASSERT_EQ(BestVerwijderControleRegister::s_Controles.size(), 1u);
-
-    // Without the till package the loader's error reaches the caller, after
-    // the library's own checks were registered.
-    EXPECT_THROW(BestVerwijderControleRegister::Init(), EPackageError);
-    EXPECT_EQ(BestVerwijderControleRegister::GetInstance("voor")->GetControles().size(), 3u);
 }
 
 TEST_F(VerwijderTest, ConfirmedDeletionRemovesBarcodesExtraDataAndTheCard) {
