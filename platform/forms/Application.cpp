@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "forms/ActnList.h"
 #include "forms/Dialogs.h"
@@ -19,6 +21,26 @@ struct PayloadEntry {
     HWND target;
     std::shared_ptr<void> payload;
     const std::type_info* type;
+    std::function<void()> onDrop;
+};
+
+// A payload freed untaken: its drop hook first, then the payload itself. A move hands the
+// hook over, so it runs once.
+struct Dropped {
+    Dropped() = default;
+    Dropped(std::shared_ptr<void> p, std::function<void()> d) : payload(std::move(p)), onDrop(std::move(d)) {}
+    Dropped(Dropped&& o) noexcept : payload(std::move(o.payload)), onDrop(std::exchange(o.onDrop, nullptr)) {}
+    Dropped& operator=(Dropped&& o) noexcept {
+        payload = std::move(o.payload);
+        onDrop = std::exchange(o.onDrop, nullptr);
+        return *this;
+    }
+    ~Dropped() {
+        if (onDrop) onDrop();
+    }
+
+    std::shared_ptr<void> payload;
+    std::function<void()> onDrop;
 };
 std::mutex payloadLock;
 std::unordered_map<uintptr_t, PayloadEntry>& payloads() {
@@ -28,10 +50,11 @@ std::unordered_map<uintptr_t, PayloadEntry>& payloads() {
 uintptr_t nextTicket = 1;
 }  // namespace
 
-uintptr_t forms_detail::StorePayload(HWND target, std::shared_ptr<void> payload, const std::type_info& type) {
+uintptr_t forms_detail::StorePayload(HWND target, std::shared_ptr<void> payload, const std::type_info& type,
+                                     std::function<void()> onDrop) {
     std::lock_guard<std::mutex> g(payloadLock);
     uintptr_t t = nextTicket++;
-    payloads()[t] = PayloadEntry{target, std::move(payload), &type};
+    payloads()[t] = PayloadEntry{target, std::move(payload), &type, std::move(onDrop)};
     return t;
 }
 
@@ -46,21 +69,21 @@ std::shared_ptr<void> forms_detail::TakePayload(uintptr_t ticket, const std::typ
 }
 
 void forms_detail::DropPayload(uintptr_t ticket) {
-    std::shared_ptr<void> victim;  // freed outside the lock
+    Dropped victim;  // freed outside the lock
     std::lock_guard<std::mutex> g(payloadLock);
     auto it = payloads().find(ticket);
     if (it == payloads().end()) return;
-    victim = std::move(it->second.payload);
+    victim = Dropped{std::move(it->second.payload), std::move(it->second.onDrop)};
     payloads().erase(it);
 }
 
 void DropPayloadsFor(HWND target) {
-    std::vector<std::shared_ptr<void>> victims;
+    std::vector<Dropped> victims;
     {
         std::lock_guard<std::mutex> g(payloadLock);
         for (auto it = payloads().begin(); it != payloads().end();) {
             if (it->second.target == target) {
-                victims.push_back(std::move(it->second.payload));
+                victims.push_back(Dropped{std::move(it->second.payload), std::move(it->second.onDrop)});
                 it = payloads().erase(it);
             } else {
                 ++it;

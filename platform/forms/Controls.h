@@ -350,15 +350,19 @@ private:
 // TakePayload. When the post fails, or the target is freed before it handles the message,
 // the payload is freed here, so nothing leaks and nothing reaches a freed window.
 namespace forms_detail {
-uintptr_t StorePayload(HWND target, std::shared_ptr<void> payload, const std::type_info& type);
+// onDrop runs when the payload is freed without being taken (the post failed or the target
+// went first), for a payload that points at further memory its receiver would take over.
+uintptr_t StorePayload(HWND target, std::shared_ptr<void> payload, const std::type_info& type,
+                       std::function<void()> onDrop = {});
 std::shared_ptr<void> TakePayload(uintptr_t ticket, const std::type_info& type);
 void DropPayload(uintptr_t ticket);
 }  // namespace forms_detail
 
 template <class T>
-bool PostMessageWith(HWND target, UINT msg, WPARAM wParam, std::unique_ptr<T> payload) {
+bool PostMessageWith(HWND target, UINT msg, WPARAM wParam, std::unique_ptr<T> payload,
+                     std::function<void()> onDrop = {}) {
     std::shared_ptr<void> p(std::move(payload));
-    uintptr_t ticket = forms_detail::StorePayload(target, std::move(p), typeid(T));
+    uintptr_t ticket = forms_detail::StorePayload(target, std::move(p), typeid(T), std::move(onDrop));
     if (PostMessage(target, msg, wParam, static_cast<LPARAM>(ticket))) return true;
     forms_detail::DropPayload(ticket);
     return false;

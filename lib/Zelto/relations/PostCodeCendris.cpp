@@ -3,6 +3,7 @@
 
 #include "Zelto/EZelto.h"
 #include "Zelto/relations/Postcode.h"
+#include "Zelto/relations/RecordTekst.h"
 #include "Zelto/text/ZltFormat.h"
 #include "Zelto/translation/Taal.h"
 #include "rtl/SysUtils.h"
@@ -20,10 +21,6 @@ const char* const c_NaamCendrisLog = "..\\orig\\PC_CENDR.LOG";
 const char* const c_NaamCendrisFoutLog = "..\\orig\\PC_CENDR.ERR";
 
 namespace {
-
-AnsiString Tekst(const char* bytes, size_t width) {
-    return AnsiString(std::string(bytes, strnlen(bytes, width)));
-}
 
 bool Buiten(int pcnr) {
     return pcnr < 1 || pcnr > 9999;
@@ -79,7 +76,7 @@ void WIN_cendris_straat_strukt::SetVn(int keten, int32_t v) {
 
 bool WIN_cendris_straat_strukt::KleinerDan(int, const WIN_cendris_straat_strukt& other, int32_t,
                                            int32_t) const {
-    return AnsiCompareText(Tekst(straat, sizeof straat), Tekst(other.straat, sizeof other.straat)) < 0;
+    return AnsiCompareText(rel::VeldTekst(straat), rel::VeldTekst(other.straat)) < 0;
 }
 
 bool PostCodeCendris::stOutput::operator<(const stOutput& other) const {
@@ -106,8 +103,8 @@ void PostCodeCendris::CloseAll() {
 }
 
 void PostCodeCendris::VulOutput(const WIN_cendris_straat_strukt& rec, stOutput& uit) const {
-    uit.postcode = Tekst(rec.postcode, sizeof rec.postcode);
-    uit.straat = Tekst(rec.straat, sizeof rec.straat);
+    uit.postcode = rel::VeldTekst(rec.postcode);
+    uit.straat = rel::VeldTekst(rec.straat);
     uit.soort = rec.soort;
     uit.huisnr_van = rec.huisnr_van;
     uit.huisnr_tot = rec.huisnr_tot;
@@ -164,7 +161,7 @@ bool PostCodeCendris::GetStraatPlaats(const AnsiString& postcode, const AnsiStri
     const WIN_cendris_hfd_strukt hoofd = m_HfdCache.Record(pcnr);
     bool gevonden = false;
     Loop(pcnr, eerste - 'A', 0, [&](int32_t, const WIN_cendris_straat_strukt& rec) {
-        if (Tekst(rec.postcode, sizeof rec.postcode) != pc) return true;
+        if (rel::VeldTekst(rec.postcode) != pc) return true;
         bool past = false;
         const bool binnen = rec.huisnr_van <= nummer && nummer <= rec.huisnr_tot;
         switch (rec.soort) {
@@ -182,8 +179,8 @@ bool PostCodeCendris::GetStraatPlaats(const AnsiString& postcode, const AnsiStri
                 break;
         }
         if (!past) return true;
-        straat = Tekst(rec.straat, sizeof rec.straat);
-        plaats = Tekst(hoofd.plaatsnaam, sizeof hoofd.plaatsnaam);
+        straat = rel::VeldTekst(rec.straat);
+        plaats = rel::VeldTekst(hoofd.plaatsnaam);
         gevonden = true;
         return false;
     });
@@ -193,14 +190,14 @@ bool PostCodeCendris::GetStraatPlaats(const AnsiString& postcode, const AnsiStri
 bool PostCodeCendris::GetPlaats(int pcnr, AnsiString& plaats) {
     if (Buiten(pcnr)) return false;
     const WIN_cendris_hfd_strukt& hoofd = m_HfdCache.Record(pcnr);
-    plaats = Tekst(hoofd.plaatsnaam, sizeof hoofd.plaatsnaam);
+    plaats = rel::VeldTekst(hoofd.plaatsnaam);
     return !plaats.IsEmpty();
 }
 
 bool PostCodeCendris::GetAlleStraten(int pcnr, std::vector<stOutput>& lijst, AnsiString& plaats) {
     if (Buiten(pcnr)) return false;
     const WIN_cendris_hfd_strukt hoofd = m_HfdCache.Record(pcnr);
-    plaats = Tekst(hoofd.plaatsnaam, sizeof hoofd.plaatsnaam);
+    plaats = rel::VeldTekst(hoofd.plaatsnaam);
     for (int k = 0; k < 26; ++k)
         Loop(pcnr, k, 0, [&](int32_t, const WIN_cendris_straat_strukt& rec) {
             VulOutput(rec, lijst.emplace_back());
@@ -248,7 +245,7 @@ bool PostCodeCendris::GetReeksen(int pcnr, const AnsiString& straat, std::vector
     const AnsiString naam = AnsiLowerCase(Trim(straat));
     const int index = GetStraatLetterIndex(naam);
     Loop(pcnr, 100 + index, 1, [&](int32_t, const WIN_cendris_straat_strukt& rec) {
-        const int c = AnsiCompareText(naam, Tekst(rec.straat, sizeof rec.straat));
+        const int c = AnsiCompareText(naam, rel::VeldTekst(rec.straat));
         if (c < 0) return false;  // the chain is sorted
         if (c == 0) VulOutput(rec, lijst.emplace_back());
         return true;

@@ -12,6 +12,7 @@
 #include "Zelto/dialogs/Meldingen.h"
 #include "Zelto/files/Bestanden.h"
 #include "Zelto/relations/Postcode.h"
+#include "Zelto/relations/RecordTekst.h"
 #include "Zelto/storage/Importer.h"
 #include "Zelto/text/ZltFormat.h"
 #include "Zelto/translation/Taal.h"
@@ -44,12 +45,6 @@ std::vector<int> MutatieBreedtes() {
     b.insert(b.end(), kBasisBreedtes.begin(), kBasisBreedtes.end());
     b.insert(b.end(), kBasisBreedtes.begin(), kBasisBreedtes.end());
     return b;
-}
-
-// At most n bytes of text into a zeroed field of n + 1 bytes.
-void Zet(char* veld, size_t n, const AnsiString& tekst) {
-    std::memset(veld, 0, n + 1);
-    std::memcpy(veld, tekst.c_str(), std::min(n, static_cast<size_t>(tekst.Length())));
 }
 
 AnsiString LogPad(const char* naam) {
@@ -289,14 +284,13 @@ int PostCodeCendris::UpdateHoofdBestand(const std::vector<stImp>& regels, const 
 
 bool PostCodeCendris::ToevoegenRecord(t_CendrisHfdCache& hfd, t_CendrisStraatCache& str, const stData& data) {
     WIN_cendris_hfd_strukt hoofd = hfd.Record(data.pcnr);
-    Zet(hoofd.plaatsnaam, 24, data.plaats);
+    rel::ZetVeldTekst(hoofd.plaatsnaam, data.plaats);
     hfd.Store(data.pcnr, hoofd);
 
     const int32_t nr = str.GetFreeRecord();
-    WIN_cendris_straat_strukt rec;
-    std::memset(static_cast<void*>(&rec), 0, sizeof rec);
-    Zet(rec.postcode, 7, Format("%7s", data.postcode));
-    Zet(rec.straat, 24, data.straat);
+    WIN_cendris_straat_strukt rec = rel::LeegRecord<WIN_cendris_straat_strukt>();
+    rel::ZetVeldTekst(rec.postcode, Format("%7s", data.postcode));
+    rel::ZetVeldTekst(rec.straat, data.straat);
     rec.soort = data.soort.IsEmpty() ? 0 : data.soort.str()[0];
     rec.huisnr_van = data.huisnr_van;
     rec.huisnr_tot = data.huisnr_tot;
@@ -320,10 +314,8 @@ bool PostCodeCendris::VerwijderRecord(t_CendrisHfdCache& hfd, t_CendrisStraatCac
         if (++stappen > limiet)
             throw EMRCorrupt(ZltFormat(_TAAL("Keten in bestand {1} is beschadigd.")) << c_NaamCendrisStraat,
                              ZT_OPERATION_LOCATION("PostCodeCendris::VerwijderRecord"));
-        const AnsiString postcode(std::string(rec.postcode, strnlen(rec.postcode, sizeof rec.postcode)));
-        const AnsiString straat(std::string(rec.straat, strnlen(rec.straat, sizeof rec.straat)));
-        if (postcode == data.postcode && straat == data.straat && !data.soort.IsEmpty() &&
-            rec.soort == data.soort.str()[0] && rec.huisnr_van == data.huisnr_van &&
+        if (rel::VeldTekst(rec.postcode) == data.postcode && rel::VeldTekst(rec.straat) == data.straat &&
+            !data.soort.IsEmpty() && rec.soort == data.soort.str()[0] && rec.huisnr_van == data.huisnr_van &&
             rec.huisnr_tot == data.huisnr_tot) {
             gevonden = nr;
             break;
@@ -343,7 +335,7 @@ bool PostCodeCendris::WijzigRecord(t_CendrisHfdCache& hfd, t_CendrisStraatCache&
                                    const stData& nieuw, int soort) {
     if (soort == 2) {
         WIN_cendris_hfd_strukt hoofd = hfd.Record(oud.pcnr);
-        Zet(hoofd.plaatsnaam, 24, nieuw.plaats);
+        rel::ZetVeldTekst(hoofd.plaatsnaam, nieuw.plaats);
         hfd.Store(oud.pcnr, hoofd);
         return true;
     }
@@ -396,8 +388,7 @@ bool PostCodeCendris::MaakStraatLetterIndex(TProgressBar* progress) {
                 WIN_cendris_straat_strukt rec = str.Record(nr);
                 rec.vorige_naam = 0;
                 rec.volgende_naam = 0;
-                const AnsiString straat = AnsiLowerCase(
-                    AnsiString(std::string(rec.straat, strnlen(rec.straat, sizeof rec.straat))));
+                const AnsiString straat = AnsiLowerCase(rel::VeldTekst(rec.straat));
                 if (straat != naam) {
                     rec.vorige_naam = vorige;
                     if (vorige != 0) {

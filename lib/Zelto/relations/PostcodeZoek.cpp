@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "Zelto/relations/Postcode.h"
+#include "Zelto/relations/RecordTekst.h"
 #include "rtl/SysUtils.h"
 
 namespace ztlib {
@@ -23,11 +24,6 @@ static_assert(sizeof(win_pc_pnt) == 4);
 static_assert(sizeof(win_pc_plts_nn) == 35);
 static_assert(offsetof(win_pc_plts_nn, plaats) == 5 && offsetof(win_pc_plts_nn, netnummer) == 28);
 
-// At most width characters, ending early at a NUL byte, trimmed.
-AnsiString Veld(const char* bytes, size_t width) {
-    return Trim(AnsiString(std::string(bytes, strnlen(bytes, width))));
-}
-
 }  // namespace
 
 bool PostcodeZoek(AnsiString postcode, AnsiString& plaats, AnsiString& netnummer) {
@@ -39,8 +35,8 @@ bool PostcodeZoek(AnsiString postcode, AnsiString& plaats, AnsiString& netnummer
     if (plaatsRec <= 0) return false;
     RecordCache<win_pc_plts_nn> plaatsen("..\\orig\\pst_kode.bst", NONE, true, false);
     const win_pc_plts_nn rec = plaatsen.Record(plaatsRec);
-    plaats = Veld(rec.plaats, sizeof rec.plaats);
-    netnummer = Veld(rec.netnummer, sizeof rec.netnummer);
+    plaats = Trim(rel::VeldTekst(rec.plaats));
+    netnummer = Trim(rel::VeldTekst(rec.netnummer));
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "Zelto/EZelto.h"
+#include "Zelto/relations/RecordTekst.h"
+#include "Zelto/relations/Registratie.h"
 #include "Zelto/relations/Reparatie.h"
 #include "Zelto/text/ZltFormat.h"
 #include "Zelto/translation/Taal.h"
@@ -11,10 +13,6 @@
 namespace ztlib {
 
 namespace {
-
-AnsiString Tekst(const char* bytes, size_t width) {
-    return AnsiString(std::string(bytes, strnlen(bytes, width)));
-}
 
 void LeesLijst(t_TekstCache& cache, int jaar, int32_t start, std::vector<AnsiString>& regels) {
     if (start > 0) LeesTekstLijstFile(cache, JaarNr(jaar, start), regels);
@@ -45,8 +43,7 @@ void clReparatie::stStatusKeuze::Set(const WIN_rep_status& rec) {
 }
 
 WIN_rep_status clReparatie::stStatusKeuze::Get() const {
-    WIN_rep_status rec;
-    std::memset(static_cast<void*>(&rec), 0, sizeof rec);
+    WIN_rep_status rec = rel::LeegRecord<WIN_rep_status>();
     rec.Keuze = static_cast<int16_t>(Keuze);
     rec.DatumTijd = DateToDatumTijd(Datum);
     rec.Medewerker = Medewerker;
@@ -56,19 +53,17 @@ WIN_rep_status clReparatie::stStatusKeuze::Get() const {
 void clReparatie::stKosten::Set(const WIN_rep_kosten& rec) {
     Getal1 = rec.Getal1;
     Getal2 = rec.Getal2;
-    Omschrijving = Tekst(rec.Omschrijving, sizeof rec.Omschrijving);
+    Omschrijving = rel::VeldTekst(rec.Omschrijving);
     std::memcpy(Waarde1, rec.Waarde1, 8);
     std::memcpy(Waarde2, rec.Waarde2, 8);
     std::memcpy(Waarde3, rec.Waarde3, 8);
 }
 
 WIN_rep_kosten clReparatie::stKosten::Get() const {
-    WIN_rep_kosten rec;
-    std::memset(static_cast<void*>(&rec), 0, sizeof rec);
+    WIN_rep_kosten rec = rel::LeegRecord<WIN_rep_kosten>();
     rec.Getal1 = Getal1;
     rec.Getal2 = Getal2;
-    std::memcpy(rec.Omschrijving, Omschrijving.c_str(),
-                std::min<size_t>(100, static_cast<size_t>(Omschrijving.Length())));
+    rel::ZetVeldTekst(rec.Omschrijving, Omschrijving);
     std::memcpy(rec.Waarde1, Waarde1, 8);
     std::memcpy(rec.Waarde2, Waarde2, 8);
     std::memcpy(rec.Waarde3, Waarde3, 8);
@@ -139,7 +134,7 @@ bool clReparatie::Inlezen(const JaarNr& key, bool volledig) {
     NummerTekst = key.String(2, 5);
     Getal1 = hfd.Getal1;
     Getal2 = hfd.Getal2;
-    Tekst1 = Tekst(hfd.Tekst1, sizeof hfd.Tekst1);
+    Tekst1 = rel::VeldTekst(hfd.Tekst1);
     Getal3 = hfd.Getal3;
     DatumTijd = DatumTijdToDate(hfd.DatumTijd);
     Vlag1 = static_cast<char>(hfd.Vlag1);
@@ -155,21 +150,21 @@ bool clReparatie::Inlezen(const JaarNr& key, bool volledig) {
     for (int i = 0; i < 10; ++i) SubKeuzes[i].Set(hfd.SubKeuzes[i]);
 
     Keten(ArtCache, jaar, hfd.EersteArtikel, "clReparatie::Inlezen", [&](const WIN_rep_art& art) {
-        Artikelen.push_back(stArt{art.Getal1, art.Getal2, Tekst(art.Tekst1, sizeof art.Tekst1),
-                                  Tekst(art.Tekst2, sizeof art.Tekst2)});
+        Artikelen.push_back(
+            stArt{art.Getal1, art.Getal2, rel::VeldTekst(art.Tekst1), rel::VeldTekst(art.Tekst2)});
     });
     if (volledig)
         Keten(KostenCache, jaar, hfd.EersteKosten, "clReparatie::Inlezen",
               [&](const WIN_rep_kosten& kost) { KostenRegels.emplace_back().Set(kost); });
 
     Koppeling = JaarNr(hfd.KoppelingJaar, hfd.KoppelingNr);
-    OrderTekst = Tekst(hfd.OrderTekst, sizeof hfd.OrderTekst);
+    OrderTekst = rel::VeldTekst(hfd.OrderTekst);
     Totaal = hfd.Totaal;
     PlanningOnbekend = hfd.PlanningOnbekend != 0;
     LeesLijst(KlachtCache, jaar, hfd.AndersTekst, AndersTekst);
     for (int i = 0; i < 5; ++i) {
         Getallen[i] = hfd.Getallen[i];
-        Teksten[i] = Tekst(hfd.Teksten[i], sizeof hfd.Teksten[i]);
+        Teksten[i] = rel::VeldTekst(hfd.Teksten[i]);
     }
     if (volledig) {
         LeesLijst(OpmCache, jaar, hfd.Opmerking, Opmerking);
@@ -178,12 +173,12 @@ bool clReparatie::Inlezen(const JaarNr& key, bool volledig) {
     }
 
     const WIN_rep_extra extra = ExtraCache.Record(key);
-    ExtraTekst2 = Tekst(extra.Tekst2, sizeof extra.Tekst2);
-    ExtraTekst3 = Tekst(extra.Tekst3, sizeof extra.Tekst3);
+    ExtraTekst2 = rel::VeldTekst(extra.Tekst2);
+    ExtraTekst3 = rel::VeldTekst(extra.Tekst3);
     if (extra.Getal0 > 0) {
         ExtraGetal1 = extra.Getal1;
         ExtraGetal2 = extra.Getal2;
-        ExtraTekst1 = Tekst(extra.Tekst1, sizeof extra.Tekst1);
+        ExtraTekst1 = rel::VeldTekst(extra.Tekst1);
         LeesLijst(KlachtCache, jaar, extra.Lijst1, ExtraLijst);
     }
 
@@ -211,6 +206,23 @@ bool Rep_GetVervoerders(std::vector<stVervoerder>& lijst) {
         if (eind > begin) lijst.push_back(stVervoerder{nr, AnsiString(bytes.substr(begin, eind - begin))});
     }
     return !lijst.empty();
+}
+
+bool Rep_LeesContactPersoon(long kaartNr, long recNr, const AnsiString& naam, AnsiString regels[4]) {
+    for (int i = 0; i < 4; ++i) regels[i] = "";
+    const clRegistratie cp(RtContactPersoon);
+    std::vector<stCpPersoon> lijst;
+    cp.Inlezen(kaartNr, recNr, lijst);
+    if (lijst.empty()) return false;
+    regels[0] = naam;
+    const char* const items[3] = {"telefoon", "toestel", "mobiel"};
+    const char* const voor[3] = {"Telefoon: ", "Toestel: ", "Mobiel: "};
+    for (int i = 0; i < 3; ++i) {
+        AnsiString waarde;
+        cp.GetItemData(lijst, naam, items[i], waarde);
+        if (!waarde.IsEmpty()) regels[i + 1] = voor[i] + waarde;
+    }
+    return true;
 }
 
 }  // namespace ztlib

@@ -287,6 +287,11 @@ private:
 int Rep_GetRepCount(int jaar);
 // The carriers in use (records 1..99 with a name); true when there is one.
 bool Rep_GetVervoerders(std::vector<stVervoerder>& lijst);
+// The lines of contact person naam of the relation (card number kaartNr in
+// record recNr of card file "best"): the name, then "Telefoon: ",
+// "Toestel: " and "Mobiel: " with their values (empty lines for values not
+// set). False when the relation has no contact persons.
+bool Rep_LeesContactPersoon(long kaartNr, long recNr, const AnsiString& naam, AnsiString regels[4]);
 AnsiString Rep_GetStatusOmschr(e_RepHfdStatus status);
 // The employees of card file "medew", by name (case ignored), then number;
 // true when there is one.

@@ -1,5 +1,6 @@
 #include "Zelto/relations/ZoomIn.h"
 
+#include <functional>
 #include <memory>
 
 #include "Zelto/storage/JaarNr.h"
@@ -10,8 +11,12 @@
 
 namespace {
 
-// False when the request could not be posted; it is freed then.
-bool PostRequest(const AnsiString& bpl, const AnsiString& functie, intptr_t param1, int32_t param2) {
+// Posts one request to the main form; false when it could not be posted.
+// bijVerval runs when the request is freed without reaching a receiver (no
+// main form, a refused post, or the main form went first), for a first value
+// that points at memory the receiver would take over.
+bool PostRequest(const AnsiString& bpl, const AnsiString& functie, intptr_t param1, int32_t param2,
+                 std::function<void()> bijVerval = {}) {
     auto msg = std::make_unique<t_ZoomInMsg>();
     msg->Bpl = bpl;
     msg->Functie = functie;
@@ -20,9 +25,12 @@ bool PostRequest(const AnsiString& bpl, const AnsiString& functie, intptr_t para
     TCustomForm* actief = Screen ? Screen->ActiveForm() : nullptr;
     msg->Wnd = actief ? actief->Handle() : nullptr;
     TCustomForm* hoofd = Application->MainForm();
-    if (!hoofd) return false;
+    if (!hoofd) {
+        if (bijVerval) bijVerval();
+        return false;
+    }
     const WPARAM adres = reinterpret_cast<WPARAM>(msg.get());
-    return PostMessageWith(hoofd->Handle(), WM_APP, adres, std::move(msg));
+    return PostMessageWith(hoofd->Handle(), WM_APP, adres, std::move(msg), std::move(bijVerval));
 }
 
 }  // namespace
@@ -46,10 +54,10 @@ AnsiString GvzActiePerRel::MenuNaam() {
 }
 
 void GvzActiePerRel::Zoom() {
-    auto sleutel = std::make_unique<JaarNr>(Jaar, Nr);
-    // Once posted, the receiving entry owns the key.
-    if (PostRequest("Acties.bpl", "_ActiesPerRelaties", reinterpret_cast<intptr_t>(sleutel.get()), Waarde))
-        sleutel.release();
+    // The receiving entry takes the key over; a request that reaches no one frees it.
+    auto* sleutel = new JaarNr(Jaar, Nr);
+    PostRequest("Acties.bpl", "_ActiesPerRelaties", reinterpret_cast<intptr_t>(sleutel), Waarde,
+                [sleutel] { delete sleutel; });
 }
 
 AnsiString GvzCompLijst::MenuNaam() {

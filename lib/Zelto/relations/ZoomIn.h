@@ -8,7 +8,8 @@
 // PostMessageWith (wParam: the request's address, lParam: the ticket). The
 // receiver takes it with TakePayload<t_ZoomInMsg>(lParam) and so frees it;
 // when there is no main form, or it is gone before the request is handled,
-// the request is freed without reaching anyone.
+// the request is freed without reaching anyone (with the key a
+// GvzActiePerRel request points at).
 #include <cstdint>
 
 #include "rtl/AnsiString.h"

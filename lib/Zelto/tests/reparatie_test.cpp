@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "Zelto/EZelto.h"
+#include "Zelto/cards/BestSource.h"
+#include "Zelto/relations/Registratie.h"
+#include "Zelto/settings/Config.h"
 #include "Zelto/storage/TekstLijst.h"
 #include "bestsource_test_helper.h"
 #include "rtl/DateTime.h"
@@ -329,6 +332,51 @@ TEST_F(ReparatieTest, CarriersAreTheNamedRecordsUpTo99) {
     EXPECT_EQ(lijst[0].Naam, "PostNL");
     EXPECT_EQ(lijst[1].Nummer, 4);
     EXPECT_EQ(lijst[1].Naam, "DHL Express");
+}
+
+class ContactRegelsTest : public zcardtest::CardTest {
+protected:
+    void SetUp() override {
+        CardTest::SetUp();
+        ztlib::g_ProductName = "ZeltoFB";  // workstation 995, for the named locks
+        Layout("best", zcardtest::Crlf({"Naam:", "10/03/01/11", "[42]Nummer:", "06/19/01/11"}));
+        ztlib::TBestSource bron("best");
+        TStringList velden;
+        for (int i = 0; i < ztlib::TBestSource::AANTAL_VELDEN; ++i) velden.Add("");
+        velden.Put(1, "Bakker");
+        velden.Put(42, "7");
+        bron.InsertRecordBasis(&velden, true, nullptr);  // record 2
+    }
+    void TearDown() override {
+        ztlib::g_ProductName = "test";
+        CardTest::TearDown();
+    }
+    static ztlib::stCpPersoon Persoon(const char* naam, std::vector<ztlib::stCpData> data) {
+        ztlib::stCpPersoon p;
+        p.Naam = naam;
+        p.Data = std::move(data);
+        return p;
+    }
+    std::vector<std::string> Regels(const char* naam, bool* ok = nullptr) {
+        AnsiString regels[4] = {"x", "x", "x", "x"};
+        const bool gelezen = ztlib::Rep_LeesContactPersoon(7, 2, naam, regels);
+        if (ok) *ok = gelezen;
+        return {regels[0].str(), regels[1].str(), regels[2].str(), regels[3].str()};
+    }
+};
+
+TEST_F(ContactRegelsTest, TheLinesOfAContactPersonShowOnlyTheValuesThatAreSet) {
+    std::vector<ztlib::stCpPersoon> lijst;
+    ztlib::CpInlezenContactPersonen(7, 2, lijst);
+    lijst.push_back(Persoon("Jansen", {{"Telefoon", "0318-1"}, {"Toestel", ""}, {"Mobiel", "06-2"}}));
+    lijst.push_back(Persoon("Smit", {{"toestel", "12"}}));
+    ASSERT_TRUE(ztlib::CpOpslaanContactPersonen(7, 2, lijst));
+    bool ok = false;
+    EXPECT_EQ(Regels("Jansen", &ok),
+              (std::vector<std::string>{"Jansen", "Telefoon: 0318-1", "", "Mobiel: 06-2"}));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Regels("Smit"), (std::vector<std::string>{"Smit", "", "Toestel: 12", ""}));
+    EXPECT_EQ(Regels("Onbekend"), (std::vector<std::string>{"Onbekend", "", "", ""}));
 }
 
 // ---- status rules and texts ----

@@ -111,6 +111,7 @@ TEST_F(ZoomInTest, RequestsThatCannotReachAReceiverAreFreed) {
 
     // The main form goes away with requests waiting: they are freed with it.
     ztlib::GvzReparatie(2007, 2).Zoom();
+    ztlib::GvzActiePerRel(2008, 2, 0).Zoom();
     ztlib::GvzCompLijst(1).Zoom();
     Application->SetMainForm(nullptr);
     hoofd_.reset();

@@ -442,6 +442,32 @@ TEST(FormsMessages, PostedMessagesReachTheirHandlerOrAreDroppedWithTheirPayload)
     EXPECT_EQ(freed.load(), 3);
 }
 
+TEST(FormsMessages, ADropHookRunsOnceForEachPayloadThatNobodyTook) {
+    TestDriver drv;
+    constexpr UINT WM_WAARDE = WM_USER + 4;
+    int drops = 0;
+    auto hook = [&] { ++drops; };
+    auto* hoofd = new TfrmHoofd(Application);
+    std::vector<int> taken;
+    hoofd->SetPayloadHandler<int>(WM_WAARDE, [&](std::shared_ptr<int> v, WPARAM) {
+        if (v) taken.push_back(*v);
+    });
+    HWND target = hoofd->Handle();
+    EXPECT_TRUE(PostMessageWith(target, WM_WAARDE, 0, std::make_unique<int>(1), hook));
+    drv.processMessages();
+    EXPECT_EQ(taken, std::vector<int>{1});
+    EXPECT_EQ(drops, 0);
+    // The target goes with two messages waiting; a post after that is refused.
+    EXPECT_TRUE(PostMessageWith(target, WM_WAARDE, 0, std::make_unique<int>(2), hook));
+    EXPECT_TRUE(PostMessageWith(target, WM_WAARDE, 0, std::make_unique<int>(3), hook));
+    hoofd->Free();
+    EXPECT_EQ(drops, 2);
+    drv.processMessages();
+    EXPECT_FALSE(PostMessageWith(target, WM_WAARDE, 0, std::make_unique<int>(4), hook));
+    EXPECT_EQ(drops, 3);
+    EXPECT_EQ(taken, std::vector<int>{1});
+}
+
 TEST(FormsMessages, ApplicationHookSeesMessagesAndInputFirst) {
     TestDriver drv;
     auto* hoofd = new TfrmHoofd(Application);
