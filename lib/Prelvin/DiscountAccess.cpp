@@ -32,7 +32,7 @@ public:
 };
 
 // Every rule is converted before the first write, so a rule without
-// specification changes nothing.
+// price kind changes nothing.
 std::vector<WIN_discount_struct> Records(const std::vector<DiscountRule>& rules) {
     std::vector<WIN_discount_struct> records(rules.size());
     for (size_t i = 0; i < rules.size(); ++i) rules[i].AssignTo(records[i]);
@@ -180,7 +180,7 @@ void DiscountAccess::WriteChain(int32_t& first, int32_t& last, const std::vector
 void DiscountAccess::SaveRelationRules(long relatieNr, long relIdx, const std::vector<DiscountRule>& rules,
                                        const ProgressCallback& progress) {
     ZT_PRECONDITION(relIdx > 0);
-    Records(rules);  // refuses a rule without specification before the lock
+    Records(rules);  // refuses a rule without price kind before the lock
     DiscountLock lock;
     ztlib::RecordJournal journaal(kJournaal);
     journaal.Attach(m_Klant);

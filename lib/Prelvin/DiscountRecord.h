@@ -10,7 +10,7 @@
 
 namespace Discount {
 
-// The specification kinds as stored in the record and in the card fields.
+// The price kinds as stored in the record and in the card fields.
 enum e_DiscountType : uint8_t {
     dtPercentage = 1,
     dtMarginExcl = 2,

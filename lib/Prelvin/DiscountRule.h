@@ -1,12 +1,12 @@
 #pragma once
 // One discount rule: a relation filter, an article filter, a date-time filter
-// (all three always present) and a specification (may be none), each owned
+// (all three always present) and a price kind (may be none), each owned
 // by the rule. Copies clone every part, so rules never share parts.
 #include <vector>
 
 #include "Prelvin/DiscountRecord.h"
 #include "Prelvin/Filters.h"
-#include "Prelvin/Specification.h"
+#include "Prelvin/PriceKinds.h"
 #include "rtl/DateTime.h"
 
 namespace ztlib {
@@ -19,7 +19,7 @@ class DiscountRule {
 public:
     DiscountRule();
     // Takes ownership of all four; the three filters are required (EMLogic
-    // "relfilt", "artfilt", "datetimefilt"), the specification may be none.
+    // "relfilt", "artfilt", "datetimefilt"), the price kind may be none.
     DiscountRule(RelationFilter* relfilt, ArticleFilter* artfilt, DateTimeFilter* datetimefilt,
                  Specification* spec);
     DiscountRule(const DiscountRule& other);
@@ -27,7 +27,7 @@ public:
     ~DiscountRule();
 
     // Replaces the parts in the order relation, article, date-time filter,
-    // specification; a failing factory leaves the later parts as they were.
+    // price kind; a failing factory leaves the later parts as they were.
     void LoadFrom(const WIN_discount_struct& record);
 
     // Passing the part already held changes nothing; otherwise the old part is
@@ -45,7 +45,7 @@ public:
     void ApplyDirect(ArticleLine& line) const;
     double CalcResultPrice(const ArticleLine& line) const;
     // Writes the kind bytes and fields of the four parts only; a rule without
-    // specification raises "Kortingsregel moet een kortings specificatie
+    // price kind raises "Kortingsregel moet een kortings specificatie
     // hebben." after writing its filters.
     void AssignTo(WIN_discount_struct& record) const;
 

@@ -1,9 +1,9 @@
 #pragma once
 // The visitors that turn one rule into the twelve parameters of a row of
 // table discount: the relation filter's two, the article filter's three, two
-// NULLs for the period (appended by the caller), the specification's five.
+// NULLs for the period (appended by the caller), the price kind's five.
 #include "Prelvin/Filters.h"
-#include "Prelvin/Specification.h"
+#include "Prelvin/PriceKinds.h"
 
 namespace ZeltoPostgres {
 class PgParams;

@@ -80,7 +80,7 @@ TEST_F(AccessTest, GeneralSaveKeepsTheOldStateAsCopyAndReportsProgressBetween0An
     EXPECT_EQ(std::filesystem::file_size(Data("discount_algemeen.zltd")), 0u);
 }
 
-TEST_F(AccessTest, ARuleWithoutSpecificationChangesNothing) {
+TEST_F(AccessTest, ARuleWithoutPriceKindChangesNothing) {
     DiscountAccess a;
     a.SaveGlobalRules(Rules(2, 5));
     std::vector<DiscountRule> bad = Rules(3, 9);

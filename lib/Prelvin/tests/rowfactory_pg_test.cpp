@@ -18,7 +18,7 @@ using ZeltoPostgres::PgRow;
 class RowFactoryPgTest : public ::testing::Test {
 protected:
     void SetUp() override { m_Conn.Connect(m_Db.ConnInfo().c_str()); }
-    // One row with the five specification columns, NULL where not given.
+    // One row with the five price kind columns, NULL where not given.
     PgRow Row(const std::string& pct, const std::string& oe, const std::string& oi, const std::string& pe,
               const std::string& pi) {
         return PgRow(0, m_Conn.Query(("SELECT " + pct + "::float8 AS percentage, " + oe +
@@ -52,7 +52,7 @@ TEST_F(RowFactoryPgTest, TheFirstFilledColumnDecides) {
     }
     try {
         Specification::Create(Row("NULL", "NULL", "NULL", "NULL", "NULL"));
-        FAIL() << "no specification";
+        FAIL() << "no price kind";
     } catch (const Exception& e) {
         EXPECT_STREQ(e.Message.c_str(), "Geen kortingsspecificatie aanwezig");
     }

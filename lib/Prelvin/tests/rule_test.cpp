@@ -282,7 +282,7 @@ TEST(DiscountRuleTest, CopiesOwnTheirPartsAndBackPointersFollow) {
     EXPECT_EQ(c.GetArtFilter(), before) << "self-assignment changes nothing";
 
     c = DiscountRule();
-    EXPECT_EQ(c.GetSpecification(), nullptr) << "no specification stays none";
+    EXPECT_EQ(c.GetSpecification(), nullptr) << "no price kind stays none";
 
     a.SetSpecification(nullptr);
     EXPECT_EQ(a.GetSpecification(), nullptr);

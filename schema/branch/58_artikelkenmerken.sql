@@ -1,6 +1,6 @@
--- Article specifications: a tree of groups, the specifications of each
+-- Article characteristics: a tree of groups, the characteristics of each
 -- group with their kind and choices, and the values per article. No foreign
--- keys: deleting a group row alone leaves its children and specifications,
+-- keys: deleting a group row alone leaves its children and characteristics,
 -- and the delete levels decide what goes with it.
 CREATE TABLE specgroep (
   id     serial PRIMARY KEY,

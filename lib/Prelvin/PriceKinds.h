@@ -16,7 +16,7 @@ class SpecVisitor;
 
 class Specification {
 public:
-    // A new specification owned by the caller, by the record's kind code;
+    // A new price kind owned by the caller, by the record's kind code;
     // Exception "Onbekend kortings type [Specification::Create]" for any other.
     static Specification* Create(const WIN_discount_struct& record);
     // From a row of table discount: the first filled column of "percentage",

@@ -1,4 +1,4 @@
-#include "Prelvin/Specification.h"
+#include "Prelvin/PriceKinds.h"
 
 #include "Zelto/text/Getallen.h"
 #include "ZeltoPostgres/PgRow.h"
@@ -22,7 +22,7 @@ void SchrijfSpec(WIN_discount_struct& record, e_DiscountType soort, double waard
     record.spec_value = waarde;
 }
 
-// Margin specifications set the price they compute in the line's own mode.
+// Margin price kinds set the price they compute in the line's own mode.
 void ZetPrijs(ArticleLine& line, double prijs) {
     if (line.GetExclBtw())
         line.SetSalesPriceExcl(prijs);
