@@ -9,33 +9,13 @@
 
 #include "Prelvin/DiscountRule.h"
 #include "Zelto/EZelto.h"
+#include "prelvin_fixture.h"
 #include "rtl/Exception.h"
 
 namespace {
 
 using namespace Discount;
-
-// A line without article card that records what the engine writes back. VAT
-// conversions at 21 %, rounded to cents.
-class TestLine : public ArticleLine {
-public:
-    bool excl = false;
-    double base = 0, cost = 0, count = 1;
-    double percentage = -1, priceExcl = -1, priceIncl = -1;
-    bool KortingToegestaan() const override { return true; }
-    const ztlib::BestArticleCard* GetArticle() const override { return nullptr; }
-    double GetCount() const override { return count; }
-    bool GetExclBtw() const override { return excl; }
-    double GetSalesPriceIncl() const override { return base; }
-    double GetSalesPriceExcl() const override { return base; }
-    double GetPurchasePrice() const override { return cost; }
-    void SetPercentage(double p) override { percentage = p; }
-    void SetSalesPriceExcl(double p) override { priceExcl = p; }
-    void SetSalesPriceIncl(double p) override { priceIncl = p; }
-    void SetNoDiscount() override { percentage = 0; }
-    double BrutoToNetto(double b) const override { return static_cast<long>(b / 1.21 * 100 + 0.5) / 100.0; }
-    double NettoToBruto(double n) const override { return static_cast<long>(n * 1.21 * 100 + 0.5) / 100.0; }
-};
+using prelvintest::TestLine;
 
 TestLine Line(bool excl, double base, double cost = 0) {
     TestLine l;

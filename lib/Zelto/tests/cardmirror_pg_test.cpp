@@ -21,6 +21,7 @@
 #include "bestsource_test_helper.h"
 #include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
+#include "testsupport/BackOfficeDb.h"
 #include "testsupport/Catch.h"
 #include "testsupport/PgRows.h"
 #include "testsupport/PgTestDb.h"
@@ -61,13 +62,7 @@ protected:
         db_.ApplyBranchSchema();
         ztlib::g_ProductName = "Zelto";
         ztlib::ZeltoFBSettings store("Instellingen");
-        store.WriteBool("Activeer", true);
-        ZeltoPostgres::PgSettings settings(store);
-        settings.HostAdres = std::getenv("PGHOST");
-        settings.Poort = std::stoi(std::getenv("PGPORT"));
-        settings.User = std::getenv("PGUSER");
-        settings.DbNaam = db_.Name().c_str();
-        settings.Put();
+        zttest::ZetOpCluster(store, db_);
         Vized(false);
         ztlib::BestLayoutRegistry::Reset();
         ztlib::RegistreerFiliaalSpiegels();

@@ -10,24 +10,15 @@
 #include "Zelto/settings/Config.h"
 #include "Zelto/settings/Settings.h"
 #include "admin_fixture.h"
+#include "testsupport/BackOfficeDb.h"
 #include "testsupport/PgTestDb.h"
 
 namespace zadmintest {
 
 inline void KassaOpDatabase(const zttest::PgTestDb& db) {
-    auto env = [](const char* name) {
-        const char* v = std::getenv(name);
-        return std::string(v ? v : "");
-    };
     ztlib::g_ProductName = "Orvane";
     ztlib::IniSettings kassa("Dombrin", "C:\\zelto\\Admin001\\Tolvar.ini");
-    kassa.WriteBool("Activeer", true);
-    ZeltoPostgres::PgSettings settings(kassa);
-    settings.HostAdres = env("PGHOST").c_str();
-    settings.Poort = std::stoi(env("PGPORT"));
-    settings.User = env("PGUSER").c_str();
-    settings.DbNaam = db.Name().c_str();
-    settings.Put();
+    zttest::ZetOpCluster(kassa, db);
 }
 
 // Administration 1 on a test database with the branch schema, a connection
