@@ -1,4 +1,5 @@
 #include "Devudo/KasBestanden.h"
+#include "Devudo/TekstBestand.h"
 
 #include <cerrno>
 #include <cstring>
@@ -64,11 +65,14 @@ bool SchrijfStandaardOpmerkingen(const std::vector<AnsiString>& lijst) {
         data += ztlib::QuoteString(ztlib::EscapeSpecialChars(opm)).str();
         data += "\r\n";
     }
-    const AnsiString pad = StdOpmPad();
+    SchrijfBestandHeel(StdOpmPad(), data);
+    return true;
+}
+
+void SchrijfBestandHeel(const AnsiString& pad, const std::string& data) {
     std::string native;
     if (!sys::MapPath(pad, native) || !sys::ReplaceFileAtomically(native, data))
         throw EWriteError("Cannot write " + pad + ": " + AnsiString(std::strerror(errno)));
-    return true;
 }
 
 BestelTekst::BestelTekst() : cache_("arttxtuc", ztlib::NONE, false, false) {}

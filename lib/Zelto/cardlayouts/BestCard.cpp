@@ -144,8 +144,12 @@ AnsiString BestArticleCard::GetMaat() const {
 }
 
 AnsiString BestArticleCard::GetKleurMaatString() const {
-    const AnsiString kleur = GetKleur().Trim();
-    const AnsiString maat = GetMaat().Trim();
+    return KleurMaatString(GetKleur(), GetMaat());
+}
+
+AnsiString BestArticleCard::KleurMaatString(const AnsiString& kleurTekst, const AnsiString& maatTekst) {
+    const AnsiString kleur = kleurTekst.Trim();
+    const AnsiString maat = maatTekst.Trim();
     if (!kleur.IsEmpty() && !maat.IsEmpty()) return "K: " + kleur + " / M: " + maat;
     if (!kleur.IsEmpty()) return "K: " + kleur;
     if (!maat.IsEmpty()) return "M: " + maat;

@@ -83,6 +83,8 @@ public:
     AnsiString GetMaat() const;
     // "K: colour / M: size", "K: colour", "M: size" or empty.
     AnsiString GetKleurMaatString() const;
+    // The same for any colour and size texts (trimmed first).
+    static AnsiString KleurMaatString(const AnsiString& kleur, const AnsiString& maat);
     // The second VAT code when it is a number above 0, else the first.
     int GetBtwB();
     // The second gross price when it is a number other than 0 (not
