@@ -26,3 +26,11 @@ CREATE TABLE IF NOT EXISTS wijziging (
 );
 INSERT INTO wijziging (sleutel, waarde) VALUES
   ('DISCOUNT_GLOBAL', 0), ('DISCOUNT_RELATION', 0), ('DISCOUNT_RELGROUP', 0);
+
+-- The names of the relation discount groups: one row per group number, the
+-- name NULL when the group has none.
+CREATE TABLE discountrelatiegroep (
+  nr         integer PRIMARY KEY,
+  groepnaam  varchar
+);
+INSERT INTO wijziging (sleutel, waarde) VALUES ('DISCOUNT_RELGROUPNAAM', 0);

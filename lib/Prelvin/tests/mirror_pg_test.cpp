@@ -69,7 +69,8 @@ TEST_F(MirrorPgTest, TheMirrorIsOffOutsideTheBackOffice) {
     a.DelRelGroupRule(2, 5, 1);
     EXPECT_EQ(zttest::Rows(m_Conn, "SELECT count(*) FROM discount"), "0");
     EXPECT_EQ(zttest::Rows(m_Conn,
-                           "SELECT sleutel, waarde FROM wijziging WHERE sleutel LIKE 'DISCOUNT%' ORDER BY 1"),
+                           "SELECT sleutel, waarde FROM wijziging WHERE sleutel LIKE 'DISCOUNT%' AND sleutel "
+                           "<> 'DISCOUNT_RELGROUPNAAM' ORDER BY 1"),
               "DISCOUNT_GLOBAL,0;DISCOUNT_RELATION,0;DISCOUNT_RELGROUP,0");
 }
 
@@ -87,7 +88,8 @@ const char* const kRijen =
     "'pe' || prijsexcl::float8, 'pi' || prijsincl::float8) || coalesce(' from ' || begints::date, '') "
     "FROM discount ORDER BY relatie_nr NULLS FIRST, relatiegroep NULLS FIRST, artikel_nr, artikelgroep, id";
 const char* const kTellers =
-    "SELECT sleutel, waarde FROM wijziging WHERE sleutel LIKE 'DISCOUNT%' ORDER BY 1";
+    "SELECT sleutel, waarde FROM wijziging WHERE sleutel LIKE 'DISCOUNT%' AND sleutel <> "
+    "'DISCOUNT_RELGROUPNAAM' ORDER BY 1";
 
 class BackOfficeMirrorPgTest : public prelvintest::AdminTest {
 protected:
