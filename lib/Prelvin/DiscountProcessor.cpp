@@ -89,7 +89,10 @@ void DiscountProcessor::Leeg() {
     m_RelatieNr = 0;
 }
 
-bool DiscountProcessor::GlobalCallback(DiscountRule& rule, long, long) {
+// Rules copy by cloning their parts, so the list is sized once from the
+// file's record count instead of growing by copies.
+bool DiscountProcessor::GlobalCallback(DiscountRule& rule, long nr, long total) {
+    if (nr == 1 && total > 0) m_Algemeen.reserve(static_cast<size_t>(total));
     m_Algemeen.push_back(rule);
     return true;
 }
