@@ -2,6 +2,8 @@
 
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <cryptopp/aes.h>
+#include <cryptopp/base64.h>
+#include <cryptopp/filters.h>
 #include <cryptopp/md5.h>
 #include <cryptopp/modes.h>
 
@@ -86,6 +88,18 @@ std::string Md5Sum(const std::string& data) {
     std::string digest(CryptoPP::Weak::MD5::DIGESTSIZE, '\0');
     md5.CalculateDigest(reinterpret_cast<CryptoPP::byte*>(digest.data()), Bytes(data), data.size());
     return StringToHex(digest);
+}
+
+std::string Base64Encode(const std::string& data) {
+    std::string out;
+    CryptoPP::StringSource(data, true, new CryptoPP::Base64Encoder(new CryptoPP::StringSink(out), false));
+    return out;
+}
+
+std::string Base64Decode(const std::string& text) {
+    std::string out;
+    CryptoPP::StringSource(text, true, new CryptoPP::Base64Decoder(new CryptoPP::StringSink(out)));
+    return out;
 }
 
 }  // namespace ZltCrypt

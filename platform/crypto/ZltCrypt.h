@@ -28,4 +28,9 @@ std::string HexToString(const std::string& hex);
 // The MD5 digest of the bytes as 32 uppercase hexadecimal digits.
 std::string Md5Sum(const std::string& data);
 
+// Base64 of the standard alphabet with "=" padding, no line breaks.
+std::string Base64Encode(const std::string& data);
+// Characters outside the alphabet (line breaks, blanks) are skipped.
+std::string Base64Decode(const std::string& text);
+
 }  // namespace ZltCrypt

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LoopbackHttpServer.h"
+#include "testsupport/LoopbackHttpServer.h"
 
 using ZltCurl::ECurlError;
 using ZltCurl::HTTPResponseParser;

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "LoopbackHttpServer.h"
 #include "system/Paths.h"
+#include "testsupport/LoopbackHttpServer.h"
 #include "testsupport/TempDir.h"
 
 using ZltCurl::ECurlError;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "rtl/Exception.h"
 
@@ -101,3 +102,27 @@ TEST(ZltCryptTest, Md5SumGivesTheDigestInHex) {
 }
 
 }  // namespace
+
+TEST(ZltCryptTest, Base64FollowsTheStandardVectorsAndSkipsLineBreaks) {
+    // RFC 4648, section 10.
+    const std::pair<std::string, std::string> vectors[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+    };
+    for (const auto& [plain, encoded] : vectors) {
+        EXPECT_EQ(ZltCrypt::Base64Encode(plain), encoded) << plain;
+        EXPECT_EQ(ZltCrypt::Base64Decode(encoded), plain) << encoded;
+    }
+    const std::string bytes("\x00\xff\t\n\x80", 5);
+    EXPECT_EQ(ZltCrypt::Base64Decode(ZltCrypt::Base64Encode(bytes)), bytes);
+    // Long texts come out on one line, and line breaks in the input are no data.
+    const std::string lang(200, 'x');
+    const std::string tekst = ZltCrypt::Base64Encode(lang);
+    EXPECT_EQ(tekst.find('\n'), std::string::npos);
+    EXPECT_EQ(ZltCrypt::Base64Decode(tekst.substr(0, 76) + "\r\n" + tekst.substr(76)), lang);
+}

@@ -1,5 +1,5 @@
 #pragma once
-// A tiny HTTP server on 127.0.0.1 for the client's tests: it records every
+// A tiny HTTP server on 127.0.0.1 standing in for an outside service: it records every
 // request and answers with bytes the test scripts, piece by piece with pauses
 // so time-outs and progress reports can be provoked.
 #include <atomic>

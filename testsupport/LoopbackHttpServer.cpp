@@ -1,4 +1,4 @@
-#include "LoopbackHttpServer.h"
+#include "testsupport/LoopbackHttpServer.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
