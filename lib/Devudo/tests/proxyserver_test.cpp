@@ -234,7 +234,8 @@ TEST_F(CallbackServerTest, BodiesOfUnknownTooLargeOrShortLengthStoreNothing) {
         const std::string reply =
             SendRaw(port_, std::string("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: ") + length +
                                "\r\n\r\naction=updateSession&sessionId=RAAR");
-        EXPECT_EQ(reply.find(" 200 "), std::string::npos) << length << ": " << reply;
+        // The server library refuses these itself, before any callback.
+        EXPECT_EQ(reply.rfind("HTTP/1.1 411 ", 0), 0u) << length << ": " << reply;
     }
     EXPECT_EQ(proxy_->GetData().SessionId, "PAST");
     Deliver();
