@@ -35,6 +35,10 @@ public:
         return Take(value);
     }
 
+    // The queue's event, to wait on it together with other handles; a wait
+    // that ends on it is followed by a Pop with time-out 0.
+    HANDLE Handle() const { return event_.Handle(); }
+
     bool Empty() {
         AutoCriticalSection lock(cs_);
         return items_.empty();

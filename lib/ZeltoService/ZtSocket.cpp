@@ -218,6 +218,9 @@ int ZtSocket::Shutdown(int32_t how) {
 }
 
 void ZtSocket::Close() {
+    // Bytes read ahead belong to the connection that is closed, never to the next one.
+    buffered_ = 0;
+    buffer_[0] = 0;
     if (socket_ == INVALID_SOCKET) return;
     ::close(socket_);
     socket_ = INVALID_SOCKET;

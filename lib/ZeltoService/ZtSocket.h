@@ -68,6 +68,8 @@ public:
     int32_t ReadString(std::string& line, int32_t seconds) { return ReadString(line, seconds, '\n'); }
     // A complete line (ending in a line feed) is buffered already.
     bool PeekString() const;
+    // Bytes read ahead wait in the buffer, a complete line or the start of one.
+    bool HasBuffered() const { return buffered_ > 0; }
     int EventSelect(HANDLE event, int32_t networkEvents);
     std::string ClientIp() const;
     SOCKET Handle() const { return socket_; }
