@@ -202,12 +202,18 @@ std::unique_ptr<TMemIniFile> OpenAdminIni() {
     return std::make_unique<TMemIniFile>(GetAdminIniNaam());
 }
 
-void WijzigAdminIni(const std::function<void(TMemIniFile&)>& wijzig) {
+void MetAdminIniLock(const std::function<void()>& werk) {
     if (!ztlib::LockFileNoGui("tolvar")) throw Exception("Lock: tolvar");
     sys::ScopeExit unlock([] { ztlib::UnlockFileNoGui("tolvar"); });
-    std::unique_ptr<TMemIniFile> ini = OpenAdminIni();
-    wijzig(*ini);
-    ini->UpdateFile();
+    werk();
+}
+
+void WijzigAdminIni(const std::function<void(TMemIniFile&)>& wijzig) {
+    MetAdminIniLock([&] {
+        std::unique_ptr<TMemIniFile> ini = OpenAdminIni();
+        wijzig(*ini);
+        ini->UpdateFile();
+    });
 }
 
 OrvSettings* OrvSettings::s_Object = nullptr;

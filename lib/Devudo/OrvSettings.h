@@ -66,6 +66,9 @@ std::unique_ptr<TMemIniFile> OpenAdminIni();
 // wijzig changes it and it is written back. Raises when the lock cannot be
 // taken or the file cannot be written.
 void WijzigAdminIni(const std::function<void(TMemIniFile&)>& wijzig);
+// Runs werk while holding the named lock "tolvar" that every writer of the
+// administration till ini takes; raises when the lock cannot be taken.
+void MetAdminIniLock(const std::function<void()>& werk);
 
 class OrvSettings {
 public:

@@ -2,9 +2,12 @@
 // A basis folder on drive C: of a temporary folder with administration 1
 // selected.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -31,6 +34,33 @@ inline std::string ReadFile(const std::string& native) {
 
 inline bool Exists(const std::string& native) {
     return std::filesystem::exists(native);
+}
+
+// Runs werk(k) for k = 0 and 1 at the same time in two child processes,
+// each a till of its own product (so of its own workstation number), and
+// expects both to run through.
+inline void TweeKassas(const std::function<void(int)>& werk) {
+    const char* producten[] = {"ZeltoFB", "ZeltoKS"};
+    pid_t kinderen[2];
+    for (int k = 0; k < 2; ++k) {
+        kinderen[k] = ::fork();
+        ASSERT_GE(kinderen[k], 0);
+        if (kinderen[k] == 0) {
+            int rc = 0;
+            try {
+                ztlib::g_ProductName = producten[k];
+                werk(k);
+            } catch (...) {
+                rc = 1;
+            }
+            ::_exit(rc);
+        }
+    }
+    for (pid_t p : kinderen) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(p, &status, 0), p);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
 }
 
 class AdminTest : public ::testing::Test {

@@ -168,32 +168,15 @@ TEST_F(TolvarIni, WriteErrorReachesTheCaller) {
 // lost.
 TEST_F(TolvarIni, TwoTillsChangingTheAdminIniLoseNothing) {
     constexpr int kRondes = 25;
-    const char* producten[] = {"ZeltoFB", "ZeltoKS"};  // two workstation numbers
-    pid_t kinderen[2];
-    for (int k = 0; k < 2; ++k) {
-        kinderen[k] = ::fork();
-        ASSERT_GE(kinderen[k], 0);
-        if (kinderen[k] == 0) {
-            int rc = 0;
-            try {
-                ztlib::g_ProductName = producten[k];
-                for (int i = 0; i < kRondes; ++i) {
-                    WijzigAdminIni([&](TMemIniFile& ini) {
-                        ini.WriteInteger("Teller", "Aantal", ini.ReadInteger("Teller", "Aantal", 0) + 1);
-                        ini.WriteInteger(producten[k], "Ronde" + IntToStr(i), i);
-                    });
-                }
-            } catch (...) {
-                rc = 1;
-            }
-            ::_exit(rc);
+    const char* producten[] = {"ZeltoFB", "ZeltoKS"};  // the products TweeKassas runs
+    devudotest::TweeKassas([&](int k) {
+        for (int i = 0; i < kRondes; ++i) {
+            WijzigAdminIni([&](TMemIniFile& ini) {
+                ini.WriteInteger("Teller", "Aantal", ini.ReadInteger("Teller", "Aantal", 0) + 1);
+                ini.WriteInteger(producten[k], "Ronde" + IntToStr(i), i);
+            });
         }
-    }
-    for (pid_t p : kinderen) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(p, &status, 0), p);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    });
     auto ini = OpenAdminIni();
     EXPECT_EQ(ini->ReadInteger("Teller", "Aantal", 0), 2 * kRondes);
     for (const char* p : producten)
