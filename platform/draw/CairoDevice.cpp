@@ -215,15 +215,20 @@ void CairoDevice::Paint(const TCanvasOp& op) {
     } else if (k == "LineTo" || k == "Polyline" || k == "Polygon") {
         std::vector<TPoint> pts =
             k == "LineTo" ? std::vector<TPoint>{{r.Left, r.Top}, {r.Right, r.Bottom}} : op.points;
-        // Odd widths sit on pixel centres so a one-pixel line covers whole pixels.
+        // Odd widths sit on pixel centres so a one-pixel line covers whole pixels. A
+        // horizontal or vertical line keeps its ends on the pixel edges along its length,
+        // so it paints from its first pixel up to, not including, its last point.
         double off = static_cast<int>(std::lround(std::max(1.0, op.penWidth))) % 2 ? 0.5 : 0;
+        double offX = off, offY = off;
+        if (k == "LineTo" && r.Top == r.Bottom) offX = 0;
+        if (k == "LineTo" && r.Left == r.Right) offY = 0;
         auto path = [&] {
             cairo_new_path(cr_);
             for (size_t i = 0; i < pts.size(); ++i) {
                 if (i == 0)
-                    cairo_move_to(cr_, pts[i].X + off, pts[i].Y + off);
+                    cairo_move_to(cr_, pts[i].X + offX, pts[i].Y + offY);
                 else
-                    cairo_line_to(cr_, pts[i].X + off, pts[i].Y + off);
+                    cairo_line_to(cr_, pts[i].X + offX, pts[i].Y + offY);
             }
             if (k == "Polygon") cairo_close_path(cr_);
         };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "draw/CairoDevice.h"
 #include "draw/ImageDecode.h"
 
 namespace Gdiplus {
@@ -609,6 +610,63 @@ Status Graphics::fill(const Brush* brush, const Rect& bounds, const GraphicsPath
     if (pattern) cairo_pattern_destroy(pattern);
     cairo_restore(cr);
     target_->Done();
+    return Ok;
+}
+
+Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, const RectF& layoutRect,
+                            const StringFormat* format, const Brush* brush) {
+    if (status_ != Ok) return status_;
+    auto* solid = dynamic_cast<const SolidBrush*>(brush);
+    if (!string || !font || !solid) return InvalidParameter;
+    AnsiString text(
+        WideString(string, length < 0 ? static_cast<int>(std::u16string(string).size()) : length));
+    // Both targets lay the text out through a canvas, so a picture and a screen wrap alike.
+    std::unique_ptr<draw::CairoDevice> device;
+    TCanvas own;
+    TCanvas* c = canvas_;
+    if (!c) {
+        device = std::make_unique<draw::CairoDevice>(target_->cr, TDeviceCaps{});
+        own.SetDevice(device.get());
+        c = &own;
+    }
+    TFont saved(*c->Font());
+    TBrushStyle savedBrush = c->Brush()->Style;
+    TFont* f = c->Font();
+    f->SetName(font->Name());
+    if (font->GetUnit() == UnitPixel)
+        f->SetHeight(-static_cast<int>(std::lround(font->GetSize())));
+    else
+        f->SetSize(static_cast<int>(std::lround(font->GetSize())));
+    TFontStyles styles;
+    if (font->GetStyle() & FontStyleBold) styles << fsBold;
+    if (font->GetStyle() & FontStyleItalic) styles << fsItalic;
+    if (font->GetStyle() & FontStyleUnderline) styles << fsUnderline;
+    if (font->GetStyle() & FontStyleStrikeout) styles << fsStrikeOut;
+    f->SetStyle(styles);
+    Color colour = solid->GetColor();
+    f->SetColor(colour.GetR() | colour.GetG() << 8 | colour.GetB() << 16);
+    c->Brush()->Style = bsClear;
+    StringFormat near;
+    if (!format) format = &near;
+    unsigned flags = DT_WORDBREAK | DT_NOPREFIX;
+    flags |= format->GetAlignment() == StringAlignmentCenter ? DT_CENTER
+             : format->GetAlignment() == StringAlignmentFar  ? DT_RIGHT
+                                                             : DT_LEFT;
+    TRect box{static_cast<int>(std::lround(layoutRect.X)), static_cast<int>(std::lround(layoutRect.Y)),
+              static_cast<int>(std::lround(layoutRect.X + layoutRect.Width)),
+              static_cast<int>(std::lround(layoutRect.Y + layoutRect.Height))};
+    TRect measure = box;
+    int h = c->DrawText(text, measure, flags | DT_CALCRECT);
+    TRect place = box;
+    if (format->GetLineAlignment() == StringAlignmentCenter)
+        place.Top = box.Top + (box.Height() - h) / 2;
+    else if (format->GetLineAlignment() == StringAlignmentFar)
+        place.Top = box.Bottom - h;
+    place.Bottom = place.Top + h;
+    c->DrawText(text, place, flags);
+    *c->Font() = saved;
+    c->Brush()->Style = savedBrush;
+    if (target_) target_->Done();
     return Ok;
 }
 

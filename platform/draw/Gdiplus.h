@@ -19,6 +19,7 @@ using BYTE = uint8_t;
 using REAL = float;
 using ARGB = uint32_t;
 using PixelFormat = INT;
+using WCHAR = char16_t;
 
 enum Status {
     Ok = 0,
@@ -43,7 +44,7 @@ constexpr PixelFormat PixelFormat32bppARGB = 0x0026200A;
 constexpr PixelFormat PixelFormat32bppPARGB = 0x000E200B;
 
 enum ImageLockMode { ImageLockModeRead = 1, ImageLockModeWrite = 2, ImageLockModeUserInputBuf = 4 };
-enum Unit { UnitWorld = 0, UnitDisplay = 1, UnitPixel = 2 };
+enum Unit { UnitWorld = 0, UnitDisplay = 1, UnitPixel = 2, UnitPoint = 3 };
 enum FillMode { FillModeAlternate = 0, FillModeWinding = 1 };
 enum WrapMode { WrapModeTile = 0, WrapModeTileFlipX, WrapModeTileFlipY, WrapModeTileFlipXY, WrapModeClamp };
 enum InterpolationMode {
@@ -306,6 +307,60 @@ private:
     bool newFigure_ = true;
 };
 
+enum FontStyle {
+    FontStyleRegular = 0,
+    FontStyleBold = 1,
+    FontStyleItalic = 2,
+    FontStyleBoldItalic = 3,
+    FontStyleUnderline = 4,
+    FontStyleStrikeout = 8
+};
+enum StringAlignment { StringAlignmentNear = 0, StringAlignmentCenter = 1, StringAlignmentFar = 2 };
+
+class FontFamily {
+public:
+    explicit FontFamily(const WCHAR* name) : name_(WideString(name)) {}
+    const AnsiString& Name() const { return name_; }
+
+private:
+    AnsiString name_;
+};
+
+// A font of emSize in unit (points or pixels) with FontStyle bits.
+class Font {
+public:
+    Font(const FontFamily* family, REAL emSize, INT style = FontStyleRegular, Unit unit = UnitPoint)
+        : name_(family ? family->Name() : AnsiString()), size_(emSize), style_(style), unit_(unit) {}
+    const AnsiString& Name() const { return name_; }
+    REAL GetSize() const { return size_; }
+    INT GetStyle() const { return style_; }
+    Unit GetUnit() const { return unit_; }
+
+private:
+    AnsiString name_;
+    REAL size_;
+    INT style_;
+    Unit unit_;
+};
+
+class StringFormat {
+public:
+    Status SetAlignment(StringAlignment a) {
+        align_ = a;
+        return Ok;
+    }
+    Status SetLineAlignment(StringAlignment a) {
+        lineAlign_ = a;
+        return Ok;
+    }
+    StringAlignment GetAlignment() const { return align_; }
+    StringAlignment GetLineAlignment() const { return lineAlign_; }
+
+private:
+    StringAlignment align_ = StringAlignmentNear;
+    StringAlignment lineAlign_ = StringAlignmentNear;
+};
+
 // Draws on a Bitmap or on a canvas (in the canvas's logical units).
 class Graphics {
 public:
@@ -344,6 +399,10 @@ public:
     Status FillRectangle(const Brush* brush, const Rect& rect);
     Status FillRectangle(const Brush* brush, INT x, INT y, INT width, INT height);
     Status FillPath(const Brush* brush, const GraphicsPath* path);
+    // Text wrapped at word boundaries inside layoutRect and placed by format (near when
+    // null), in the colour of a solid brush; length -1 for a zero-terminated string.
+    Status DrawString(const WCHAR* string, INT length, const Font* font, const RectF& layoutRect,
+                      const StringFormat* format, const Brush* brush);
 
 private:
     struct Target;

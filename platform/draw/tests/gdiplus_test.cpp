@@ -298,3 +298,53 @@ TEST(GdiplusGraphics, DrawsScaledPicturesAndFillsPathsOnBitmapsAndCanvases) {
     EXPECT_GT(px.data[31 * px.stride + 4], 200);
     EXPECT_LT(px.data[58 * px.stride + 4], 40);
 }
+
+namespace {
+
+TEST(GdiplusText, DrawStringWrapsAndCentresOnAPictureAndOnACanvas) {
+    Gdiplus::FontFamily family(u"DejaVu Sans");
+    Gdiplus::Font font(&family, 12, Gdiplus::FontStyleBold, Gdiplus::UnitPoint);
+    Gdiplus::SolidBrush brush(Gdiplus::Color(255, 0, 0));
+    Gdiplus::StringFormat centred;
+    centred.SetAlignment(Gdiplus::StringAlignmentCenter);
+    centred.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+
+    // On a picture: red ink only inside the middle band, none in the corners.
+    Gdiplus::Bitmap bmp(120, 60, Gdiplus::PixelFormat32bppARGB);
+    Gdiplus::Graphics g(&bmp);
+    g.Clear(Gdiplus::Color(255, 255, 255));
+    ASSERT_EQ(g.DrawString(u"Koffie", -1, &font, Gdiplus::RectF(0, 0, 120, 60), &centred, &brush),
+              Gdiplus::Ok);
+    int inkt = 0, randInkt = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x) {
+            Gdiplus::Color c;
+            bmp.GetPixel(x, y, &c);
+            bool rood = c.GetR() > 150 && c.GetG() < 100;
+            inkt += rood;
+            if (rood && (y < 15 || y > 45 || x < 15 || x > 105)) ++randInkt;
+        }
+    EXPECT_GT(inkt, 20);
+    EXPECT_EQ(randInkt, 0);
+
+    // On a canvas: one text in the brush colour, wrapped at words and centred in the box.
+    TCanvas canvas;
+    Gdiplus::Graphics gc(canvas.Handle());
+    ASSERT_EQ(
+        gc.DrawString(u"een twee drie vier", -1, &font, Gdiplus::RectF(10, 10, 60, 100), &centred, &brush),
+        Gdiplus::Ok);
+    const auto& ops = canvas.Ops();
+    ASSERT_GE(ops.size(), 2u) << "wrapped into lines";
+    for (const auto& op : ops) {
+        EXPECT_EQ(op.kind, "DrawText");
+        EXPECT_EQ(op.color, clRed);
+        EXPECT_TRUE(op.fontStyle.Contains(fsBold));
+    }
+    int regel = ops[1].rect.Top - ops[0].rect.Top;
+    int h = regel * static_cast<int>(ops.size());
+    EXPECT_EQ(ops[0].rect.Top, 10 + (100 - h) / 2);
+    EXPECT_EQ(gc.DrawString(u"x", -1, nullptr, Gdiplus::RectF(0, 0, 1, 1), nullptr, &brush),
+              Gdiplus::InvalidParameter);
+}
+
+}  // namespace
