@@ -194,6 +194,13 @@ std::unique_ptr<TMemIniFile> OpenZadirIni(bool fallback) {
     return OpenZadirIniProduct("", fallback);
 }
 
+void VerwijderZadirIniSectie(const AnsiString& sectie, bool fallback) {
+    std::unique_ptr<TMemIniFile> ini = OpenZadirIni(fallback);
+    if (!ini->SectionExists(sectie)) return;
+    ini->EraseSection(sectie);
+    ini->UpdateFile();
+}
+
 AnsiString GetAdminIniNaam() {
     return ztlib::Administratie::Object()->Pad() + "\\Tolvar.ini";
 }

@@ -57,6 +57,10 @@ AnsiString GetSettingsIniNaam(bool fallback);
 AnsiString GetSettingsIniNaamProduct(bool fallback, const AnsiString& product);
 std::unique_ptr<TMemIniFile> OpenZadirIni(bool fallback);
 std::unique_ptr<TMemIniFile> OpenZadirIniProduct(const AnsiString& product, bool fallback);
+// Erases a section of the machine till ini when the file has it; a file
+// without it is not written, since an empty machine file would hide the
+// installation's copy from every reader.
+void VerwijderZadirIniSectie(const AnsiString& sectie, bool fallback);
 
 // The administration till ini, shared by all tills of the administration.
 AnsiString GetAdminIniNaam();

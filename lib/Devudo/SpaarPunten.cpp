@@ -88,13 +88,7 @@ void SpaarPunten::Opslaan() {
         ini.WriteBool(s, "Betaalwijze" + IntToStr(static_cast<int>(j)), BetaalToegestaan[j]);
     ini.UpdateFile();
     if (UitZadirIni) {
-        std::unique_ptr<TMemIniFile> machine = OpenZadirIni(false);
-        // Without the section there is nothing to move, and writing the file
-        // would make an empty machine file that hides the installation's copy.
-        if (machine->SectionExists(s)) {
-            machine->EraseSection(s);
-            machine->UpdateFile();
-        }
+        VerwijderZadirIniSectie(s, false);
         UitZadirIni = false;
     }
 }

@@ -49,13 +49,7 @@ void UitgesteldSettings::Inlezen(bool administratie) {
         // The settings move once from the machine file to the administration's.
         Inlezen(false);
         Opslaan();
-        std::unique_ptr<TMemIniFile> machine = OpenZadirIni(true);
-        // A file without the section stays untouched: writing it would make
-        // an empty machine file that hides the installation's copy.
-        if (machine->SectionExists(s)) {
-            machine->EraseSection(s);
-            machine->UpdateFile();
-        }
+        VerwijderZadirIniSectie(s, true);
         return;
     }
     ActiveerLimiet = ini->ReadBool(s, "ActiveerLimiet", false);

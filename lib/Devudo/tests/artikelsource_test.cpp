@@ -508,3 +508,24 @@ TEST(ArtikelIdTest, EqualityAndOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+class ArtikelSourceRandTest : public ArtikelSourceTest {};
+
+TEST_F(ArtikelSourceRandTest, UnitWithoutQuantityAndPluGroupWithoutQuantityField) {
+    Layout({{"Artikel", 20}, {"Eenheid", 8}, {"Prijs per", 6}, {"PLU-groep", 6}, {"Kleur", 8}, {"Maat", 8}});
+    const long rec = Kaart(1, {{"Eenheid", "kg"}, {"Prijs per", "0"}, {"PLU-groep", "12"}, {"Maat", "L"}});
+    ArtikelSource a;
+    a.Read(ArtikelId(1, rec));
+    AnsiString eenheid = "x";
+    long per = 9;
+    a.GetEenheid(eenheid, per);
+    EXPECT_EQ(eenheid, "");
+    EXPECT_EQ(per, 0);
+    EXPECT_TRUE(a.GetPluGroepen().empty()) << "a \"plu-groep\" field without \"plu-aantal\" makes no pairs";
+    EXPECT_EQ(a.GetKleurMaatString(), "M: L");
+    EXPECT_TRUE(a.IsKMB());
+}
+
+}  // namespace
