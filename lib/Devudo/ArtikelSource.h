@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "Devudo/ArtikelLeveranciers.h"
 #include "Zelto/cardlayouts/BestCard.h"
 #include "Zelto/cards/BestSource.h"
 #include "rtl/AnsiString.h"
@@ -161,6 +162,12 @@ public:
     void SetInorder(double inorder);
     void SetInbestel(double inbestel);
     double GetBestelEenh() const;
+
+    // ---- suppliers
+    // The purchase prices per supplier of the current card, else the one
+    // supplier on its card (with the name of its relation card when there is
+    // one). A card number that is no number raises EConvertError.
+    ArtikelLeveranciersLijst GetLeveranciers();
 
     // ---- other readings
     // Printed on the receipt unless the on-receipt field reads "n" (any case).
