@@ -1,8 +1,11 @@
 #include "Devudo/BonRegel.h"
 
+#include <optional>
+
 #include "Devudo/ArtikelSource.h"
 #include "Devudo/MenuKaart.h"
 #include "Devudo/ProxyComm.h"
+#include "Devudo/SpaarPunten.h"
 #include "Zelto/EZelto.h"
 #include "Zelto/cardlayouts/BestCard.h"
 #include "Zelto/text/Getallen.h"
@@ -217,6 +220,36 @@ t_BonRegel::operator WalletOrderRegel() const {
     return WalletOrderRegel(static_cast<int32_t>(aantal), IntToStr(artNr), omschrijving,
                             omschrijving.LowerCase() == "refund_balance" ? -bedrag : bedrag,
                             omzetten.BerekenSamengesteldBtwPerc(Now()));
+}
+
+void t_BonRegel::VulVanArtKaart(ArtikelSource& source, TDateTime datum) {
+    std::unique_ptr<ztlib::BestCard> kaart(source.GetAsBestCard());
+    auto* artikel = dynamic_cast<ztlib::BestArticleCard*>(kaart.get());
+    if (artikel == nullptr) throw ztlib::EMLogic("Voorwaarde niet voldaan: ArticleCard", ZT_SOURCE_LOCATION);
+    kaart.release();
+    artNr = StrToIntDef(source.GetFieldDOS(42).Trim(), 0);
+    artNrPnt = source.GetRecordNummer();
+    articleCard.reset(artikel);
+
+    omschrijving = source.GetOmschrijving();
+    bontekst = source.GetBonTekst();
+    inkoopprijs = source.GetInkoopPrijs();
+    gang = source.GetGang();
+    activiteit = source.GetActiviteit();
+    opBon = source.GetOpBon();
+    setKorting(0, kstNormaal);
+    origPrijs = source.GetBrutoPrijs(false, nullptr, datum);
+    const std::optional<double> sales = source.GetSalesPrijs(datum);
+    if (sales && *sales != 0)
+        setPrijs(*sales, ptSalesPrijs);
+    else
+        setPrijs(source.GetBrutoPrijs(false, nullptr, datum), ptNormaal);
+    source.GetEenheid(eenheid, prijsPer);
+    source.GetOmzetten(omzetten);
+    // Unit-price lines are never merged.
+    if (!eenheid.IsEmpty()) nietVerdichten = true;
+    punten = SpaarPunten::Object()->GetPuntenOpAantal(omzetten.GetEersteGroep()) + artikel->GetSpaarpunten();
+    inhoud = source.GetInhoud();
 }
 
 std::ostream& operator<<(std::ostream& os, const t_BonRegel& regel) {
