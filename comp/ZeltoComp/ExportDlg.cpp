@@ -1,19 +1,9 @@
 #include "ZeltoComp/ExportDlg.h"
 
+#include "ZeltoComp/FormBouw.h"
 #include "ZeltoComp/Taal.h"
 #include "system/Messages.h"
 #include "system/Registry.h"
-
-namespace {
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height) {
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-}  // namespace
 
 TfrmExportDlg::TfrmExportDlg(TComponent* Owner) : TForm(Owner) {
     SetName("frmExportDlg");
@@ -23,32 +13,32 @@ TfrmExportDlg::TfrmExportDlg(TComponent* Owner) : TForm(Owner) {
     SetClientWidth(402);
     SetClientHeight(164);
 
-    lblSep = Make<TLabel>(this, this, "lblSep", 12, 68, 105, 13);
+    lblSep = ZeltoComp::Maak<TLabel>(this, this, "lblSep", 12, 68, 105, 13);
     lblSep->SetCaption("Veldscheidingsteken:");
-    lblBestand = Make<TLabel>(this, this, "lblBestand", 12, 16, 42, 13);
+    lblBestand = ZeltoComp::Maak<TLabel>(this, this, "lblBestand", 12, 16, 42, 13);
     lblBestand->SetCaption("Bestand:");
-    pnlOnder = Make<TPanel>(this, this, "pnlOnder", 0, 123, 402, 41);
+    pnlOnder = ZeltoComp::Maak<TPanel>(this, this, "pnlOnder", 0, 123, 402, 41);
     pnlOnder->SetAlign(alBottom);
     pnlOnder->SetBevelOuter(bvNone);
     pnlOnder->SetCaption("");
-    btnOk = Make<TButton>(this, pnlOnder, "btnOk", 236, 8, 75, 25);
+    btnOk = ZeltoComp::Maak<TButton>(this, pnlOnder, "btnOk", 236, 8, 75, 25);
     btnOk->SetCaption("OK");
     btnOk->SetModalResult(mrOk);
-    btnAnnuleren = Make<TButton>(this, pnlOnder, "btnAnnuleren", 318, 8, 75, 25);
+    btnAnnuleren = ZeltoComp::Maak<TButton>(this, pnlOnder, "btnAnnuleren", 318, 8, 75, 25);
     btnAnnuleren->SetCaption("Annuleren");
     btnAnnuleren->SetCancel(true);
     btnAnnuleren->SetModalResult(mrCancel);
-    cmbxSep = Make<TComboBox>(this, this, "cmbxSep", 128, 64, 113, 21);
+    cmbxSep = ZeltoComp::Maak<TComboBox>(this, this, "cmbxSep", 128, 64, 113, 21);
     cmbxSep->SetStyle(csDropDownList);
-    chkbxVeldAh = Make<TCheckBox>(this, this, "chkbxVeldAh", 12, 96, 229, 17);
+    chkbxVeldAh = ZeltoComp::Maak<TCheckBox>(this, this, "chkbxVeldAh", 12, 96, 229, 17);
     chkbxVeldAh->SetCaption("Velden tussen aanhalingstekens");
     chkbxVeldAh->SetAlignment(taLeftJustify);
-    btnSelect = Make<TButton>(this, this, "btnSelect", 318, 32, 75, 25);
+    btnSelect = ZeltoComp::Maak<TButton>(this, this, "btnSelect", 318, 32, 75, 25);
     btnSelect->SetCaption("Selecteren...");
-    pnlBestand = Make<TPanel>(this, this, "pnlBestand", 12, 32, 298, 23);
+    pnlBestand = ZeltoComp::Maak<TPanel>(this, this, "pnlBestand", 12, 32, 298, 23);
     pnlBestand->SetBevelOuter(bvLowered);
     pnlBestand->SetCaption("");
-    flblBestand = Make<TLabel>(this, pnlBestand, "flblBestand", 1, 1, 296, 21);
+    flblBestand = ZeltoComp::Maak<TLabel>(this, pnlBestand, "flblBestand", 1, 1, 296, 21);
     flblBestand->SetAlign(alClient);
     flblBestand->SetColor(clWindow);
     flblBestand->SetCaption("");
@@ -98,9 +88,7 @@ void TfrmExportDlg::laadInstellingen() {
 
 void TfrmExportDlg::bewaarInstellingen() {
     TRegistry reg;
-    reg.RootKey = HKEY_CURRENT_USER;
-    if (!reg.OpenKey(regPad(), true))
-        throw ERegistryException("Registersleutel kan niet worden geopend: " + regPad());
+    ZeltoComp::OpenInstellingen(reg, regPad());
     reg.WriteString("FileNaam", FBestandsnaam);
     reg.WriteInteger("SepIndex", FSepIndex);
     reg.WriteBool("VeldAh", FVeldAh);

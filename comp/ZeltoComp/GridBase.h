@@ -62,7 +62,7 @@ using TCanEditShowEvent = std::function<void(TObject* Sender, int ACol, int ARow
 using TGetEditLimitEvent = std::function<void(TObject* Sender, int ACol, int ARow, int& Limit)>;
 using TEditKeyPressSelectEvent = std::function<void(TObject* Sender, int ACol, int ARow, AnsiString& Value)>;
 using TEditExitEvent = std::function<bool(TObject* Sender, int ACol, int ARow, const AnsiString& Value,
-                                          const AnsiString& PrevValue, WORD Key)>;
+                                          const AnsiString& PrevValue, WORD& Key)>;
 // Cell colours from outside: true when it gave a font and a background colour.
 using TCellColorFunc = std::function<bool(int ACol, int ARow, TColor& FontColor, TColor& BackColor)>;
 // A colour pair that applies to a column's cells whose text passes Predicate.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ZeltoComp/GridBase.h"
+#include "draw/Printers.h"
 #include "forms/ExtCtrls.h"
 #include "forms/StdCtrls.h"
 #include "system/IniFiles.h"
@@ -53,15 +54,24 @@ struct stGvBestLayout {
 };
 using TGvBestLayouts = std::vector<stGvBestLayout*>;
 
-enum TEditorOption { edAlwaysEdit, edAppendRow, edInsertRow, edDeleteRow };
+// Edit-mode options: edAlwaysEdit keeps the grid in edit mode (Escape does not leave it),
+// edAddNewRow lets moving on past the last row append a row.
+enum TEditorOption { edAlwaysEdit, edAddNewRow };
 using TEditorOptions = std::set<TEditorOption>;
 
 class TGridView;
+class TZoekenDlg;
+class TMargeDlg;
+class TPopupMenu;
+class TMenuItem;
 using TVulFunctie = std::function<int(TGridView* Grid)>;
 using TVulFunctieP = std::function<int(TGridView* Grid, void* Data)>;
 using TVullenGereedEvent = std::function<void(TObject* Sender, bool GridLeeg)>;
 using TSelecteerRijEvent = std::function<void(TObject* Sender, int Rij)>;
 using TCanRowSelectEvent = std::function<void(TObject* Sender, int Rij, bool& CanSelect)>;
+using TEditModeChangedEvent = std::function<void(TObject* Sender, bool GridLeeg)>;
+using TEditCanAddRowEvent = std::function<void(TObject* Sender, bool& CanAdd, int HuidigeRij, int NieuweRij)>;
+using TEditNewRowAddedEvent = std::function<void(TObject* Sender, int Rij)>;
 
 // The status bar's progress gauge: a bar of Progress percent in ForeColor on BackColor.
 class TGauge : public TGraphicControl {
@@ -169,6 +179,11 @@ public:
     TNotifyEvent OnResetGrid;
     TSelecteerRijEvent OnSelecteerRij;
     TCanRowSelectEvent OnCanRowSelect;
+    // Fired after edit mode was switched, with the new state.
+    TEditModeChangedEvent OnEditModeChanged;
+    // Asked before navigation appends a row (CanAdd starts true).
+    TEditCanAddRowEvent OnEditCanAddRow;
+    TEditNewRowAddedEvent OnEditNewRowAdded;
 
     // Set while a running fill must stop; fill functions poll it.
     std::atomic<bool> StopVullen{false};
@@ -295,16 +310,116 @@ public:
     void SDEClose(TObject* Sender);
     const AnsiString& ExportMap() const { return FExportMap; }
 
+    // ---- interaction: popup menu, selection column, drill-down, cell values ----
+    // Shows the search, print and export items as the menu properties say and disables
+    // them and the copy item.
+    void ResetPopupMenu();
+    // Adapts the menu to the cell under a right click; 0.
+    int MaakPopupMenu(int Kolom, int Rij);
+    void EnableMenuOptie(TMenuItem* Item, bool Enabled);
+    bool GetMenuOptie(int Index) const;
+    void PopupMenuClick(TObject* Sender);
+    void PopupMenuPrint(TObject* Sender);
+    void PopupMenuExport(TObject* Sender);
+    // The search loop over the current column.
+    void PopupMenuZoeken(TObject* Sender);
+    void ClearPopupMenu();
+    // Flips the row's mark when OnCanRowSelect allows it; whether it was allowed.
+    bool ToggleSelection(int Rij);
+    bool GetCellData(const AnsiString& Naam, int Rij, AnsiString& Tekst);
+    int GetCellString(const AnsiString& Naam, int Rij, AnsiString& Tekst);
+    GVZoomIn* GetCellZoomIn(const AnsiString& Naam, int Rij);
+    // The developers' window with the column model (Ctrl+Alt+Shift+End).
+    void DebugInfo();
+    void DisplayCursor();
+    void EditSelectText();
+    TPopupMenu* Menu() const { return FMenu; }
+    TMenuItem* ItemZoeken() const { return FItemZoeken; }
+    TMenuItem* ItemZoomIn() const { return FItemZoomIn; }
+    TMenuItem* ItemLijn() const { return FItemLijn; }
+    TMenuItem* ItemAfdrukken() const { return FItemAfdrukken; }
+    TMenuItem* ItemExporteren() const { return FItemExporteren; }
+    TZoekenDlg* ZoekenDlg() const;
+    // Where DebugInfo looks for the column-layout editor program.
+    static AnsiString LayoutEditorPad;
+
+    // ---- printing ----
+    // Runs the print dialog, which prints: 0 printed, -1 not confirmed, -2 nothing to print,
+    // -3 the user gave up waiting for a busy printer.
+    int Print();
+    int PrintRoutine();
+    void InitMargeDlg();
+    void GegevensMargeDlg();
+    void PrintZetKopRegels(const AnsiString& Titel, TStrings* Regels);
+    void SetupPrinter(TPrinter* Printer);
+    int ColumnWidth(TCanvas* Canvas, TStringGrid* Grid, int Kolom);
+    static AnsiString TitelDispStr(const AnsiString& Titel);
+    void PaintTo(TCanvas* Canvas, TRect Gebied, int EersteRij);
+    int AantalRegels(TCanvas* Canvas, TRect Gebied);
+    void SetRectHoogte(TCanvas* Canvas, TRect& Gebied, int Aantal);
+    int TotaalAantalRegels() const;
+    TMargeDlg* MargeDlg() const;
+    const AnsiString& PrintTitel() const { return FPrintTitel; }
+    TStringList* KopRegels() const { return FKopRegels.get(); }
+
+    // ---- edit mode ----
+    bool SetEditMode(bool On, bool SetFocus);
+    void SetKolomEditLijst(TStrings* Lijst);
+    bool EditKolomOk(int Kolom);
+    bool EditMogelijk(int Kolom, int Rij);
+    int GetKolIndex(int Kolom);
+    bool EditPrevField(int Kolom, int Rij);
+    bool EditNextField(int Kolom, int Rij, bool ZelfdeRij);
+    bool EditFieldUp(int Kolom, int Rij);
+    bool EditFieldDown(int Kolom, int Rij);
+    bool EditFieldDownFirst(int Kolom, int Rij);
+    bool FindEditField(int Kolom, int Rij);
+    void EditToetsAfhandelen(int Kolom, int Rij, WORD Key, TShiftState Shift);
+    void EditKeyDownEvent(WORD& Key, TShiftState Shift);
+    void EditKeyUpEvent(WORD& Key, TShiftState Shift);
+    bool CallEditExit(int Kolom, int Rij, const AnsiString& Waarde, WORD& Key);
+    bool SetEditorOff();
+    void SetEditorOn();
+    void InitNieuweRij(int Rij);
+    int RijAchtervoegen(bool NieuweGroep);
+    int RijTussenvoegen(int Rij, bool NieuweGroep);
+    void RijVerwijderen(int Rij);
+    bool EditModus() const { return Options().count(goEditing) > 0; }
+
     void Loaded() override;
+    void Click() override;
+    void DblClick() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyPress(char& Key) override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void KeyUp(WORD& Key, TShiftState Shift) override;
+    void DoEnter() override;
+    void DoExit() override;
 
 protected:
     void DrawCell(int ACol, int ARow, TRect Rect, TGridDrawState State) override;
+    bool SelectCell(int ACol, int ARow) override;
+    AnsiString GetEditMask(int ACol, int ARow) override;
+    bool CanEditShow() override;
+    void SetEditText(int ACol, int ARow, const AnsiString& Value) override;
+    void ColumnMoved(int FromIndex, int ToIndex) override;
+    void Resized() override;
 
 private:
     class FillThread;
     friend class FillThread;
 
     void InitConstructor(bool Reinit);
+    void MaakMenu();
+    // Enables or disables the copy and search items, with their shortcuts (Ctrl+C, F3) or none.
+    void ZetCelItems(bool Kopie, bool Zoeken);
+    TMenuItem* NieuwMenuItem(const AnsiString& Caption, std::function<void(TObject*)> Handler);
+    bool InDataGebied(int Kolom, int Rij) const;
+    void SelecteerAlles();
+    void ZoomInHuidig();
+    void AccentToevoegen(int Positie, bool NieuweGroep, bool HeeftData);
+    void ToevoegingAfronden(bool WasLeeg);
+    void checkEditLijst();
     // Forgets the fill function and the state of the last fill.
     void vergeetVulling();
     void startFill(bool Reset, bool Background);
@@ -367,10 +482,23 @@ private:
     void* FVulData = nullptr;
     bool FMetData = false;
     std::atomic<int> FVoortgang{0};
-    AnsiString FRegKey, FRegSubKey;
     int FSepIndex = 0;
     bool FVeldAh = true;
     AnsiString FExportMap = "c:\\Mijn Documenten";
     // The failure that ended a background fill, reported by the window thread.
     std::unique_ptr<Exception> FVulFout;
+
+    TPopupMenu* FMenu = nullptr;
+    TMenuItem* FItemZoeken = nullptr;
+    TMenuItem* FItemZoomIn = nullptr;
+    TMenuItem* FItemLijn = nullptr;
+    TMenuItem* FItemAfdrukken = nullptr;
+    TMenuItem* FItemExporteren = nullptr;
+    GVZoomIn* FZoomInMenu = nullptr;
+    int FMuisX = 0, FMuisY = 0;
+    TWeakRef<TZoekenDlg> FZoekenDlg;
+    TWeakRef<TMargeDlg> FMargeDlg;
+    AnsiString FPrintTitel;
+    std::unique_ptr<TStringList> FKopRegels;
+    bool FEditExitActief = true;
 };

@@ -1,6 +1,7 @@
 // The grid view's export to a delimited text file and the copy of a cell.
 #include "ZeltoComp/ExportDlg.h"
 #include "ZeltoComp/GridView.h"
+#include "ZeltoComp/MargeDlg.h"
 #include "ZeltoComp/Taal.h"
 #include "forms/Clipbrd.h"
 #include "forms/Menus.h"
@@ -14,8 +15,7 @@ const char kSeps[] = {'\t', ';', ',', ' '};
 }  // namespace
 
 void TGridView::SetPrinterInstRegKey(const AnsiString& Root, const AnsiString& Sectie) {
-    FRegKey = Root;
-    FRegSubKey = Sectie;
+    if (TMargeDlg* dlg = FMargeDlg.get()) dlg->SetRegKey(Root, Sectie, Name());
 }
 
 AnsiString TGridView::StringDubbeleQuotes(const AnsiString& Tekst) {
@@ -34,11 +34,7 @@ int TGridView::Export() {
 int TGridView::Export(const AnsiString& FileName) {
     if (!FHeeftData) return -1;
     std::unique_ptr<TfrmExportDlg, TObjectFree> dlg(new TfrmExportDlg(Owner()));
-    if (!FRegKey.IsEmpty() && !FRegSubKey.IsEmpty()) {
-        dlg->FRegKey = FRegKey;
-        dlg->FRegSubKey = FRegSubKey;
-        dlg->FRegNaam = Name();
-    }
+    if (TMargeDlg* marge = FMargeDlg.get()) marge->GetRegKey(dlg->FRegKey, dlg->FRegSubKey, dlg->FRegNaam);
     for (int i = 0; kSepNamen[i][0]; ++i) dlg->cmbxSep->Items()->Add(kSepNamen[i]);
     dlg->FBestandsnaam = FileName;
     const bool ok = dlg->ShowModal() == mrOk;

@@ -5,8 +5,11 @@
 #include <cstring>
 
 #include "ZeltoComp/GridView.h"
+#include "ZeltoComp/MargeDlg.h"
 #include "ZeltoComp/Taal.h"
+#include "ZeltoComp/ZoekenDlg.h"
 #include "forms/Forms.h"
+#include "forms/Menus.h"
 #include "rtl/DateTime.h"
 #include "rtl/SysUtils.h"
 
@@ -47,11 +50,17 @@ private:
 
 TGridView::TGridView(TComponent* AOwner)
     : TGridBase(AOwner), FKolomEditLijst(std::make_unique<TStringList>()), FDyn(std::make_unique<Dyn>()) {
+    FMargeDlg = new TMargeDlg(AOwner, this);
+    FZoekenDlg = new TZoekenDlg(AOwner);
+    MaakMenu();
     InitConstructor(false);
 }
 
 TGridView::~TGridView() {
     Finalisatie();
+    ClearPopupMenu();
+    delete FMargeDlg.get();
+    delete FZoekenDlg.get();
     delete FTimer;
     FTimer = nullptr;
 }
@@ -139,6 +148,8 @@ void TGridView::startFill(bool Reset, bool Background) {
     // running one is stopped first.
     if (FFillThread) DeleteThreads();
     FAfdrukbaar = false;
+    if (ztMenuAfdrukken) EnableMenuOptie(FItemAfdrukken, false);
+    if (ztMenuExporteren) EnableMenuOptie(FItemExporteren, false);
     if (FStatusPanelAan) InitStatusPanel(Background);
     TGridOptions options = Options();
     FKolomVerplaatsen = options.count(goColMoving) > 0;
@@ -588,7 +599,14 @@ void TGridView::FinalisatieToevoegen(bool Eerste) {
         if (OnEersteData) OnEersteData(this);
         FHeeftData = true;
     }
-    if (FHeeftData) FAfdrukbaar = true;
+    if (FHeeftData) {
+        ZetCelItems(true, ztMenuZoeken);
+        if (ztMenuAfdrukken) EnableMenuOptie(FItemAfdrukken, true);
+        if (ztMenuExporteren) EnableMenuOptie(FItemExporteren, true);
+        FAfdrukbaar = true;
+    } else {
+        ZetCelItems(false, false);
+    }
 }
 
 // ---- the status panel ----
@@ -747,7 +765,14 @@ void TGridView::ResetGrid() {
     FLaatsteRij = 0;
     vergeetVulling();
     FHeeftData = false;
+    if (EditModus()) {
+        const bool actief = FEditExitActief;
+        FEditExitActief = false;
+        SetEditMode(false, true);
+        FEditExitActief = actief;
+    }
     if (EditorMode()) HideEditor();
+    ResetPopupMenu();
     Repaint();
     if (OnResetGrid) OnResetGrid(this);
 }

@@ -5,6 +5,7 @@
 #include "ZeltoComp/Taal.h"
 #include "forms/Dialogs.h"
 #include "forms/Forms.h"
+#include "forms/Menus.h"
 #include "rtl/SysUtils.h"
 #include "system/Files.h"
 #include "system/Messages.h"
@@ -100,11 +101,18 @@ void TGridView::InitConstructor(bool Reinit) {
         OnResetGrid = nullptr;
         OnSelecteerRij = nullptr;
         OnCanRowSelect = nullptr;
+        OnEditModeChanged = nullptr;
+        OnEditCanAddRow = nullptr;
+        OnEditNewRowAdded = nullptr;
         FKolomEditLijst = std::make_unique<TStringList>();
         FSepIndex = 0;
         FVeldAh = true;
     }
     FExportMap = "c:\\Mijn Documenten";
+    FMuisX = FMuisY = 0;
+    FZoomInMenu = nullptr;
+    FEditExitActief = true;
+    ResetPopupMenu();
     vergeetVulling();
     FOudeAlign = alNone;
     FHuidigeGroep = 0;
@@ -115,6 +123,8 @@ void TGridView::InitConstructor(bool Reinit) {
 void TGridView::Loaded() {
     TGridBase::Loaded();
     FGeladen = true;
+    // The menu properties are set by now: the items show as they say.
+    ResetPopupMenu();
     if (!FIniFileName.IsEmpty()) Initialisatie();
 }
 
@@ -430,10 +440,15 @@ void TGridView::Finalisatie() {
     DeleteThreads();
     FIniFile.reset();
     FKolomLijst.clear();
+    FKopRegels.reset();
+    FPrintTitel = "";
     ClearGrid();
 }
 
 void TGridView::ClearGrid() {
+    // The drill-down of the last right click goes with its cells.
+    FZoomInMenu = nullptr;
+    if (FItemZoomIn) FItemZoomIn->SetVisible(false);
     for (int r = FixedRows(); r < RowCount(); ++r)
         for (int c = FixedCols(); c < ColCount(); ++c) {
             SetCells(c, r, "");

@@ -181,6 +181,17 @@ std::vector<std::shared_ptr<PrintDestination>> PrinterList::Printers() const {
     return printers_;
 }
 
+TCanvasDevice* RecordingPrinter::PageDevice(const TDeviceCaps& caps) {
+    pages_.push_back(std::make_unique<TRecordingDevice>(caps));
+    return pages_.back().get();
+}
+
+bool RecordingPrinter::Deliver(const AnsiString& title, int, bool landscape,
+                               const std::vector<cairo_surface_t*>& pages, int, int, int, std::string&) {
+    jobs_.push_back(Job{title, static_cast<int>(pages.size()), landscape});
+    return true;
+}
+
 }  // namespace draw
 
 // ---- TPrinter ----
@@ -269,7 +280,8 @@ void TPrinter::startPage() {
         device_ = std::make_unique<draw::CairoDevice>(cr_, c);
     else
         device_->SetTarget(cr_);
-    canvas_.SetDevice(device_.get());
+    TCanvasDevice* own = job_ ? job_->PageDevice(c) : nullptr;
+    canvas_.SetDevice(own ? own : device_.get());
 }
 
 void TPrinter::dropPages() {

@@ -32,6 +32,42 @@ public:
     virtual bool Deliver(const AnsiString& title, int copies, bool landscape,
                          const std::vector<cairo_surface_t*>& pages, int width, int height, int dpi,
                          std::string& error) = 0;
+    // The device a new page of a job is drawn on instead of the page's own surface, or null
+    // (the default) for the surface. The page still counts and is still delivered (blank).
+    virtual TCanvasDevice* PageDevice(const TDeviceCaps&) { return nullptr; }
+};
+
+// A printer that keeps what is drawn: every page of every job as the canvas operations on a
+// recording device (device units, y downwards), and the title and page count of each job
+// delivered. For tests and for checking a layout without paper.
+class RecordingPrinter : public PrintDestination {
+public:
+    explicit RecordingPrinter(AnsiString name, Paper paper = Paper{})
+        : name_(std::move(name)), paper_(paper) {}
+    AnsiString Name() const override { return name_; }
+    Paper PaperOf() const override { return paper_; }
+    TCanvasDevice* PageDevice(const TDeviceCaps& caps) override;
+    bool Deliver(const AnsiString& title, int copies, bool landscape,
+                 const std::vector<cairo_surface_t*>& pages, int width, int height, int dpi,
+                 std::string& error) override;
+    struct Job {
+        AnsiString title;
+        int pages = 0;
+        bool landscape = false;
+    };
+    // Every page begun, in order (pages of an aborted job too).
+    const std::vector<std::unique_ptr<TRecordingDevice>>& Pages() const { return pages_; }
+    const std::vector<Job>& Jobs() const { return jobs_; }
+    void Clear() {
+        pages_.clear();
+        jobs_.clear();
+    }
+
+private:
+    AnsiString name_;
+    Paper paper_;
+    std::vector<std::unique_ptr<TRecordingDevice>> pages_;
+    std::vector<Job> jobs_;
 };
 
 // Writes every page of every copy as a PNG file into a folder: "<job>-<copy>-<page>.png",

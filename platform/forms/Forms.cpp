@@ -297,8 +297,10 @@ void TCustomForm::FocusControl(TWinControl* c) {
     TWinControl* old = activeControl_.get();
     if (old == c) return;
     activeControl_ = c;
-    if (old) old->DoExit();
-    if (activeControl_.get() == c) c->DoEnter();
+    // Moving into one's own child (a grid's cell editor) does not leave the parent, and
+    // coming back from it does not enter it again.
+    if (old && !old->ContainsControl(c)) old->DoExit();
+    if (activeControl_.get() == c && !(old && c->ContainsControl(old))) c->DoEnter();
 }
 
 void TCustomForm::FocusLost(TControl* c) {

@@ -140,6 +140,28 @@ void TInplaceEdit::DefaultKeyPress(char Key) {
     TCustomEdit::DefaultKeyPress(Key);
 }
 
+void TInplaceEdit::KeyPress(char& Key) {
+    if (TCustomGrid* grid = Grid()) grid->KeyPress(Key);
+    if (Key != 0) TCustomEdit::KeyPress(Key);
+}
+
+void TInplaceEdit::KeyDown(WORD& Key, TShiftState Shift) {
+    TCustomGrid* grid = Grid();
+    if (grid && (Key == VK_UP || Key == VK_DOWN || Key == VK_PRIOR || Key == VK_NEXT || Key == VK_ESCAPE)) {
+        TWeakRef<TCustomGrid> g = grid;
+        grid->KeyDown(Key, Shift);
+        if (Key != 0 && g) g->DefaultKeyDown(Key, Shift);
+        Key = 0;
+        return;
+    }
+    TCustomEdit::KeyDown(Key, Shift);
+}
+
+void TInplaceEdit::KeyUp(WORD& Key, TShiftState Shift) {
+    if (TCustomGrid* grid = Grid()) grid->KeyUp(Key, Shift);
+    if (Key != 0) TCustomEdit::KeyUp(Key, Shift);
+}
+
 int TCustomGrid::VisibleRowCount() const {
     int used = 0, n = 0;
     for (int r = 0; r < fixedRows_; ++r) used += rowHeights_[static_cast<size_t>(r)] + gridLineWidth_;
@@ -170,6 +192,10 @@ bool TCustomGrid::CanEditShow() {
     return options_.count(goEditing) > 0 && options_.count(goRowSelect) == 0;
 }
 
+AnsiString TCustomGrid::GetEditMask(int, int) {
+    return "";
+}
+
 AnsiString TCustomGrid::GetEditText(int, int) {
     return "";
 }
@@ -196,6 +222,7 @@ void TCustomGrid::ShowEditor() {
     }
     TRect r = CellRect(col_, row_);
     editor_->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    GetEditMask(col_, row_);
     editor_->SetText(GetEditText(col_, row_));
     editor_->SetVisible(true);
     if (editor_->CanFocus()) editor_->SetFocus();
@@ -263,15 +290,57 @@ void TCustomGrid::Paint() {
 }
 
 void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    dragCol_ = -1;
     if (Button == mbLeft) {
         int c, r;
         MouseToCell(X, Y, c, r);
         if (c >= fixedCols_ && r >= fixedRows_) focusCell(c, r);
+        // A press on a column's header may start moving the column.
+        if (options_.count(goColMoving) && c >= fixedCols_ && r >= 0 && r < fixedRows_) dragCol_ = c;
     }
     TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
+void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    const int from = dragCol_;
+    dragCol_ = -1;
+    if (Button == mbLeft && from >= 0) {
+        int c, r;
+        MouseToCell(X, Y, c, r);
+        if (c >= fixedCols_ && c != from) UserMoveColumn(from, c);
+    }
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TCustomGrid::UserMoveColumn(int FromIndex, int ToIndex) {
+    if (!options_.count(goColMoving) || FromIndex == ToIndex || FromIndex < fixedCols_ ||
+        ToIndex < fixedCols_ || FromIndex >= colCount_ || ToIndex >= colCount_)
+        return;
+    MoveColumnContents(FromIndex, ToIndex);
+    // The current cell stays with its content.
+    if (col_ == FromIndex)
+        col_ = ToIndex;
+    else if (FromIndex < ToIndex && col_ > FromIndex && col_ <= ToIndex)
+        --col_;
+    else if (FromIndex > ToIndex && col_ >= ToIndex && col_ < FromIndex)
+        ++col_;
+    ColumnMoved(FromIndex, ToIndex);
+    Invalidate();
+}
+
+void TCustomGrid::MoveColumnContents(int FromIndex, int ToIndex) {
+    const int width = colWidths_[static_cast<size_t>(FromIndex)];
+    colWidths_.erase(colWidths_.begin() + FromIndex);
+    colWidths_.insert(colWidths_.begin() + ToIndex, width);
+}
+
+void TCustomGrid::ColumnMoved(int FromIndex, int ToIndex) {
+    if (OnColumnMoved) OnColumnMoved(this, FromIndex, ToIndex);
+}
+
 bool TCustomGrid::WantsKey(WORD Key, TShiftState) const {
+    // While cells are edited Enter and Escape belong to the grid, not to the form's buttons.
+    if (options_.count(goEditing)) return true;
     if (Key == VK_TAB) return options_.count(goTabs) > 0;
     return Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN;
 }
@@ -402,6 +471,15 @@ TObject* TStringGrid::Objects(int ACol, int ARow) const {
 void TStringGrid::SetObjects(int ACol, int ARow, TObject* v) {
     check(ACol, ARow);
     cells_[static_cast<size_t>(ARow)][static_cast<size_t>(ACol)].object = v;
+}
+
+void TStringGrid::MoveColumnContents(int FromIndex, int ToIndex) {
+    TDrawGrid::MoveColumnContents(FromIndex, ToIndex);
+    for (auto& row : cells_) {
+        Cell moved = row[static_cast<size_t>(FromIndex)];
+        row.erase(row.begin() + FromIndex);
+        row.insert(row.begin() + ToIndex, moved);
+    }
 }
 
 TStrings* TStringGrid::Rows(int ARow) {

@@ -33,6 +33,7 @@ using TGridDrawState = std::set<TGridDrawStateItem>;
 using TDrawCellEvent =
     std::function<void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State)>;
 using TSelectCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
+using TMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
 
 class TCustomGrid;
 
@@ -45,6 +46,11 @@ public:
     // keeps its editor always shown).
     bool WantsKey(WORD Key, TShiftState Shift) const override;
     void DefaultKeyPress(char Key) override;
+    // The grid sees every key first: characters go to its KeyPress, the keys that move
+    // between cells (Up, Down, Page Up, Page Down, Escape) to its key-down handling.
+    void KeyPress(char& Key) override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void KeyUp(WORD& Key, TShiftState Shift) override;
 };
 
 class TCustomGrid : public TCustomControl {
@@ -99,10 +105,16 @@ public:
 
     TDrawCellEvent OnDrawCell;
     TSelectCellEvent OnSelectCell;
+    TMovedEvent OnColumnMoved;
+
+    // A user's drag of a column by its header to another place (needs goColMoving): the
+    // column's cells and width move there, then ColumnMoved runs.
+    void UserMoveColumn(int FromIndex, int ToIndex);
 
     // Runs OnDrawCell for every cell that shows (what a renderer does on a redraw).
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void ClickedByUser() override {}
     bool WantsKey(WORD Key, TShiftState Shift) const override;
     void DefaultKeyDown(WORD Key, TShiftState Shift) override;
@@ -111,10 +123,16 @@ protected:
     virtual TInplaceEdit* CreateEditor();
     // Editing needs goEditing and no row selection.
     virtual bool CanEditShow();
+    // Asked for the cell's edit mask just before the editor takes the cell's text.
+    virtual AnsiString GetEditMask(int ACol, int ARow);
     virtual AnsiString GetEditText(int ACol, int ARow);
     virtual void SetEditText(int ACol, int ARow, const AnsiString& Value);
     virtual bool SelectCell(int ACol, int ARow);
     virtual void DrawCell(int ACol, int ARow, TRect Rect, TGridDrawState State);
+    // Moves the contents of column FromIndex to ToIndex (the columns between shift over).
+    virtual void MoveColumnContents(int FromIndex, int ToIndex);
+    // After a user moved a column: fires OnColumnMoved.
+    virtual void ColumnMoved(int FromIndex, int ToIndex);
     void focusCell(int ACol, int ARow);
 
 private:
@@ -125,6 +143,7 @@ private:
     TGridOptions options_{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
     int topRow_ = 1, leftCol_ = 1;
     TWeakRef<TInplaceEdit> editor_;
+    int dragCol_ = -1;
 };
 
 class TDrawGrid : public TCustomGrid {
@@ -148,6 +167,7 @@ public:
 
 protected:
     AnsiString GetEditText(int ACol, int ARow) override { return Cells(ACol, ARow); }
+    void MoveColumnContents(int FromIndex, int ToIndex) override;
     void SetEditText(int ACol, int ARow, const AnsiString& Value) override { SetCells(ACol, ARow, Value); }
     void DrawCell(int ACol, int ARow, TRect Rect, TGridDrawState State) override;
 

@@ -32,6 +32,9 @@ public:
     void SetChecked(bool v) { checked_ = v; }
     TShortCut ShortCut() const { return shortCut_; }
     void SetShortCut(TShortCut v) { shortCut_ = v; }
+    // The menu's default item: drawn bold, the one a double click would choose.
+    bool Default() const { return default_; }
+    void SetDefault(bool v) { default_ = v; }
     bool RadioItem() const { return radioItem_; }
     void SetRadioItem(bool v) { radioItem_ = v; }
     TMenuBreak Break() const { return break_; }
@@ -61,7 +64,7 @@ public:
 
 private:
     AnsiString caption_, hint_;
-    bool enabled_ = true, visible_ = true, checked_ = false, radioItem_ = false;
+    bool enabled_ = true, visible_ = true, checked_ = false, radioItem_ = false, default_ = false;
     TMenuBreak break_ = mbNone;
     TShortCut shortCut_ = 0;
     UINT command_;

@@ -148,6 +148,8 @@ TEST(GridViewExport, CopyPutsTheCurrentCellOnTheClipboard) {
     f.grid->FocusRij(2, 1);
     f.grid->PopupMenuKopieren(nullptr);
     EXPECT_EQ(Clipboard()->AsText(), "De Vries");
+    EXPECT_TRUE(f.grid->MenuItemCopyEnabled()) << "the grid's own menu starts with the copy item";
+    f.grid->SetPopupMenu(nullptr);
     EXPECT_FALSE(f.grid->MenuItemCopyEnabled()) << "no popup menu";
     auto* menu = new TPopupMenu(f.form.get());
     auto* item = new TMenuItem(menu);

@@ -196,6 +196,8 @@ static void keyOf(char ch, WORD& vk, TShiftState& shift) {
 static char charOf(WORD vk, TShiftState shift) {
     if (shift.Contains(ssAlt)) return 0;
     // Ctrl with a letter gives its control character (Ctrl+V is 22), as the keyboard does.
+    // Ctrl+Enter gives a line feed.
+    if (shift.Contains(ssCtrl) && vk == VK_RETURN) return '\n';
     if (shift.Contains(ssCtrl)) return vk >= 'A' && vk <= 'Z' ? static_cast<char>(vk - 'A' + 1) : 0;
     if (vk >= 'A' && vk <= 'Z') return static_cast<char>(shift.Contains(ssShift) ? vk : vk - 'A' + 'a');
     if (vk >= '0' && vk <= '9') return static_cast<char>(vk);

@@ -190,6 +190,52 @@ TEST(StringGrid, CellsRowsSelectionAndSettingRowAsksOnSelectCellThenFiresOnClick
     EXPECT_EQ(painted, (std::vector<std::string>{"2,2"}));
 }
 
+TEST(StringGrid, DraggingAHeaderMovesTheColumnAndTheEditorHandsNavigationToTheGrid) {
+    TestDriver drv;
+    TForm f(nullptr);
+    f.SetBounds(0, 0, 400, 200);
+    auto* g = new TStringGrid(&f);
+    g->SetParent(&f);
+    g->SetColCount(4);
+    g->SetRowCount(3);
+    g->Rows(0)->SetCommaText("x,a,b,c");
+    g->Rows(1)->SetCommaText("1,a1,b1,c1");
+    g->SetColWidths(3, 90);
+    std::vector<std::pair<int, int>> moved;
+    g->OnColumnMoved = [&](TObject*, int from, int to) { moved.emplace_back(from, to); };
+    f.Show();
+    auto middle = [&](int c, int r) {
+        TRect cr = g->CellRect(c, r);
+        return TPoint{cr.Left + cr.Width() / 2, cr.Top + cr.Height() / 2};
+    };
+    // Without goColMoving a drag does nothing.
+    Application->MouseDownAt(&f, middle(3, 0), mbLeft, {}, false);
+    Application->MouseUpAt(&f, middle(1, 0), mbLeft, {});
+    EXPECT_TRUE(moved.empty());
+    TGridOptions o = g->Options();
+    o.insert(goColMoving);
+    o.insert(goEditing);
+    g->SetOptions(o);
+    g->SetCol(3);
+    Application->MouseDownAt(&f, middle(3, 0), mbLeft, {}, false);
+    Application->MouseUpAt(&f, middle(1, 0), mbLeft, {});
+    EXPECT_EQ(moved, (std::vector<std::pair<int, int>>{{3, 1}}));
+    EXPECT_EQ(g->Rows(0)->GetCommaText(), "x,c,a,b");
+    EXPECT_EQ(g->Rows(1)->GetCommaText(), "1,c1,a1,b1");
+    EXPECT_EQ(g->ColWidths(1), 90) << "the width moves along";
+    EXPECT_EQ(g->Col(), 1) << "the current cell stays on its content";
+
+    // Up and Down typed in the cell editor move the grid's current cell.
+    g->SetRow(1);
+    drv.pressKey(VK_F2);
+    ASSERT_TRUE(g->EditorMode());
+    int gridKeys = 0;
+    g->OnKeyDown = [&](TObject*, WORD&, TShiftState) { ++gridKeys; };
+    drv.pressKey(VK_DOWN);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(gridKeys, 1);
+}
+
 namespace {
 // A keypad frame: its keys post characters to the field it was given, as a keyboard would.
 class TframeKeys : public TFrame {
