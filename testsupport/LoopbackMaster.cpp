@@ -181,6 +181,8 @@ void LoopbackMaster::readLoop(int id) {
                     closing = true;
                 } else if (reply.Then == After::Stall) {
                     stalled = true;
+                    std::lock_guard<std::mutex> write(conn->WriteLock);
+                    conn->Stalled = true;
                 }
             }
             line.clear();
@@ -196,7 +198,8 @@ void LoopbackMaster::readLoop(int id) {
 
 bool LoopbackMaster::writeAll(Conn& conn, const std::string& bytes) {
     std::lock_guard<std::mutex> write(conn.WriteLock);
-    if (conn.Fd < 0) return false;
+    // A stalled connection is silent: no keep-alive or relayed block either.
+    if (conn.Fd < 0 || conn.Stalled) return false;
     size_t sent = 0;
     while (sent < bytes.size()) {
         ssize_t n = ::send(conn.Fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);

@@ -32,7 +32,7 @@ public:
     enum class After {
         Stay,
         Close,  // closes the connection
-        Stall,  // reads and writes nothing more until the till closes it
+        Stall,  // writes nothing more, not even Send or Broadcast, until the till closes it
     };
     struct Reply {
         std::string Bytes;
@@ -79,6 +79,7 @@ private:
         int Fd = -1;
         bool Live = true;
         int KassaNr = 0;
+        bool Stalled = false;  // under WriteLock
         std::string Received;
         std::mutex WriteLock;
         std::thread Reader;

@@ -257,17 +257,12 @@ void TKSCommunicatie::Execute() {
             OnConnect();
             bool connected = true;
             while (connected && !Terminated) {
-                if (Socket.HasBuffered()) {
-                    // Read ahead already: a complete line, or the start of one
-                    // whose rest must come within the line time-out.
-                    SocketEvent.Set();
-                } else {
-                    // The socket's event fires for new data only: bytes that
-                    // arrived before it was reset are caught here.
-                    SocketEvent.Reset();
-                    pollfd pfd{Socket.Handle(), POLLIN, 0};
-                    if (::poll(&pfd, 1, 0) > 0) SocketEvent.Set();
-                }
+                // Read ahead already: a complete line, or the start of one
+                // whose rest must come within the line time-out. Otherwise the
+                // socket's event fires for new data only: bytes that arrived
+                // before it was reset are caught by the poll.
+                SocketEvent.Reset();
+                if (readable()) SocketEvent.Set();
                 HANDLE handles[3] = {SendEvent.Handle(), SocketEvent.Handle(), m_StopEvent.Handle()};
                 DWORD w = WaitForMultipleObjects(3, handles, 0, Timeouts.WaitMs);
                 if (w == WAIT_OBJECT_0) {
@@ -275,7 +270,9 @@ void TKSCommunicatie::Execute() {
                     // connection goes instead.
                     if (!VerstuurGegevens()) connected = false;
                 } else if (w == WAIT_OBJECT_0 + 1) {
-                    if (!OntvangGegevens()) connected = false;
+                    // The event can report data that an earlier read took
+                    // already; reading then would wait a whole line time-out.
+                    if (readable() && !OntvangGegevens()) connected = false;
                 } else if (w == WAIT_FAILED) {
                     connected = false;
                 }
@@ -295,6 +292,12 @@ void TKSCommunicatie::Execute() {
     }
     Log(LogInfo, "KS Socket closed");
     closeSocket();
+}
+
+bool TKSCommunicatie::readable() {
+    if (Socket.HasBuffered()) return true;
+    pollfd pfd{Socket.Handle(), POLLIN, 0};
+    return ::poll(&pfd, 1, 0) > 0;
 }
 
 void TKSCommunicatie::closeSocket() {

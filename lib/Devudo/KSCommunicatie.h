@@ -169,6 +169,8 @@ private:
     bool handOverLocked(const Result& r, DWORD except);
     void stopThread();
     void closeSocket();
+    // Read-ahead bytes wait, or the socket has data or its end to report.
+    bool readable();
 
     ZtEvent m_StopEvent;
     std::deque<uint64_t> m_SendIds;      // beside SendQueue, 0 for the link's own messages

@@ -459,6 +459,21 @@ TEST_F(LinkTest, AMasterSilentInALineReadAheadWithTheBlockBeforeItIsNoticed) {
     EXPECT_LT(MsSince(start), 1000 * devudotest::FastTimeouts().LineSeconds + 1000);
 }
 
+TEST_F(LinkTest, ASocketEventForDataAlreadyReadDoesNotStallTheLink) {
+    int conn;
+    auto link = Connected(conn);
+    Result r;
+    link->SendMsg(Msg("GETCONFIG"));
+    ASSERT_TRUE(link->WaitForResult(r, 5000));
+    // The event reports data that the last read took already.
+    link->SocketEvent.Set();
+    const auto start = Clock::now();
+    link->SendMsg(Msg("GETTAFELMAP"));
+    ASSERT_TRUE(link->WaitForResult(r, 5000));
+    EXPECT_LT(MsSince(start), 500);
+    EXPECT_EQ(master_.Accepted(), conn + 1);
+}
+
 TEST_F(LinkTest, AnOversizedBlockClosesTheConnection) {
     int conn;
     auto link = Connected(conn);
