@@ -249,6 +249,15 @@ void TCustomGrid::focusCell(int ACol, int ARow) {
     HideEditor();
     col_ = ACol;
     row_ = ARow;
+    // The new current cell scrolls into view, as after a user's move.
+    if (row_ < topRow_)
+        topRow_ = row_;
+    else if (row_ >= topRow_ + VisibleRowCount())
+        topRow_ = std::max(fixedRows_, row_ - VisibleRowCount() + 1);
+    if (col_ < leftCol_)
+        leftCol_ = col_;
+    else if (col_ >= leftCol_ + VisibleColCount())
+        leftCol_ = std::max(fixedCols_, col_ - VisibleColCount() + 1);
     Click();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Grids of cells: TDrawGrid (the owner paints each cell in OnDrawCell) and TStringGrid (a
 // text and an object per cell). Setting Row or Col moves the current cell like a user's
-// move does: OnSelectCell may refuse it, and OnClick follows.
+// move does: OnSelectCell may refuse it, the cell scrolls into view, and OnClick follows.
 #include <set>
 #include <vector>
 
