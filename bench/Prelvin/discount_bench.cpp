@@ -2,9 +2,13 @@
 // made by a linear scan of every loaded rule, with 1,000, 5,000 and 100,000
 // article-number rules beside article-group, turnover-code and all-article
 // rules (general, the customer's group and the customer's own). And Prepare,
-// which reads the general rule file, against a bare pread of that file.
+// which reads its settings and the general rule file, against a bare pread of
+// that file; the administration holds "roruzove.ini" and the installation
+// folder the settings definitions, as at a till.
 // Counters: "ratio" is the measured time over the baseline's, both measured
-// in this run; "allocs_per_line" counts allocations during a pass.
+// in this run; "allocs_per_line" counts allocations during a pass; "opens",
+// "stats" and "listings" count the calls per Prepare that open or look up a
+// file by its path (testsupport/PathCalls.h).
 //   build/bin/bench_Prelvin
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -33,6 +37,7 @@
 #include "system/Paths.h"
 #include "system/Registry.h"
 #include "testsupport/BenchSmoke.h"
+#include "testsupport/PathCalls.h"
 #include "testsupport/TempDir.h"
 
 // Every allocation of the program is counted, so a pass can show it makes
@@ -103,6 +108,30 @@ struct Fixture {
         std::ofstream(dir / "zelto/Admin001/best.dbs", std::ios::binary)
             << "Naam\r\n20/01/01/20\r\nStaffel\r\n03/02/01/20\r\nKorting\r\n05/03/01/20\r\n[42]Nummer\r\n"
                "06/01/40/50\r\n";
+        // The settings of the whole product: the discount section among many.
+        std::filesystem::create_directories(dir / "prog/Settings");
+        {
+            std::ofstream ini(dir / "zelto/Admin001/roruzove.ini", std::ios::binary);
+            std::ofstream defs(dir / "prog/Settings/ztwini.dat", std::ios::binary);
+            defs << "ztwini {\n";
+            for (int s = 0; s < 40; ++s) {
+                const std::string naam = s == 20 ? "kortingen" : "sectie" + std::to_string(s);
+                ini << "[" << naam << "]\r\n";
+                defs << "  sectie {\n    Naam = \"" << naam << "\";\n";
+                for (int k = 0; k < 25; ++k) {
+                    ini << "waarde" << k << "=" << k << "\r\n";
+                    defs << "    value { Naam = \"waarde" << k << "\"; Default = " << k << "; }\n";
+                }
+                if (s == 20)
+                    for (const char* prio : {"PrioAlgemeen", "PrioGroep", "PrioIndividueel"}) {
+                        ini << prio << "=0\r\n";
+                        defs << "    value { Naam = \"" << prio << "\"; Default = 0; }\n";
+                    }
+                defs << "  }\n";
+                ini << "\r\n";
+            }
+            defs << "}\n";
+        }
         std::vector<AnsiString> v(48);
         v[2] = "4";
         v[42] = "12";
@@ -269,7 +298,13 @@ void BM_Prepare(benchmark::State& state) {
     Fixture& f = F();
     f.Grootte(Grootte(state));
     const double preadNs = f.MeetPread();
+    const zttest::PathCallCounts voor = zttest::PathCalls();
     for (auto _ : state) f.processor->Prepare(f.moment, f.klant.get());
+    const zttest::PathCallCounts na = zttest::PathCalls();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["opens"] = static_cast<double>(na.opens - voor.opens) / n;
+    state.counters["stats"] = static_cast<double>(na.stats - voor.stats) / n;
+    state.counters["listings"] = static_cast<double>(na.listings - voor.listings) / n;
     state.counters["pread_ns"] = preadNs;
     state.counters["ratio"] = benchmark::Counter(static_cast<double>(state.iterations()) * preadNs / 1e9,
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

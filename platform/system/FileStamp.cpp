@@ -16,17 +16,22 @@ int64_t Ns(const struct timespec& t) {
 FileStamp Stamp(const std::string& native) {
     FileStamp s;
     struct stat st;
-    if (::stat(native.c_str(), &st) != 0) return s;
+    if (::stat(native.c_str(), &st) != 0) {
+        s.settled = true;
+        return s;
+    }
     s.exists = true;
     s.mtimeNs = Ns(st.st_mtim);
     s.ctimeNs = Ns(st.st_ctim);
     s.size = st.st_size;
     s.ino = st.st_ino;
+    s.settled = Settled(s);
     return s;
 }
 
 bool Settled(const FileStamp& stamp) {
     if (!stamp.exists) return true;
+    if (stamp.settled) return true;
     struct timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
     const int64_t young = 100000000;
@@ -34,8 +39,7 @@ bool Settled(const FileStamp& stamp) {
 }
 
 bool Unchanged(const FileStamp& kept, const std::string& native) {
-    const FileStamp now = Stamp(native);
-    return now == kept && Settled(now);
+    return kept.settled && Stamp(native) == kept;
 }
 
 }  // namespace sys

@@ -7,9 +7,12 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <mutex>
+#include <unordered_map>
 
 #include "rtl/SysUtils.h"
 #include "system/FileIo.h"
+#include "system/FileStamp.h"
 #include "system/Paths.h"
 #include "system/Sync.h"
 
@@ -318,14 +321,58 @@ void TCustomIniFile::WriteDateTime(const AnsiString& Section, const AnsiString& 
 
 // ------------------------------------------------------------------ TIniFile
 
+namespace {
+
+// The text TIniFile last read of each file, with the file's stamp taken
+// before reading: used while the file keeps that stamp (see FileStamp.h),
+// so a read costs one stat until a writer, here or in another process,
+// changes the file. A write of this process drops its file at once.
+struct ReadTexts {
+    std::mutex lock;
+    std::unordered_map<std::string, std::pair<sys::FileStamp, std::shared_ptr<const sys::IniText>>> files;
+};
+
+ReadTexts& Texts() {
+    static auto* t = new ReadTexts;
+    return *t;
+}
+
+// Enough for the ini files of a program; past it the texts start over.
+constexpr size_t kMaxTexts = 64;
+
+void Forget(const std::string& native) {
+    std::lock_guard<std::mutex> g(Texts().lock);
+    Texts().files.erase(native);
+}
+
+}  // namespace
+
 TIniFile::TIniFile(const AnsiString& fileName) : TCustomIniFile(fileName) {}
 TIniFile::~TIniFile() = default;
 
-sys::IniText TIniFile::Load() const {
-    sys::IniText t;
-    t.stripQuotes = true;
-    std::string native, bytes;
-    if (sys::MapPath(FileName, native) && ReadExisting(native, bytes)) t.Parse(bytes);
+std::shared_ptr<const sys::IniText> TIniFile::Load() const {
+    std::string native;
+    if (!sys::MapPath(FileName, native)) {
+        auto empty = std::make_shared<sys::IniText>();
+        empty->stripQuotes = true;
+        return empty;
+    }
+    ReadTexts& texts = Texts();
+    {
+        std::lock_guard<std::mutex> g(texts.lock);
+        auto it = texts.files.find(native);
+        if (it != texts.files.end() && sys::Unchanged(it->second.first, native)) return it->second.second;
+    }
+    const sys::FileStamp stamp = sys::Stamp(native);
+    auto t = std::make_shared<sys::IniText>();
+    t->stripQuotes = true;
+    std::string bytes;
+    // A file that could not be read reads as empty this time, and is read again next time.
+    if (!ReadExisting(native, bytes)) return t;
+    t->Parse(bytes);
+    std::lock_guard<std::mutex> g(texts.lock);
+    if (texts.files.size() >= kMaxTexts) texts.files.clear();
+    texts.files.insert_or_assign(native, std::make_pair(stamp, t));
     return t;
 }
 
@@ -353,13 +400,16 @@ void TIniFile::Change(F change) {
     if (!sys::ReadAll(fd.Get(), bytes)) WriteError(FileName);
     sys::IniText t;
     t.Parse(bytes);
-    if (change(t) && !sys::ReplaceFileAtomically(native, t.Serialize())) WriteError(FileName);
+    const bool changed = change(t);
+    // Whatever happens now, the file may differ from the text read before.
+    Forget(native);
+    if (changed && !sys::ReplaceFileAtomically(native, t.Serialize())) WriteError(FileName);
 }
 
 AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident,
                                 const AnsiString& Default) {
     std::string v;
-    return Load().Get(Section.str(), Ident.str(), v) ? AnsiString(v) : Default;
+    return Load()->Get(Section.str(), Ident.str(), v) ? AnsiString(v) : Default;
 }
 
 void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value) {
@@ -371,16 +421,16 @@ void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, c
 }
 
 void TIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) {
-    Fill(Strings, Load().Keys(Section.str()));
+    Fill(Strings, Load()->Keys(Section.str()));
 }
 
 void TIniFile::ReadSections(TStrings* Strings) {
-    Fill(Strings, Load().Sections());
+    Fill(Strings, Load()->Sections());
 }
 
 void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings) {
     std::vector<std::string> lines;
-    for (const auto& [k, v] : Load().Values(Section.str())) lines.push_back(k + "=" + v);
+    for (const auto& [k, v] : Load()->Values(Section.str())) lines.push_back(k + "=" + v);
     Fill(Strings, lines);
 }
 
@@ -462,5 +512,6 @@ void TMemIniFile::UpdateFile() {
     if (!sys::MapPath(FileName, native)) WriteError(FileName);
     // Replacing keeps the old file's permissions; a read-only file stays unwritten.
     if (access(native.c_str(), F_OK) == 0 && access(native.c_str(), W_OK) != 0) WriteError(FileName);
+    Forget(native);
     if (!sys::ReplaceFileAtomically(native, text_.Serialize())) WriteError(FileName);
 }

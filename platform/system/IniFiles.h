@@ -8,10 +8,11 @@
 // values are trimmed. A missing file reads as empty, so every read gives its
 // default. Integers are read in decimal or in hex with "$" or "0x".
 //
-// TIniFile reads the file anew for every read and writes every change to the
-// file at once, under a lock of the file and through a temporary file and a
-// rename, so other objects and processes see it immediately and a crash
-// never leaves half a file. It drops one pair of quotes around a value. A refused write raises
+// TIniFile writes every change to the file at once, under a lock of the file
+// and through a temporary file and a rename, so a crash never leaves half a
+// file. A read sees every change made before it, by this process or another:
+// the text read last is kept only while the file keeps its stamp (see
+// system/FileStamp.h). It drops one pair of quotes around a value. A refused write raises
 // EIniFileException.
 //
 // TMemIniFile reads the file once when made and writes it only on UpdateFile.
@@ -108,7 +109,7 @@ public:
     void UpdateFile() override;  // nothing to do: every change is on disk already
 
 private:
-    sys::IniText Load() const;
+    std::shared_ptr<const sys::IniText> Load() const;
     template <typename F>
     void Change(F change);
 };

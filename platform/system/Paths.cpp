@@ -1,6 +1,7 @@
 #include "system/Paths.h"
 
 #include "rtl/CodePage.h"
+#include "system/FileStamp.h"
 
 #include <dirent.h>
 #include <limits.h>
@@ -14,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace sys {
@@ -126,26 +128,73 @@ std::string Join(const std::string& base, const std::string& name) {
     return base.empty() ? name : (base.back() == '/' ? base + name : base + "/" + name);
 }
 
-// Appends `name` (Windows-1252) to `base`: the entry spelled exactly so (as
-// the bytes stand, then in UTF-8), else the entry that equals it
+// The entries of one folder by their upper-cased Windows-1252 names, as the
+// folder was when listed. Creating, renaming or deleting an entry changes the
+// folder's stamp, so a listing is used only while the folder keeps the stamp
+// it had, settled, when it was listed.
+struct Listing {
+    FileStamp stamp;
+    std::unordered_map<std::string, std::string> names;  // the first entry of each folded name
+};
+
+struct Listings {
+    std::mutex lock;
+    std::unordered_map<std::string, Listing> folders;
+};
+
+Listings& L() {
+    static auto* l = new Listings;
+    return *l;
+}
+
+// Enough for the folders a program works in; past it the listings start over.
+constexpr size_t kMaxListings = 256;
+
+// The entry of `folder` that equals `name` case-insensitively, empty when
+// none; `folderExists` tells whether the folder could be listed.
+std::string FindEntry(const std::string& folder, const std::string& name, bool& folderExists) {
+    const std::string dir = folder.empty() ? std::string(".") : folder;
+    Listings& l = L();
+    std::lock_guard<std::mutex> g(l.lock);
+    auto it = l.folders.find(dir);
+    if (it == l.folders.end() || !Unchanged(it->second.stamp, dir)) {
+        // Stamp before listing: an entry made while listing changes it again.
+        Listing fresh;
+        fresh.stamp = Stamp(dir);
+        DIR* d = fresh.stamp.exists ? opendir(dir.c_str()) : nullptr;
+        if (!d) {
+            if (it != l.folders.end()) l.folders.erase(it);
+            folderExists = false;
+            return {};
+        }
+        while (dirent* e = readdir(d)) fresh.names.emplace(Upper(NativeNameToAnsi(e->d_name)), e->d_name);
+        closedir(d);
+        if (l.folders.size() >= kMaxListings) l.folders.clear();
+        it = l.folders.insert_or_assign(dir, std::move(fresh)).first;
+    }
+    folderExists = true;
+    auto found = it->second.names.find(Upper(name));
+    return found == it->second.names.end() ? std::string() : found->second;
+}
+
+// Appends `name` (Windows-1252) to `base` when `base`/`name` does not exist
+// as written: the entry spelled so in UTF-8, else the entry that equals it
 // case-insensitively; a name not found is spelled in UTF-8 for creating.
+std::string ResolveMissing(const std::string& base, const std::string& name, bool& folderExists) {
+    std::string utf8 = IsAscii(name) ? name : rtl::AnsiToUtf8(name);
+    std::string joinedUtf8 = Join(base, utf8);
+    folderExists = true;
+    if (utf8 != name && Exists(joinedUtf8)) return joinedUtf8;
+    std::string found = FindEntry(base, name, folderExists);
+    return found.empty() ? joinedUtf8 : Join(base, found);
+}
+
+// Appends `name` to `base`: the entry spelled exactly so first.
 std::string Resolve(const std::string& base, const std::string& name) {
     std::string joined = Join(base, name);
     if (name == "." || name == ".." || Exists(joined)) return joined;
-    std::string utf8 = IsAscii(name) ? name : rtl::AnsiToUtf8(name);
-    std::string joinedUtf8 = Join(base, utf8);
-    if (utf8 != name && Exists(joinedUtf8)) return joinedUtf8;
-    DIR* d = opendir(base.empty() ? "." : base.c_str());
-    if (!d) return joinedUtf8;
-    std::string found;
-    while (dirent* e = readdir(d)) {
-        if (SameFileName(NativeNameToAnsi(e->d_name), name)) {
-            found = e->d_name;
-            break;
-        }
-    }
-    closedir(d);
-    return found.empty() ? joinedUtf8 : Join(base, found);
+    bool folderExists;
+    return ResolveMissing(base, name, folderExists);
 }
 
 }  // namespace
@@ -293,20 +342,37 @@ bool MapPath(const AnsiString& path, std::string& native) {
     } else if (!p.empty() && p[0] == '/') {
         base = "/";
     }
-    // Most paths exist exactly as written: one lstat then, instead of one per component.
+    // Most paths exist exactly as written: one lstat then, instead of one per
+    // component. Most others name a file that is missing or spelled in another
+    // case inside a folder that is spelled exactly: the folder's listing then.
     std::string direct = base;
+    std::string parent;
+    std::string last;
     bool plain = IsAscii(p);
     for (size_t k = pos; plain && k < p.size();) {
         while (k < p.size() && IsSep(p[k])) ++k;
         size_t e = k;
         while (e < p.size() && !IsSep(p[e])) ++e;
-        if (e > k) direct = Join(direct, p.substr(k, e - k));
+        if (e > k) {
+            parent = direct;
+            last = p.substr(k, e - k);
+            direct = Join(direct, last);
+        }
         k = e;
     }
     if (plain && !direct.empty() && Exists(direct)) {
         if (IsSep(p.back()) && direct.back() != '/') direct += '/';
         native = direct;
         return true;
+    }
+    if (plain && !last.empty() && last != "." && last != "..") {
+        bool folderExists;
+        std::string resolved = ResolveMissing(parent, last, folderExists);
+        if (folderExists) {
+            if (IsSep(p.back()) && resolved.back() != '/') resolved += '/';
+            native = resolved;
+            return true;
+        }
     }
     // Walk the remaining components.
     size_t i = pos;

@@ -5,8 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Prelvin/DiscountAccess.h"
@@ -15,6 +22,7 @@
 #include "Zelto/text/Getallen.h"
 #include "prelvin_fixture.h"
 #include "rtl/Exception.h"
+#include "testsupport/PathCalls.h"
 
 namespace {
 
@@ -134,6 +142,59 @@ TEST_F(ProcessorTest, ThePrioritySettingsGiveTheClasses) {
     for (const Case& c : cases) {
         Prio(c.verhoog, c.algemeen, c.groep, c.individueel);
         EXPECT_EQ(Toepassen(Regel()), c.effect) << c.why;
+    }
+}
+
+// Prepare reads its settings on every call; unchanged files are not opened
+// again, and a change by another process (another till, the back office)
+// shows in the next Prepare.
+TEST_F(ProcessorTest, RepeatedPreparesOpenTheSettingsFilesOnlyAfterAChange) {
+    Regels({Rule(Alle(), Nummer(), new PercentageSpec(10)), Rule(Alle(), ArtGroep(), new PercentageSpec(20))},
+           {}, {}, {Rule(Klant(), Nummer(), new PercentageSpec(5))});
+    std::filesystem::create_directories(dir_ / "inst/Settings");
+    std::ofstream(dir_ / "inst/Settings/ztwini.dat", std::ios::binary)
+        << "ztwini { sectie { Naam = \"kortingen\"; value { Naam = \"PrioGroep\"; Default = 0; } } }\n";
+    Prio(false, 0, 0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::unique_ptr<DiscountProcessor> p(DiscountProcessor::CreateObject());
+    p->Prepare(m_Nu, m_Klant.get());
+    EXPECT_EQ(Toepassen(*p, Regel()), "p20");
+
+    auto settingsOpened = [](const zttest::PathCallRecorder& r) {
+        int n = 0;
+        for (const std::string& path : r.Opened())
+            n += path.find("roruzove.ini") != std::string::npos || path.find("Settings") != std::string::npos;
+        return n;
+    };
+    {
+        zttest::PathCallRecorder r;
+        p->Prepare(m_Nu, m_Klant.get());
+        EXPECT_EQ(settingsOpened(r), 0);
+        EXPECT_EQ(r.Counts().listings, 0);
+        EXPECT_EQ(Toepassen(*p, Regel()), "p20");
+    }
+    auto inChild = [](bool verhoog, int algemeen, int groep, int individueel) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Prio(verhoog, algemeen, groep, individueel);
+            _exit(0);
+        }
+        ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+    };
+    // At once: the file is younger than one step of file times, so every read
+    // of this Prepare reads it.
+    inChild(false, 0, 0, 1);
+    p->Prepare(m_Nu, m_Klant.get());
+    EXPECT_EQ(Toepassen(*p, Regel()), "p5");
+    // Once it has settled, the first read reads it and the others keep it.
+    inChild(false, 0, 0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    {
+        zttest::PathCallRecorder r;
+        p->Prepare(m_Nu, m_Klant.get());
+        EXPECT_EQ(settingsOpened(r), 1);
+        EXPECT_EQ(Toepassen(*p, Regel()), "p20");
     }
 }
 

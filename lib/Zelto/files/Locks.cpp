@@ -1,18 +1,13 @@
 #include "Zelto/files/Locks.h"
 
-#include <sys/stat.h>
-#include <time.h>
-
 #include <atomic>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "Zelto/admin/Administratie.h"
 #include "Zelto/dialogs/Meldingen.h"
 #include "Zelto/files/Bestanden.h"
-#include "Zelto/settings/Config.h"
 #include "Zelto/settings/GlobalSettings.h"
 #include "Zelto/settings/Werkplek.h"
 #include "Zelto/text/Getallen.h"
@@ -20,9 +15,7 @@
 #include "Zelto/translation/Taal.h"
 #include "Zelto/translation/VertaalForm.h"
 #include "system/Clock.h"
-#include "system/FileStamp.h"
 #include "system/Files.h"
-#include "system/Paths.h"
 #include "system/ScopeExit.h"
 #include "system/Sync.h"
 
@@ -74,72 +67,11 @@ bool WaitsStopped() {
 
 // ---------------------------------------------------------------- the switch
 
-// The global setting is read through GlobalSettings, which parses the
-// settings definitions on every read. Its value only changes when one of the
-// files behind it does, so it is kept with the identity of those files:
-// the data folder's "roruzove.ini", the definitions folder and each
-// definition file. A stat of each is all that is left on the hot path.
-struct SwitchCache {
-    std::mutex lock;
-    bool valid = false;
-    bool value = false;
-    AnsiString pad;
-    AnsiString install;
-    std::string iniNative;
-    std::string folderNative;
-    sys::FileStamp ini;
-    sys::FileStamp folder;
-    std::vector<std::pair<std::string, sys::FileStamp>> definitions;
-};
-
-SwitchCache& Cache() {
-    static SwitchCache* cache = new SwitchCache;
-    return *cache;
-}
-
+// Read on every lock: GlobalSettings keeps the files behind it until they
+// change, so this costs a few stats.
 bool LockingDisabled() {
-    const AnsiString pad = Administratie::Object()->Pad();
-    const AnsiString install = InstallPath();
-    SwitchCache& c = Cache();
-    std::lock_guard<std::mutex> guard(c.lock);
-    // Mapping a name to the file system searches folders without regard to
-    // case; the mapping is kept with the names.
-    // A name that did not exist may appear in another case.
-    if (!c.valid || c.pad != pad || c.install != install || !c.ini.exists || !c.folder.exists) {
-        c.iniNative = sys::NativePath(pad + "\\roruzove.ini");
-        c.folderNative = sys::NativePath(install + "\\Settings");
-    }
-    const std::string& iniNative = c.iniNative;
-    const std::string& folderNative = c.folderNative;
-    if (c.valid && c.pad == pad && c.install == install && sys::Unchanged(c.ini, iniNative) &&
-        sys::Unchanged(c.folder, folderNative)) {
-        bool same = true;
-        for (const auto& d : c.definitions) {
-            if (!sys::Unchanged(d.second, d.first)) {
-                same = false;
-                break;
-            }
-        }
-        if (same) return c.value;
-    }
-    // Stamps first: a change while reading makes the next call read again.
-    c.valid = false;
-    c.pad = pad;
-    c.install = install;
-    c.ini = sys::Stamp(iniNative);
-    c.folder = sys::Stamp(folderNative);
-    c.definitions.clear();
-    TSearchRec search;
-    for (int rc = FindFirst(install + "\\Settings\\ztwini*.dat", faAnyFile & ~faDirectory, search); rc == 0;
-         rc = FindNext(search)) {
-        std::string native = folderNative + "/" + search.Name.str();
-        c.definitions.emplace_back(native, sys::Stamp(native));
-    }
-    FindClose(search);
     GlobalSettings settings("Locking");
-    c.value = settings.ReadBool("DisableLocking", false);
-    c.valid = true;
-    return c.value;
+    return settings.ReadBool("DisableLocking", false);
 }
 
 // ---------------------------------------------------------------- lock file

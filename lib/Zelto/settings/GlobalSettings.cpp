@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,10 @@
 #include "Zelto/settings/Config.h"
 #include "Zelto/text/Getallen.h"
 #include "rtl/SysUtils.h"
+#include "system/FileStamp.h"
 #include "system/Files.h"
 #include "system/IniFiles.h"
+#include "system/Paths.h"
 
 namespace ztlib {
 
@@ -83,16 +86,60 @@ NestedFile::Value* DefaultOf(const NestedFile::Group* value) {
     return def->Clone();
 }
 
+// The definition files of one installation folder, read in group order and
+// kept while the folder (which files it holds) and every file keep the
+// stamps they had before reading (see system/FileStamp.h). The folder is
+// mapped anew for every read, so it is found in whatever case it has now.
+struct Definities {
+    std::string folderNative;
+    sys::FileStamp folderStamp;
+    std::vector<std::pair<std::string, sys::FileStamp>> stamps;
+    std::vector<std::shared_ptr<const NestedFile>> files;
+};
+
+std::mutex g_DefinitiesLock;
+std::shared_ptr<const Definities> g_Definities;
+
+bool Ongewijzigd(const Definities& d, const std::string& folderNative) {
+    if (d.folderNative != folderNative || !sys::Unchanged(d.folderStamp, folderNative)) return false;
+    for (const auto& [native, stamp] : d.stamps) {
+        if (!sys::Unchanged(stamp, native)) return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const Definities> LeesDefinities(const AnsiString& folder) {
+    const std::string folderNative = sys::NativePath(folder);
+    {
+        std::lock_guard<std::mutex> guard(g_DefinitiesLock);
+        if (g_Definities && Ongewijzigd(*g_Definities, folderNative)) return g_Definities;
+    }
+    auto d = std::make_shared<Definities>();
+    d->folderNative = folderNative;
+    d->folderStamp = sys::Stamp(folderNative);
+    if (d->folderStamp.exists) {
+        for (int group : ModuleGroups(folder)) {
+            const AnsiString name =
+                folder + (group == 1 ? AnsiString("ztwini.dat") : "ztwini" + AnsiString(group) + ".dat");
+            const std::string native = sys::NativePath(name);
+            const sys::FileStamp stamp = sys::Stamp(native);
+            auto file = std::make_shared<NestedFile>();
+            file->Inlezen(name);
+            d->stamps.emplace_back(native, stamp);
+            d->files.push_back(std::move(file));
+        }
+    }
+    std::lock_guard<std::mutex> guard(g_DefinitiesLock);
+    g_Definities = d;
+    return d;
+}
+
 }  // namespace
 
 NestedFile::Value* GlobalSettings::GetDefaultValue(const AnsiString& key) {
-    const AnsiString folder = InstallPath() + "\\Settings\\";
-    for (int group : ModuleGroups(folder)) {
-        AnsiString name =
-            folder + (group == 1 ? AnsiString("ztwini.dat") : "ztwini" + AnsiString(group) + ".dat");
-        NestedFile file;
-        file.Inlezen(name);
-        const NestedFile::Group* top = file.GetTop();
+    const std::shared_ptr<const Definities> definities = LeesDefinities(InstallPath() + "\\Settings\\");
+    for (const auto& file : definities->files) {
+        const NestedFile::Group* top = file->GetTop();
         if (!top) continue;
         const NestedFile::Group* sectie = FindChild(top, "sectie", m_Module);
         if (!sectie) continue;

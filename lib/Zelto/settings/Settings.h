@@ -4,8 +4,9 @@
 // some store takes a reference to it and works with any of them.
 //
 // Reads never fail on a missing or malformed value: they give the caller's
-// default. Nothing is cached: every read and write goes to the file or the
-// registry at once, so other objects and processes see it immediately.
+// default. Every write goes to the file or the registry at once. A read sees
+// every write made before it, by any object or process: what was read of a
+// file is kept only while the file keeps its stamp (system/FileStamp.h).
 #include "rtl/AnsiString.h"
 #include "rtl/DateTime.h"
 

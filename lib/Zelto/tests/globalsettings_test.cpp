@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "Zelto/EZelto.h"
 #include "Zelto/settings/Config.h"
@@ -147,6 +155,72 @@ TEST_F(GlobalSettingsTest, MissingDefinitionFilesAreNoError) {
     GlobalSettings s("Algemeen");
     EXPECT_EQ(s.ReadInteger("Vlag", 3), 3);
     EXPECT_EQ(s.ReadInteger("Groep2", 0), 42);
+}
+
+// The definitions and the ini file are kept between reads while their files
+// keep their stamps; each change below, made by another process between two
+// reads of one object, must show in the second. Files settle before the
+// first read, so what was kept is trusted.
+TEST_F(GlobalSettingsTest, AChangeByAnotherProcessBetweenTwoReadsIsSeenByTheSecond) {
+    const std::string settings = dir_ / "inst/Settings";
+    auto definitie = [](int vijf) {
+        return "ztwini { sectie { Naam = \"Algemeen\"; value { Naam = \"Vijf\"; Default = " +
+               std::to_string(vijf) + "; } } }\n";
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int vijf;
+    } steps[] = {
+        {"first read", [] {}, 5},
+        {"definition rewritten in place, same size",
+         [&] { WriteFile(settings + "/ztwini.dat", definitie(6)); }, 6},
+        {"definition removed, the next group's file holds the key",
+         [&] {
+             std::filesystem::remove(settings + "/ztwini.dat");
+             WriteFile(settings + "/ZTWINI2.DAT", definitie(7));
+         },
+         7},
+        {"a group file with the key made in front of it",
+         [&] { WriteFile(settings + "/ztwini.dat", definitie(8)); }, 8},
+        {"the ini file written", [&] { WriteFile(Data("roruzove.ini"), "[Algemeen]\r\nVijf=1\r\n"); }, 1},
+        {"the ini file written through another object",
+         [&] { GlobalSettings("Algemeen").WriteInteger("Vijf", 2); }, 2},
+        {"the ini file renamed to another case",
+         [&] {
+             std::filesystem::rename(Data("roruzove.ini"), Data("ROruzove.INI"));
+             WriteFile(Data("ROruzove.INI"), "[Algemeen]\r\nVijf=3\r\n");
+         },
+         3},
+        {"the ini file deleted, the folder renamed to another case",
+         [&] {
+             std::filesystem::remove(Data("ROruzove.INI"));
+             std::filesystem::rename(settings, dir_ / "inst/SETTINGS");
+         },
+         8},
+    };
+    WriteFile(settings + "/ztwini.dat", definitie(5));
+    GlobalSettings s("Algemeen");
+    int voor = 5;
+    for (const Step& step : steps) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ASSERT_EQ(s.ReadInteger("Vijf", 0), voor) << step.what;
+        ASSERT_EQ(s.ReadInteger("Vijf", 0), voor) << step.what;
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            step.change();
+            _exit(0);
+        }
+        ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+        EXPECT_EQ(s.ReadInteger("Vijf", 0), step.vijf) << step.what;
+        voor = step.vijf;
+    }
+    // A write of this process is seen by the next read at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_EQ(s.ReadInteger("Vijf", 0), voor);
+    GlobalSettings("Algemeen").WriteInteger("Vijf", 4);
+    EXPECT_EQ(s.ReadInteger("Vijf", 0), 4);
 }
 
 TEST(GlobalSettingsNoAdmin, ConstructionRaisesWithoutAnAdministration) {

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "rtl/SysUtils.h"
 #include "testsupport/FileSizeLimit.h"
@@ -249,6 +251,64 @@ TEST(IniFile, ConcurrentWritersFromTwoProcessesLoseNothing) {
     TIniFile ini(path.c_str());
     for (int p = 0; p < 2; ++p)
         for (int i = 0; i < 30; ++i) EXPECT_EQ(ini.ReadInteger("P" + IntToStr(p), "k" + IntToStr(i), -1), i);
+}
+
+// A read keeps the text it read while the file keeps its stamp; every writer
+// below changes the file between two reads of one object, and the second
+// read must see it. Each runs once on a file that settled before the first
+// read (the kept text is trusted) and once on a file just written (it is not).
+TEST(IniFile, EveryChangeBetweenTwoReadsIsSeenByTheSecond) {
+    struct Case {
+        const char* what;
+        void (*write)(const std::string& path);
+    } cases[] = {
+        {"another process writes through TIniFile",
+         [](const std::string& path) {
+             const pid_t pid = fork();
+             ASSERT_GE(pid, 0);
+             if (pid == 0) {
+                 TIniFile(path.c_str()).WriteInteger("Kassa", "Nummer", 8);
+                 _exit(0);
+             }
+             int status = 0;
+             ASSERT_EQ(waitpid(pid, &status, 0), pid);
+             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+         }},
+        {"another process rewrites the file in place, same size",
+         [](const std::string& path) {
+             const pid_t pid = fork();
+             ASSERT_GE(pid, 0);
+             if (pid == 0) {
+                 std::ofstream(path, std::ios::binary | std::ios::trunc) << "[Kassa]\r\nNummer=8\r\n";
+                 _exit(0);
+             }
+             ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+         }},
+        {"another object of this process writes",
+         [](const std::string& path) { TIniFile(path.c_str()).WriteInteger("Kassa", "Nummer", 8); }},
+        {"a memory ini file of this process saves",
+         [](const std::string& path) {
+             TMemIniFile m(path.c_str());
+             m.WriteInteger("Kassa", "Nummer", 8);
+             m.UpdateFile();
+         }},
+        {"the file is deleted", [](const std::string& path) { std::filesystem::remove(path); }},
+    };
+    for (bool settled : {true, false}) {
+        for (const Case& c : cases) {
+            zttest::TempDir d;
+            const std::string path = d / "kassa.ini";
+            WriteBytes(path, "[Kassa]\r\nNummer=7\r\n");
+            if (settled) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            TIniFile ini(path.c_str());
+            ASSERT_EQ(ini.ReadInteger("Kassa", "Nummer", 0), 7) << c.what;
+            ASSERT_EQ(ini.ReadInteger("Kassa", "Nummer", 0), 7) << c.what;
+            c.write(path);
+            const int expected = std::filesystem::exists(path) ? 8 : 0;
+            EXPECT_EQ(ini.ReadInteger("Kassa", "Nummer", 0), expected)
+                << c.what << (settled ? "" : ", young");
+        }
+    }
 }
 
 TEST(MemIniFile, ChangesStayInMemoryUntilUpdateFile) {

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -88,6 +93,57 @@ TEST(PathMapping, ExactNameWinsOverOtherCase) {
     Touch(c.dir / "kas.ini", "lower");
     EXPECT_EQ(sys::NativePath("C:\\kas.ini"), c.dir / "kas.ini");
     EXPECT_EQ(sys::NativePath("C:\\Kas.ini"), c.dir / "Kas.ini");
+}
+
+// A folder's listing is kept for names in another case while the folder
+// keeps its stamp; each change of the folder's entries between two lookups,
+// by this process or another, must show in the second. The folder settles
+// before the first lookup, so the kept listing is trusted.
+TEST(PathMapping, ALookupInAnotherCaseSeesEveryChangeOfTheFolder) {
+    DriveC c;
+    const std::string admin = c.dir / "data/admin001";
+    std::filesystem::create_directories(admin);
+    Touch(admin + "/Kassa.ini");
+    auto inChild = [](std::function<void()> change) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            change();
+            _exit(0);
+        }
+        ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* lookup;
+        const char* found;  // the entry, relative to the folder
+    } steps[] = {
+        {"first lookup", [] {}, "KASSA.INI", "Kassa.ini"},
+        {"renamed to another case by another process",
+         [&] { inChild([&] { std::filesystem::rename(admin + "/Kassa.ini", admin + "/KASSA.ini"); }); },
+         "kassa.ini", "KASSA.ini"},
+        {"renamed back by this process",
+         [&] { std::filesystem::rename(admin + "/KASSA.ini", admin + "/kassa.INI"); }, "Kassa.Ini",
+         "kassa.INI"},
+        {"deleted", [&] { std::filesystem::remove(admin + "/kassa.INI"); }, "Kassa.ini", "Kassa.ini"},
+        {"made in another case by another process", [&] { inChild([&] { Touch(admin + "/KASSA.INI"); }); },
+         "kassa.ini", "KASSA.INI"},
+    };
+    for (const Step& step : steps) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        step.change();
+        // The folder spelled exactly, and in another case.
+        for (const char* folder : {"C:\\data\\admin001\\", "C:\\Data\\ADMIN001\\"}) {
+            const std::string path = folder + std::string(step.lookup);
+            for (int twice = 0; twice < 2; ++twice)
+                EXPECT_EQ(sys::NativePath(path.c_str()), admin + "/" + step.found)
+                    << step.what << ": " << path;
+        }
+    }
+    // A missing folder and a missing file in a missing folder keep their spelling.
+    EXPECT_EQ(sys::NativePath("C:\\Data\\Nieuw\\Kassa.ini"), c.dir / "data/Nieuw/Kassa.ini");
+    EXPECT_EQ(sys::NativePath("C:\\Data\\Admin001\\Nieuw\\"), admin + "/Nieuw/");
 }
 
 TEST(PathMapping, UncSharesNeedAMount) {
