@@ -95,6 +95,21 @@ void VerzamelBedragen(TDateTime datum, const std::vector<t_BonRegel>& regels,
     }
 }
 
+int HoogBtwCode(const t_BtwRegel* btw) {
+    int hoog = 2;
+    double hoogPerc = 0;
+    for (int k = 1; k <= 4; ++k)
+        if (btw[k].BtwPerc > 0 && btw[k].BtwPerc >= hoogPerc) {
+            hoog = k;
+            hoogPerc = btw[k].BtwPerc;
+        }
+    return hoog;
+}
+
+double MargeBtw(double marge, double perc) {
+    return rondaf(marge - marge * (100 / (100 + perc)), 2);
+}
+
 void MaakBtwRegels(TDateTime datum, const std::map<int, t_OmzetGrp>& groepen, double statiegeldInRegels,
                    double statiegeldRegels, double verkoop2deHands, double inkoopWaarde2deHands,
                    t_BtwRegel* btw, double& totaalBtw, double& totaalExcl) {
@@ -109,19 +124,10 @@ void MaakBtwRegels(TDateTime datum, const std::map<int, t_OmzetGrp>& groepen, do
         totaalExcl += btw[k].Omzet;
     }
 
-    // The high code: the highest percentage on the date, the last code of
-    // equals; code 2 when no code has a percentage.
-    int hoog = 2;
-    double hoogPerc = 0;
-    for (int k = 1; k <= 4; ++k)
-        if (btw[k].BtwPerc > 0 && btw[k].BtwPerc >= hoogPerc) {
-            hoog = k;
-            hoogPerc = btw[k].BtwPerc;
-        }
-
+    const int hoog = HoogBtwCode(btw);
     const double marge = rondaf(verkoop2deHands - inkoopWaarde2deHands, 2);
     if (marge > 0) {
-        const double margeBtw = rondaf(marge - marge * (100 / (100 + btw[hoog].BtwPerc)), 2);
+        const double margeBtw = MargeBtw(marge, btw[hoog].BtwPerc);
         const double margeNetto = rondaf(marge - margeBtw, 2);
         btw[0].Omzet = rondaf(inkoopWaarde2deHands + btw[0].Omzet, 2);
         btw[hoog].Omzet = rondaf(margeNetto + btw[hoog].Omzet, 2);

@@ -37,6 +37,12 @@ void MaakBtwRegels(TDateTime datum, const std::map<int, t_OmzetGrp>& groepen, do
                    double statiegeldRegels, double verkoop2deHands, double inkoopWaarde2deHands,
                    t_BtwRegel* btw, double& totaalBtw, double& totaalExcl);
 
+// The code that taxes second-hand margins: the highest percentage of the
+// five lines, the last code of equals; code 2 when none has a percentage.
+int HoogBtwCode(const t_BtwRegel* btw);
+// The VAT inside a margin taxed at perc, rounded to cents.
+double MargeBtw(double marge, double perc);
+
 // Both steps on the lines.
 void MaakBtwRegels(TDateTime datum, const std::vector<t_BonRegel>& regels, t_BtwRegel* btw, double& totaalBtw,
                    double& totaalExcl, bool exclBtw);
