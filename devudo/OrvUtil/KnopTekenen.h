@@ -40,12 +40,12 @@ struct ButtonColor {
     enum t_GradientStyle { gsNone = 0, gsHorizontal = 1, gsVertical = 2 };
 
     ButtonColor() = default;
-    ButtonColor(TColor face, TColor gradientBegin, TColor gradientEnd, t_GradientStyle gradientStyle,
-                TColor fontColor)
+    // The style as a t_GradientStyle or as its number (0 none, 1 horizontal, 2 vertical).
+    ButtonColor(TColor face, TColor gradientBegin, TColor gradientEnd, int gradientStyle, TColor fontColor)
         : face(face),
           gradientBegin(gradientBegin),
           gradientEnd(gradientEnd),
-          gradientStyle(gradientStyle),
+          gradientStyle(static_cast<t_GradientStyle>(gradientStyle)),
           fontColor(fontColor) {}
 
     // Font colour, face and gradient colours; style 0 switches the gradient off, 1 and 2

@@ -90,8 +90,7 @@ TEST(KnopKleuren, ColourSetsAndTheirAssignment) {
     for (const auto& c : cases) {
         TCanvasButton b(nullptr);
         b.SetPaintGradient(c.before);
-        ButtonColor set(Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9),
-                        static_cast<ButtonColor::t_GradientStyle>(c.style), Rgb(10, 11, 12));
+        ButtonColor set(Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9), c.style, Rgb(10, 11, 12));
         set.AssignTo(&b);
         EXPECT_EQ(b.PaintGradient(), c.after) << c.why;
         EXPECT_EQ(b.Gradient()->Direction, c.direction) << c.why;
