@@ -69,12 +69,6 @@ bool SchrijfStandaardOpmerkingen(const std::vector<AnsiString>& lijst) {
     return true;
 }
 
-void SchrijfBestandHeel(const AnsiString& pad, const std::string& data) {
-    std::string native;
-    if (!sys::MapPath(pad, native) || !sys::ReplaceFileAtomically(native, data))
-        throw EWriteError("Cannot write " + pad + ": " + AnsiString(std::strerror(errno)));
-}
-
 BestelTekst::BestelTekst() : cache_("arttxtuc", ztlib::NONE, false, false) {}
 
 bool BestelTekst::LeesTekst(int32_t artnr, int32_t recnr, WideString& tekst) {

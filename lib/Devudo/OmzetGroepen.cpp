@@ -86,26 +86,11 @@ void OmzetGroepen::Inlezen() {
         }
         return;
     }
-    const AnsiString bestand = Pad("artikel.grp");
-    if (!FileExists(bestand)) return;
-    TStringList regels;
-    regels.LoadFromFile(bestand);
-    for (int i = 0; i < regels.GetCount(); ++i) {
-        const AnsiString regel = regels.Get(i);
-        const int tab = regel.Pos("\t");
-        if (tab == 0) continue;
-        const int groep = StrToIntDef(regel.SubString(1, tab - 1), -1);
-        if (groep >= 0 && groep < kAantal)
-            m_Omschrijvingen[static_cast<size_t>(groep)] = regel.SubString(tab + 1, regel.Length() - tab);
-    }
+    LeesGenummerd(Pad("artikel.grp"), m_Omschrijvingen);
 }
 
 void OmzetGroepen::Opslaan() const {
-    std::string data;
-    for (int groep = 0; groep < kAantal; ++groep) {
-        const AnsiString oms = m_Omschrijvingen[static_cast<size_t>(groep)].Trim();
-        if (!oms.IsEmpty()) data += IntToStr(groep).str() + "\t" + oms.str() + "\r\n";
-    }
+    const std::string data = Genummerd(m_Omschrijvingen);
     if (!ztlib::LockFile(kLock)) return;
     sys::ScopeExit unlock([] { ztlib::UnlockFile(kLock); });
     SchrijfBestandHeel(Pad("artikel.grp"), data);

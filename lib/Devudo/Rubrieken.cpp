@@ -26,33 +26,6 @@ AnsiString Pad(const char* naam) {
     return ztlib::Administratie::Object()->Pad() + "\\" + naam;
 }
 
-// Fills the descriptions from a numbered text file; a missing file leaves
-// them as they are.
-void LeesGenummerd(const AnsiString& bestand, std::vector<AnsiString>& omschrijvingen) {
-    if (!FileExists(bestand)) return;
-    TStringList regels;
-    regels.LoadFromFile(bestand);
-    const int aantal = static_cast<int>(omschrijvingen.size());
-    for (int i = 0; i < regels.GetCount(); ++i) {
-        const AnsiString regel = regels.Get(i);
-        const int tab = regel.Pos("\t");
-        if (tab == 0) continue;
-        const int nr = StrToIntDef(regel.SubString(1, tab - 1), -1);
-        if (nr >= 0 && nr < aantal)
-            omschrijvingen[static_cast<size_t>(nr)] = regel.SubString(tab + 1, regel.Length() - tab);
-    }
-}
-
-// The file's contents: the codes with a description that is not blank.
-std::string Genummerd(const std::vector<AnsiString>& omschrijvingen) {
-    std::string data;
-    for (size_t nr = 0; nr < omschrijvingen.size(); ++nr) {
-        const AnsiString oms = omschrijvingen[nr].Trim();
-        if (!oms.IsEmpty()) data += std::to_string(nr) + "\t" + oms.str() + "\r\n";
-    }
-    return data;
-}
-
 // Writes the file under the lock; nothing when it is not obtained (the lock
 // service has told the user).
 bool SchrijfMetLock(const char* lock, const char* bestand, const std::string& data) {

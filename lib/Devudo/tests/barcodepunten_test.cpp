@@ -9,8 +9,8 @@
 
 #include "devudo_fixture.h"
 #include "forms/TestDriver.h"
-#include "lockwacht.h"
 #include "rtl/SysUtils.h"
+#include "testsupport/LockWait.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ protected:
     static std::string Int32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
     static std::string Int16(uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); }
 
-    void AnderHoudtLock(TestDriver& driver) { devudotest::AnnuleerLockWacht(driver, Data("barcpreg.lck")); }
+    void AnderHoudtLock(TestDriver& driver) { zttest::AnnuleerLockWacht(driver, Data("barcpreg.lck")); }
 
     clBarcodePuntenReg reg;
 };

@@ -15,10 +15,10 @@
 #include "Zelto/storage/FaultHook.h"
 #include "devudo_fixture.h"
 #include "forms/TestDriver.h"
-#include "lockwacht.h"
 #include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
 #include "system/Packages.h"
+#include "testsupport/LockWait.h"
 
 namespace {
 
@@ -274,7 +274,7 @@ TEST_F(FashionKmbTest, PutKmbWritesNothingWhenTheLockWaitIsCancelled) {
     ASSERT_TRUE(kmb.InlezenKmb(950, rec));
     kmb.AddKleur("Groen");
     TestDriver driver;
-    devudotest::AnnuleerLockWacht(driver, Data("fsh.lck"));
+    zttest::AnnuleerLockWacht(driver, Data("fsh.lck"));
     EXPECT_FALSE(kmb.PutKmb());
     EXPECT_EQ(driver.pendingExpectations(), 0);
     EXPECT_EQ(Bestand("fshkmb.pnt"), pnt);

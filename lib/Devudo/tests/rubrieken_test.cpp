@@ -15,7 +15,7 @@
 #include "Zelto/admin/Administratie.h"
 #include "devudo_fixture.h"
 #include "forms/TestDriver.h"
-#include "lockwacht.h"
+#include "testsupport/LockWait.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
     }
     std::string Bestand(const char* naam) { return devudotest::ReadFile(Data(naam)); }
     void AnderHoudtLock(TestDriver& driver, const char* lock) {
-        devudotest::AnnuleerLockWacht(driver, Data(std::string(lock) + ".lck"));
+        zttest::AnnuleerLockWacht(driver, Data(std::string(lock) + ".lck"));
     }
 };
 

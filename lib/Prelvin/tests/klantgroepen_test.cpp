@@ -14,6 +14,7 @@
 #include "forms/StdCtrls.h"
 #include "forms/TestDriver.h"
 #include "prelvin_fixture.h"
+#include "testsupport/LockWait.h"
 
 namespace {
 
@@ -101,20 +102,8 @@ TEST_F(KlantGroepenTest, TheComboBoxShowsNumberAndName) {
 TEST_F(KlantGroepenTest, ACancelledLockWaitWritesNothing) {
     ASSERT_TRUE(Opslaan({"Horeca"}));
     const std::string voor = Bestand();
-    {
-        std::ofstream(Data("discount.lck"), std::ios::binary) << "42 ";  // another workstation
-    }
     TestDriver driver;
-    driver.expectModal<ztlib::TLockForm>([&](ztlib::TLockForm* f) {
-        TTimer poll(nullptr);
-        poll.SetInterval(1000);
-        poll.SetOnTimer([&](TObject*) {
-            if (f->btnAfbreken->Enabled() && f->Visible()) driver.click(f->btnAfbreken);
-        });
-        driver.advance(20);
-        while (f->ModalResult() == mrNone) driver.advance(1000);
-    });
-    driver.expectMessage("niet locken", IDOK);
+    zttest::AnnuleerLockWacht(driver, Data("discount.lck"));  // another workstation
     EXPECT_FALSE(Opslaan({"Bar"}));
     EXPECT_EQ(driver.pendingExpectations(), 0);
     EXPECT_EQ(Bestand(), voor);

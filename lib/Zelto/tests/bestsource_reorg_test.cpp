@@ -15,6 +15,7 @@
 #include "forms/ExtCtrls.h"
 #include "forms/TestDriver.h"
 #include "rtl/Classes.h"
+#include "testsupport/LockWait.h"
 
 using ztlib::TBestSource;
 
@@ -163,17 +164,7 @@ TEST_F(ReorgTest, OnlyIndexFilesOfTheRelationFolderGoAndALockedFileIsLeftAlone) 
     EXPECT_TRUE(zadmintest::Exists(Data("kaart_dir/m000007")));
 
     const auto voor = Bestanden();
-    zadmintest::WriteFile(Data("kaart.lck"), "42 ");  // another workstation holds it
-    driver.expectModal<ztlib::TLockForm>([&](ztlib::TLockForm* f) {
-        TTimer poll(nullptr);
-        poll.SetInterval(1000);
-        poll.SetOnTimer([&](TObject*) {
-            if (f->btnAfbreken->Enabled() && f->Visible()) driver.click(f->btnAfbreken);
-        });
-        driver.advance(20);
-        while (f->ModalResult() == mrNone) driver.advance(1000);
-    });
-    driver.expectMessage("niet locken", IDOK);
+    zttest::AnnuleerLockWacht(driver, Data("kaart.lck"));  // another workstation holds it
     EXPECT_EQ(bron.Reorg({}, {}, 7), -1);
     zadmintest::WriteFile(Data("kaart.lck"), "0   ");
     EXPECT_EQ(Bestanden(), voor);
