@@ -99,7 +99,7 @@ void SetRegistryFolder(HKEY root, const std::string& nativeFolder) {
     if (!IsRoot(root, machine)) return;
     std::lock_guard<std::mutex> g(St().lock);
     (machine ? St().machineFolder : St().userFolder) = nativeFolder;
-    StoreOf(machine).haveSeen = false;
+    StoreOf(machine).seen = FileStamp{};
 }
 
 std::string RegistryFolder(HKEY root) {

@@ -63,11 +63,6 @@ std::string FileOf(bool machine) {
     return FolderOf(machine) + "/registry.txt";
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
 void MakeFolders(const std::string& folder) {
     for (size_t i = 1; i <= folder.size(); ++i) {
         if (i == folder.size() || folder[i] == '/') mkdir(folder.substr(0, i).c_str(), 0777);
@@ -188,24 +183,19 @@ std::string FolderOf(bool machine) {
 LONG Refresh(bool machine) {
     Store& s = machine ? St().machine : St().user;
     std::string file = FileOf(machine);
+    if (s.loadedFrom == file && Unchanged(s.seen, file)) return ERROR_SUCCESS;
     struct stat st {};
-    if (stat(file.c_str(), &st) != 0) {
-        if (errno != ENOENT) return static_cast<LONG>(ERROR_CANTOPEN);
-        s.root = std::make_unique<RegNode>();
-        s.loadedFrom = file;
-        s.haveSeen = false;
-        return ERROR_SUCCESS;
-    }
-    if (s.haveSeen && s.loadedFrom == file && SameFile(st, s.seen)) return ERROR_SUCCESS;
+    if (stat(file.c_str(), &st) != 0 && errno != ENOENT) return static_cast<LONG>(ERROR_CANTOPEN);
+    // Stamp before reading: a change while reading gives another stamp next time.
+    const FileStamp stamp = Stamp(file);
+    std::string bytes;
     // A store that cannot be read whole is an error, never a shorter tree
     // that the next change would write back.
-    std::string bytes;
-    if (!sys::ReadFile(file, bytes)) return static_cast<LONG>(ERROR_CANTOPEN);
+    if (stamp.exists && !sys::ReadFile(file, bytes)) return static_cast<LONG>(ERROR_CANTOPEN);
     std::istringstream in(bytes);
-    s.root = Parse(in);
+    s.root = stamp.exists ? Parse(in) : std::make_unique<RegNode>();
     s.loadedFrom = file;
-    s.seen = st;
-    s.haveSeen = true;
+    s.seen = stamp;
     return ERROR_SUCCESS;
 }
 
@@ -225,9 +215,9 @@ LONG Modify(bool machine, const std::function<LONG(RegNode& root, bool& dirty)>&
     if (rc == ERROR_SUCCESS && dirty) {
         if (sys::ReplaceFileAtomically(file, Serialize(*s.root))) {
             s.loadedFrom = file;
-            s.haveSeen = stat(file.c_str(), &s.seen) == 0;
+            s.seen = Stamp(file);
         } else {
-            s.haveSeen = false;  // the cached tree holds a change that is not stored: reload next time
+            s.seen = FileStamp{};  // the cached tree holds a change that is not stored: reload next time
             rc = static_cast<LONG>(ERROR_CANTWRITE);
         }
     }

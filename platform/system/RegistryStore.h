@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "system/FileStamp.h"
 #include "system/Paths.h"
 #include "system/Registry.h"
 
@@ -56,8 +57,8 @@ struct RegNode {
 struct Store {
     std::unique_ptr<RegNode> root = std::make_unique<RegNode>();
     std::string loadedFrom;
-    struct stat seen {};
-    bool haveSeen = false;
+    // The file's stamp taken before the tree was read from it (FileStamp.h).
+    FileStamp seen;
 };
 
 struct KeyHandle {

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testsupport/FileSizeLimit.h"
@@ -178,6 +180,33 @@ TEST(Registry, ListingAndDeleting) {
     EXPECT_EQ(RegEnumValue(k, 0, name, &len, nullptr, nullptr, nullptr, nullptr),
               static_cast<LONG>(ERROR_NO_MORE_ITEMS));
     RegCloseKey(k);
+}
+
+// The store is kept between reads while its file keeps its stamp: another
+// process rewriting the file in place with the same size, right after this
+// process read it or once it had settled, is seen by the next read.
+TEST(Registry, AStoreRewrittenInPlaceByAnotherProcessIsReadAgain) {
+    for (bool settled : {true, false}) {
+        Stores s;
+        const std::string file = s.dir / "machine/registry.txt";
+        std::filesystem::create_directories(s.dir / "machine");
+        std::ofstream(file, std::ios::binary) << "ORVANE-REGISTRY 1\n[Software]\n\"Nummer\"=1:7\n";
+        if (settled) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        HKEY k = nullptr;
+        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &k), ERROR_SUCCESS);
+        EXPECT_EQ(GetString(k, "Nummer"), "7");
+        EXPECT_EQ(GetString(k, "Nummer"), "7");
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::ofstream(file, std::ios::binary | std::ios::trunc)
+                << "ORVANE-REGISTRY 1\n[Software]\n\"Nummer\"=1:8\n";
+            _exit(0);
+        }
+        ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+        EXPECT_EQ(GetString(k, "Nummer"), "8") << (settled ? "settled" : "young");
+        RegCloseKey(k);
+    }
 }
 
 TEST(Registry, TwoProcessesWritingTheSameStoreLoseNothing) {
