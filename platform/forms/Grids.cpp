@@ -1,5 +1,7 @@
 #include "forms/Grids.h"
 
+#include "forms/Forms.h"
+
 #include <algorithm>
 
 TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -162,6 +164,14 @@ void TInplaceEdit::KeyUp(WORD& Key, TShiftState Shift) {
     if (Key != 0) TCustomEdit::KeyUp(Key, Shift);
 }
 
+void TInplaceEdit::DoExit() {
+    TCustomEdit::DoExit();
+    TCustomGrid* grid = Grid();
+    TCustomForm* form = GetParentForm(this);
+    TWinControl* now = form ? form->ActiveControl() : nullptr;
+    if (grid && now != grid && !(now && grid->ContainsControl(now))) grid->DoExit();
+}
+
 int TCustomGrid::VisibleRowCount() const {
     int used = 0, n = 0;
     for (int r = 0; r < fixedRows_; ++r) used += rowHeights_[static_cast<size_t>(r)] + gridLineWidth_;
@@ -214,7 +224,12 @@ void TCustomGrid::SetEditorMode(bool v) {
 }
 
 void TCustomGrid::ShowEditor() {
-    if (EditorMode() || !CanEditShow()) return;
+    if (EditorMode()) {
+        // Shown already: the focus goes back into it when the grid holds it.
+        if (Focused() && editor_->CanFocus()) editor_->SetFocus();
+        return;
+    }
+    if (!CanEditShow()) return;
     if (!editor_) {
         editor_ = CreateEditor();
         if (!editor_) return;
@@ -231,8 +246,10 @@ void TCustomGrid::ShowEditor() {
 void TCustomGrid::HideEditor() {
     if (!EditorMode()) return;
     SetEditText(col_, row_, editor_->Text());
+    // The focus stays in the grid, unless it is on its way elsewhere already.
+    const bool hadFocus = editor_->Focused();
     editor_->SetVisible(false);
-    if (CanFocus()) SetFocus();
+    if (hadFocus && CanFocus()) SetFocus();
 }
 
 bool TCustomGrid::SelectCell(int ACol, int ARow) {

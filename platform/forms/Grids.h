@@ -51,6 +51,8 @@ public:
     void KeyPress(char& Key) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyUp(WORD& Key, TShiftState Shift) override;
+    // Moving the focus from the editor to a control outside its grid leaves the grid too.
+    void DoExit() override;
 };
 
 class TCustomGrid : public TCustomControl {

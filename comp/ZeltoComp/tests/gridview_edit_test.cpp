@@ -272,3 +272,45 @@ TEST(GridViewEdit, InsertAndDeleteKeepTheAccentGroupsWithoutGaps) {
     e.grid->RijVerwijderen(1);
     EXPECT_FALSE(e.grid->HeeftData()) << "nothing to delete";
 }
+
+TEST(GridViewEdit, TheCellEditorTakesTheColumnsKindAndLeavingTheGridIsChecked) {
+    Bewerken f;
+    auto* knop = new TButton(f.form.get());
+    knop->SetParent(f.form.get());
+    knop->SetBounds(510, 10, 60, 25);
+    ASSERT_TRUE(f.grid->SetEditMode(true, true));
+    TInplaceEditGetal* e = f.grid->EditorGetal();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Mode, TInplaceEditGetal::INTEGER);
+    EXPECT_EQ(e->Digits, 12);
+    EXPECT_TRUE(e->Signed);
+    EXPECT_TRUE(e->AutoLeave);
+    f.grid->FocusRij(1, Bewerken::Prijs);
+    EXPECT_EQ(e->Mode, TInplaceEditGetal::DOUBLE);
+    EXPECT_EQ(e->Digits, 10) << "14 less 2 decimals, the separator and one more";
+    EXPECT_EQ(e->Decimals, 2);
+    EXPECT_FALSE(e->AutoLeave);
+    f.grid->FocusRij(1, Bewerken::Art);
+    EXPECT_EQ(e->Mode, TInplaceEditGetal::STRING);
+    EXPECT_EQ(e->Digits, 1000) << "no maxlen";
+    EXPECT_FALSE(e->AutoLeave);
+
+    // Leaving the grid runs the exit check: refused, the focus comes back to the cell.
+    bool weiger = true;
+    int checks = 0;
+    f.grid->OnEditExit = [&](TObject*, int, int, const AnsiString&, const AnsiString&, WORD&) {
+        ++checks;
+        return !weiger;
+    };
+    f.driver.click(knop);
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(f.grid->EditModus());
+    EXPECT_TRUE(f.grid->EditorMode());
+    EXPECT_TRUE(e->Focused());
+    weiger = false;
+    f.driver.click(knop);
+    EXPECT_EQ(checks, 2) << "leaving edit mode does not ask again";
+    EXPECT_FALSE(f.grid->EditModus()) << "without edAlwaysEdit leaving the grid ends edit mode";
+    EXPECT_EQ(f.log.back(), "uit");
+    EXPECT_TRUE(knop->Focused());
+}

@@ -250,3 +250,108 @@ TEST(GridViewPrint, HeaderLinesEditedInTheDialogStayWithTheGrid) {
     EXPECT_TRUE(Afdrukken::Heeft(teksten, "Voorraad"));
     EXPECT_TRUE(Afdrukken::Heeft(teksten, "Week 3"));
 }
+
+TEST(GridViewPrint, PrinterAndFontDialogsAndAGridWithoutAccenting) {
+    Afdrukken f(2);
+    f.grid->ztItemsAccentueren = false;
+    f.grid->SetPrinterInstRegKey("Software\\Zelto", "Lijsten");
+    f.driver.expectModal<TMargeDlg>([&](TMargeDlg* d) {
+        EXPECT_FALSE(d->chkbxAccentRijen->Enabled());
+        EXPECT_FALSE(d->chkbxAccentRijen->Checked());
+        EXPECT_FALSE(d->shpAccentCol->Visible());
+        f.driver.expectDialog<TPrinterSetupDialog>([](TPrinterSetupDialog* p) {
+            EXPECT_EQ(p->PrinterName(), "Kantoor");
+            p->SetPrinterName("Magazijn on srv1");
+            return true;
+        });
+        f.driver.click(d->lblPrinter);
+        EXPECT_EQ(d->lblPrinter->Caption(), "Magazijn");
+        f.driver.expectDialog<TFontDialog>([](TFontDialog* fd) {
+            EXPECT_EQ(fd->Font()->Name(), "Times New Roman");
+            fd->Font()->SetName("Arial");
+            fd->Font()->SetSize(12);
+            fd->Font()->SetStyle({fsBold});
+            return true;
+        });
+        f.driver.click(d->btnLettertype);
+        f.driver.click(d->btnOk);
+    });
+    EXPECT_EQ(f.grid->Print(), 0);
+    ASSERT_EQ(f.tweede->Jobs().size(), 1u);
+    // Cells print in the chosen font with their own (here empty) style.
+    const TCanvasOp* r1 = nullptr;
+    for (const TCanvasOp& op : f.tweede->Pages()[0]->Ops())
+        if (op.text == "R1") r1 = &op;
+    ASSERT_NE(r1, nullptr);
+    EXPECT_EQ(r1->fontName, "Arial");
+    EXPECT_FALSE(r1->fontStyle.Contains(fsBold));
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Zelto\\Lijsten\\gvLijst\\PrinterSettings", false));
+    EXPECT_EQ(reg.ReadString("PrinterName"), "Magazijn on srv1");
+    EXPECT_EQ(reg.ReadString("FontName"), "Arial");
+    EXPECT_EQ(reg.ReadInteger("FontSize"), 12);
+    EXPECT_TRUE(reg.ReadBool("FontStyleBold"));
+    EXPECT_FALSE(reg.ValueExists("AccentRij")) << "no accenting: not stored";
+    EXPECT_FALSE(reg.ValueExists("AccentColIndex"));
+}
+
+TEST(GridViewPrint, AccentGroupsShadeTheirRowsAndAHashGivesATwoLineHeader) {
+    Afdrukken f(5);
+    f.grid->Accenten = {0, 1, 1, 2, 3};
+    f.grid->SetKolomTitel("naam", "Naam#plaats");
+    f.driver.expectModal<TMargeDlg>([&](TMargeDlg* d) {
+        EXPECT_EQ(d->lstbxKolommen->Items()->Strings[1], "Naam/plaats");
+        f.driver.click(d->btnOk);
+    });
+    EXPECT_EQ(f.grid->Print(), 0);
+    const TRecordingDevice& page = *f.printer->Pages()[0];
+    // One shaded rectangle per printed column of each odd group: rows 2, 3 and 5.
+    std::vector<int> tops;
+    int band = -1, eersteRij = -1, polylines = 0;
+    for (const TCanvasOp& op : page.Ops()) {
+        if (op.kind == "FillRect" && op.color == static_cast<TColor>(0xF0F0F0)) tops.push_back(op.rect.Top);
+        if (op.kind == "Polyline" && ++polylines == 2) band = op.points[2].Y - op.points[1].Y;
+        if (op.text == "R1") eersteRij = op.rect.Bottom - op.rect.Top;
+    }
+    EXPECT_EQ(tops.size(), 6u);
+    std::vector<std::string> geschaduwd;
+    for (const TCanvasOp& op : page.Ops())
+        if (!op.text.IsEmpty() && op.text.str()[0] == 'R')
+            for (int t : tops)
+                if (op.rect.Top > t - 10 && op.rect.Top < t + 10) {
+                    geschaduwd.push_back(op.text.str());
+                    break;
+                }
+    EXPECT_EQ(geschaduwd, (std::vector<std::string>{"R2", "R3", "R5"}));
+    // A line is the text's height plus 1 mm (10 dots); the header band is two lines.
+    ASSERT_GT(eersteRij, 0);
+    EXPECT_NEAR(band, 2 * (eersteRij + 10), 2);
+}
+
+TEST(GridViewPrint, PaintToDrawsAWindowOfRowsInDevicePixels) {
+    Afdrukken f(5);
+    TRecordingDevice scherm(TDeviceCaps{254, 254, 2000, 2000, 0, 0, 0, 0, DT_RASDISPLAY});
+    TCanvas canvas;
+    canvas.SetDevice(&scherm);
+    canvas.Font()->SetSize(10);
+    // A line is 1 mm (10 pixels at 254 dpi) more than the text; the area holds a header line
+    // and as many rows as fit.
+    const int h = 10 + canvas.TextHeight("Pp");
+    TRect gebied{0, 0, 1500, 4 * h + 3};
+    EXPECT_EQ(f.grid->AantalRegels(&canvas, gebied), 3);
+    f.grid->SetRectHoogte(&canvas, gebied, 2);
+    EXPECT_EQ(gebied.Bottom, 3 * h);
+    gebied.Bottom = 4 * h + 3;
+    f.grid->PaintTo(&canvas, gebied, 4);
+    std::vector<std::string> teksten;
+    for (const TCanvasOp& op : scherm.Ops())
+        if (!op.text.IsEmpty()) teksten.push_back(op.text.str());
+    // From row 4 only two rows are left: the header and rows 4 and 5.
+    EXPECT_EQ(teksten, (std::vector<std::string>{"Nr", "Naam", "4", "R4", "5", "R5"}));
+    const TCanvasOp* rand = nullptr;
+    for (const TCanvasOp& op : scherm.Ops())
+        if (op.kind == "Rectangle") rand = &op;
+    ASSERT_NE(rand, nullptr);
+    EXPECT_EQ(rand->rect.Bottom, 3 * h) << "the outline ends under the last row drawn";
+    EXPECT_EQ(f.grid->TotaalAantalRegels(), 5);
+}
