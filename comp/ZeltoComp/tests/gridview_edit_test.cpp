@@ -314,3 +314,19 @@ TEST(GridViewEdit, TheCellEditorTakesTheColumnsKindAndLeavingTheGridIsChecked) {
     EXPECT_EQ(f.log.back(), "uit");
     EXPECT_TRUE(knop->Focused());
 }
+
+TEST(GridViewEdit, AnAlwaysEditGridStaysInEditModeAndReopensItsEditorOnEntry) {
+    Bewerken f;
+    auto* knop = new TButton(f.form.get());
+    knop->SetParent(f.form.get());
+    knop->SetBounds(510, 10, 60, 25);
+    f.grid->ztEditorOptions = {edAlwaysEdit};
+    ASSERT_TRUE(f.grid->SetEditMode(true, true));
+    f.driver.click(knop);
+    EXPECT_TRUE(f.grid->EditModus()) << "leaving the grid keeps edit mode";
+    EXPECT_TRUE(knop->Focused());
+    f.grid->SetFocus();
+    f.driver.processMessages();
+    EXPECT_TRUE(f.grid->EditorGetal()->Focused()) << "entering puts the cursor in the cell editor";
+    EXPECT_EQ(f.log, (std::vector<std::string>{"aan"}));
+}

@@ -134,6 +134,8 @@ TEST(GridViewInteractie, PopupItemsFollowFillResetAndTheCellUnderARightClick) {
     EXPECT_FALSE(f.grid->ItemZoeken()->Visible()) << "search was switched off";
     EXPECT_TRUE(f.grid->ItemAfdrukken()->Visible());
     EXPECT_EQ(f.weg, 1) << "the drill-down went with its last cell";
+    f.grid->PopupMenuClick(nullptr);
+    EXPECT_EQ(f.zooms, 1) << "the menu no longer points at it";
 }
 
 TEST(GridViewInteractie, HeaderClickMarksEveryRowThatMayBeSelected) {

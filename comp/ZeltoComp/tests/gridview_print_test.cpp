@@ -355,3 +355,31 @@ TEST(GridViewPrint, PaintToDrawsAWindowOfRowsInDevicePixels) {
     EXPECT_EQ(rand->rect.Bottom, 3 * h) << "the outline ends under the last row drawn";
     EXPECT_EQ(f.grid->TotaalAantalRegels(), 5);
 }
+
+TEST(GridViewPrint, ATextColumnThatDoesNotFitIsCutAnotherIsLeftOut) {
+    Afdrukken f(2);
+    // Margins of 100 mm left and right leave 10 mm: the number column fits, the name does not.
+    auto marges = [&](TMargeDlg* d) {
+        d->edtLinks->SetText("100");
+        d->edtRechts->SetText("100");
+        f.driver.click(d->btnOk);
+    };
+    f.driver.expectModal<TMargeDlg>(marges);
+    EXPECT_EQ(f.grid->Print(), 0);
+    auto teksten = Afdrukken::Teksten(*f.printer->Pages()[0]);
+    EXPECT_TRUE(Afdrukken::Heeft(teksten, "Nr"));
+    bool randOpMarge = false;
+    for (const TCanvasOp& op : f.printer->Pages()[0]->Ops())
+        if (op.kind == "LineTo" && op.rect.Left == 1100 && op.rect.Right == 1100) randOpMarge = true;
+    EXPECT_TRUE(randOpMarge) << "the name column ends at the right margin (110 mm)";
+
+    // A number too wide for the space is left out, and every column after it.
+    f.grid->SetCellValue("nr", 1, 123456);
+    f.printer->Clear();
+    f.driver.expectModal<TMargeDlg>(marges);
+    EXPECT_EQ(f.grid->Print(), 0);
+    teksten = Afdrukken::Teksten(*f.printer->Pages()[0]);
+    EXPECT_FALSE(Afdrukken::Heeft(teksten, "Nr"));
+    EXPECT_FALSE(Afdrukken::Heeft(teksten, "123456"));
+    EXPECT_EQ(f.printer->Jobs().size(), 1u) << "the page still prints";
+}
