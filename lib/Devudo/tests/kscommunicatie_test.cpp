@@ -410,6 +410,23 @@ TEST_F(LinkTest, AResultNamingAnotherCommandIsNotTakenByTheCaller) {
     EXPECT_EQ(Texts(r.Data), (std::vector<std::string>{"12\t1"}));
 }
 
+TEST_F(LinkTest, ALateResultStillQueuedIsDiscardedByTheNextSendMsg) {
+    master_.SetHandler([](const LoopbackMaster::Request& r) {
+        return LoopbackMaster::Reply{r.Cmd == "GETBESTELLING" ? ""
+                                                              : LoopbackMaster::ResultBlock(true, r.Cmd)};
+    });
+    int conn;
+    auto link = Connected(conn);
+    link->SendMsg(Msg("GETBESTELLING"));
+    Result r;
+    ASSERT_FALSE(link->ResultQueue.Pop(r, 50));  // the caller gives up
+    master_.Send(conn, LoopbackMaster::ResultBlock(true, "GETBESTELLING"));
+    ASSERT_TRUE(zttest::Eventually([&] { return !link->ResultQueue.Empty(); }));
+    link->SendMsg(Msg("GETCONFIG"));
+    ASSERT_TRUE(link->ResultQueue.Pop(r, 5000));
+    EXPECT_EQ(r.Text.str(), "GETCONFIG");
+}
+
 TEST_F(LinkTest, AResultForAnotherWaitingThreadIsHandedOverNotDropped) {
     // Each thread's answer comes in the other's place: two waiting threads
     // still each get their own.
