@@ -81,7 +81,9 @@ void TKSCommunicatie::wakeWaiterLocked(Pending& p) {
 bool TKSCommunicatie::handOverLocked(const Result& r, DWORD except) {
     if (r.Text.IsEmpty()) return false;
     for (auto& [thread, p] : m_Pending) {
-        if (thread == except || !p.Waiting || p.HasHanded || !SameText(p.Cmd, r.Text)) continue;
+        // Also to a thread that has sent but not begun its wait yet.
+        if (thread == except || p.Id == 0 || p.Connection == 0 || p.HasHanded || !SameText(p.Cmd, r.Text))
+            continue;
         p.Handed = r;
         p.HasHanded = true;
         wakeWaiterLocked(p);

@@ -165,7 +165,7 @@ private:
     void beginConnection();
     void connectionLost();
     void wakeWaiterLocked(Pending& p);
-    // Gives a result that names the command another thread waits for to that thread.
+    // Gives a result that names the command of another thread's written message to that thread.
     bool handOverLocked(const Result& r, DWORD except);
     void stopThread();
     void closeSocket();

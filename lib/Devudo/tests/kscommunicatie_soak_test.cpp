@@ -76,6 +76,7 @@ TEST_F(LinkTest, SoakUnderAnUnreliableMasterLosesAndDoublesNothing) {
     std::mutex outLock;
     std::vector<Outcome> outcomes;
     std::atomic<int> foreign{0};
+    std::atomic<int> ownLate{0};
     auto sender = [&](int till, const char* cmd, unsigned seed) {
         std::mt19937 local(seed);
         const auto start = std::chrono::steady_clock::now();
@@ -89,7 +90,19 @@ TEST_F(LinkTest, SoakUnderAnUnreliableMasterLosesAndDoublesNothing) {
             Result r;
             o.ok = link->WaitForResult(r, shortWait ? 30 : 1500, &o.how);
             o.gaveUp = !o.ok && shortWait;
-            if (o.ok && (r.Data.size() != 1 || r.Data[0].str() != o.key || r.Text.str() != cmd)) ++foreign;
+            if (o.ok && (r.Data.size() != 1 || r.Data[0].str() != o.key || r.Text.str() != cmd)) {
+                // Results carry no request identity: the late answer to this
+                // thread's own earlier order of the same command cannot be
+                // told from the answer to this one. This order stays open.
+                const std::string mine = "KEY\t" + std::to_string(till) + "\t";
+                if (r.Text.str() == cmd && r.Data.size() == 1 && r.Data[0].str().rfind(mine, 0) == 0) {
+                    ++ownLate;
+                    o.ok = false;
+                    o.how = KsWaitOutcome::Open;
+                } else {
+                    ++foreign;
+                }
+            }
             std::lock_guard<std::mutex> lock(outLock);
             outcomes.push_back(o);
         }
@@ -144,4 +157,5 @@ TEST_F(LinkTest, SoakUnderAnUnreliableMasterLosesAndDoublesNothing) {
     RecordProperty("open", open);
     RecordProperty("withdrawn", withdrawn);
     RecordProperty("gaveUp", gaveUp);
+    RecordProperty("ownLate", ownLate.load());
 }
