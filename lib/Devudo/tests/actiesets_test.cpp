@@ -14,11 +14,15 @@
 #include "Devudo/ActieDataAccess.h"
 #include "Zelto/EZelto.h"
 #include "Zelto/admin/Administratie.h"
+#include "Zelto/articles/ArtikelOmzetLijst.h"
+#include "Zelto/cardlayouts/BestLayout.h"
 #include "Zelto/files/Locks.h"
 #include "Zelto/storage/FaultHook.h"
 #include "Zelto/storage/RecordJournal.h"
 #include "devudo_fixture.h"
+#include "rtl/Classes.h"
 #include "rtl/DateTime.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 
@@ -461,6 +465,67 @@ TEST_F(ActieFilesTest, AStopWhileWritingLeavesTheOldSetsOrTheNewOnes) {
         EXPECT_GT(gestopt, 0);
         EXPECT_EQ(verwacht, "[g (nieuw 10 11 12 13 14)]");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// EX sets priced from the article cards of their percentage items.
+class ActieSetArtikelTest : public devudotest::AdminTest {
+protected:
+    void SetUp() override {
+        AdminTest::SetUp();
+        devudotest::WriteFile(
+            Data("voor.dbs"),
+            "Artikel:\r\n20/01/01/20\r\nBruto:\r\n10/02/01/20\r\nOmzetgroep:\r\n04/03/01/20\r\n"
+            "Btw.code:\r\n02/04/01/20\r\n[42]Nummer:\r\n06/60/01/20\r\n");
+    }
+    void TearDown() override {
+        ztlib::BestLayoutRegistry::Reset();
+        AdminTest::TearDown();
+    }
+    long Kaart(long nr, const char* bruto, const char* groep, const char* btw) {
+        Devudo::ArtikelSource bron;
+        TStringList velden;
+        for (int i = 0; i < 48; ++i) velden.Add("");
+        velden.Put(1, "Artikel");
+        velden.Put(2, bruto);
+        velden.Put(3, groep);
+        velden.Put(4, btw);
+        velden.Put(42, IntToStr(static_cast<int>(nr)));
+        return bron.InsertRecordS(&velden);
+    }
+};
+
+TEST_F(ActieSetArtikelTest, TheExPriceAndRevenueSplitComeFromTheItems) {
+    const long a = Kaart(1, "1,00", "3", "2");
+    const long b = Kaart(2, "3,99", "4", "1");
+    ActieSet set;
+    set.AddItem(Item(1, a, 2, SetItem::ktPrijs, 2.50));
+    set.AddItem(Item(2, b, 1, SetItem::ktPercentage, 10));
+    const TDateTime dag = EncodeDate(2024, 3, 1);
+    EXPECT_EQ(set.getPrijs(dag), 8.59) << "5.00 + rondaf(90 x 3.99 x 0.01) = 5.00 + 3.59";
+
+    ztlib::ArtikelOmzetLijst lijst;
+    set.getOmzetten(dag, lijst);
+    ASSERT_EQ(lijst.GetAantalRegels(), 2);
+    EXPECT_EQ(lijst.GetOmzetRegel(0).omzetgroep, 3);
+    EXPECT_EQ(lijst.GetOmzetRegel(0).btw, 2);
+    EXPECT_NEAR(lijst.GetOmzetRegel(0).percentage, 500.0 / 8.59, 1e-9);
+    EXPECT_EQ(lijst.GetOmzetRegel(1).omzetgroep, 4);
+    EXPECT_EQ(lijst.GetOmzetRegel(1).btw, 1);
+    EXPECT_NEAR(lijst.GetOmzetRegel(1).percentage, 359.0 / 8.59, 1e-9);
+
+    ActieSet normaal;
+    normaal.setEx(false);
+    normaal.setOmzetGroep(12);
+    normaal.setBtwCode(1);
+    ztlib::ArtikelOmzetLijst eigen;
+    normaal.getOmzetten(0, eigen);
+    ASSERT_EQ(eigen.GetAantalRegels(), 1);
+    EXPECT_EQ(eigen.GetOmzetRegel(0).omzetgroep, 12);
+    EXPECT_EQ(eigen.GetOmzetRegel(0).percentage, 100);
 }
 
 }  // namespace
