@@ -278,6 +278,23 @@ TEST_F(ActieveSetsTest, ExLinesThatCannotTakePartAndTheMatchingError) {
     EXPECT_EQ(Beschrijf(regels), "1x1 @3/2, 1x1 @2.5/1, 1x1 @1/5") << "the one line that could take part did";
 }
 
+TEST_F(ActieveSetsTest, SetsAreLoadedOnceUntilDestroyed) {
+    Sets({Vast("Een", 1, {Item(1, 1)})});
+    std::vector<t_BonRegel> regels{L(1, 1, 2.50)};
+    ASSERT_TRUE(ActieveActieSets::SetsToepassen(0, regels, 0));
+    {
+        ActieDataAccess toegang;
+        ActieSetGroep groep;
+        ASSERT_TRUE(toegang.FindFirst(groep, {Devudo::agroActief}, {}, 0, 0));
+        toegang.Remove(groep);
+    }
+    std::vector<t_BonRegel> nog{L(1, 1, 2.50)};
+    EXPECT_TRUE(ActieveActieSets::SetsToepassen(0, nog, 0)) << "the loaded sets stay until DestroyObject";
+    ActieveActieSets::DestroyObject();
+    std::vector<t_BonRegel> daarna{L(1, 1, 2.50)};
+    EXPECT_FALSE(ActieveActieSets::SetsToepassen(0, daarna, 0)) << "loaded again, without the removed group";
+}
+
 TEST(SetKandidatenTest, QuantitiesAreRoundedToThreeDecimals) {
     SetKandidaten k;
     k.AddKandidaat(7, 0.3333);

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Zelto/admin/Administratie.h"
+#include "Zelto/storage/FaultHook.h"
+#include "Zelto/storage/RecordJournal.h"
 #include "devudo_fixture.h"
 
 namespace {
@@ -187,6 +193,57 @@ TEST_F(KortingGroepTest, LookupsInTheLoadedGroups) {
     klant.InlezenKortingen({3});
     EXPECT_TRUE(klant.BepaalKorting(60, korting, prijs)) << "loading replaces what was loaded";
     EXPECT_FALSE(klant.BepaalKorting(10, korting, prijs));
+}
+
+TEST_F(KortingGroepTest, AStopWhileWritingAListLeavesTheOldListOrTheNewOne) {
+    KortingGroep k;
+    k.SchrijfArtikelLijst(1, {Perc(1, 1, 5), Perc(2, 2, 5), Perc(3, 3, 5)});
+    k.SchrijfArtikelLijst(2, {Prijs(9, 9, 1)});
+    const std::string hfd = devudotest::ReadFile(Data("orvkortgrp_hfd.dat"));
+    const std::string art = devudotest::ReadFile(Data("orvkortgrp_art.dat"));
+    const std::string nieuw = "4/4p 5/5p 6/6p 7/7p ";
+    for (ztlib::StorageEvent soort :
+         {ztlib::StorageEvent::JournalWrite, ztlib::StorageEvent::RecordWrite, ztlib::StorageEvent::Sync}) {
+        bool klaar = false;
+        int gestopt = 0;
+        for (int n = 1; n < 40 && !klaar; ++n) {
+            devudotest::WriteFile(Data("orvkortgrp_hfd.dat"), hfd);
+            devudotest::WriteFile(Data("orvkortgrp_art.dat"), art);
+            const pid_t kind = fork();
+            if (kind == 0) {
+                ztlib::ArmStorageFault(soort, n, ztlib::StorageFault::Die);
+                int rc = 0;
+                try {
+                    KortingGroep schrijver;
+                    KortingGroep::KortingGroep_Lock();
+                    schrijver.SchrijfArtikelLijst(
+                        1, {Prijs(4, 4, 1), Prijs(5, 5, 1), Prijs(6, 6, 1), Prijs(7, 7, 1)});
+                } catch (...) {
+                    rc = 2;
+                }
+                _exit(rc);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(kind, &status, 0), kind);
+            ASSERT_TRUE(WIFEXITED(status));
+            const int uitkomst = WEXITSTATUS(status);
+            ASSERT_TRUE(uitkomst == 0 || uitkomst == ztlib::kStorageFaultExit) << uitkomst;
+            klaar = uitkomst == 0;
+            if (!klaar) ++gestopt;
+            // The stopped till's lock is given free, as after its restart.
+            devudotest::WriteFile(Data("orvkortgrp.lck"), "0   ");
+            ztlib::RecordJournal::Recover(ztlib::Administratie::Object()->Pad());
+            const std::string gelezen = Groep(1);
+            EXPECT_TRUE(gelezen == "1/1k 2/2k 3/3k " || gelezen == nieuw)
+                << "stop at event " << static_cast<int>(soort) << " #" << n << ": " << gelezen;
+            EXPECT_EQ(Groep(2), "9/9p ") << "the other group is untouched";
+            if (klaar) {
+                EXPECT_EQ(gelezen, nieuw);
+            }
+        }
+        EXPECT_TRUE(klaar);
+        EXPECT_GT(gestopt, 0);
+    }
 }
 
 }  // namespace
