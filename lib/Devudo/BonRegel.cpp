@@ -1,6 +1,9 @@
 #include "Devudo/BonRegel.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "Devudo/ArtikelSource.h"
 #include "Devudo/MenuKaart.h"
@@ -120,11 +123,32 @@ bool t_BonRegel::getTweedeHands(OrvTweedeHands::stArt& art) const {
     return true;
 }
 
+namespace {
+
+// Decimal digits with an optional minus sign, within the range of int64_t.
+bool IsInt64Tekst(const AnsiString& tekst) {
+    const std::string& s = tekst.str();
+    const size_t begin = !s.empty() && s[0] == '-' ? 1 : 0;
+    if (begin == s.size()) return false;
+    for (size_t i = begin; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    errno = 0;
+    char* eind = nullptr;
+    (void)std::strtoll(s.c_str(), &eind, 10);
+    return errno != ERANGE && eind == s.c_str() + s.size();
+}
+
+}  // namespace
+
 void t_BonRegel::SetFashionChequeKaartNr(const AnsiString& kaartnr) {
     if (cadeaukaartNr != ztlib::JaarNr())
         throw ztlib::EMLogic("Voorwaarde niet voldaan: CadeaukaartNr == JaarNr()", ZT_SOURCE_LOCATION);
     if (kaartnr.Length() > 19)
         throw ztlib::EMLogic("Voorwaarde niet voldaan: kaartnr.Length() <= 19", ZT_SOURCE_LOCATION);
+    // The number is stored as a signed 64-bit integer: anything else would
+    // come back as another card.
+    if (!kaartnr.IsEmpty() && !IsInt64Tekst(kaartnr))
+        throw ztlib::EMLogic("Voorwaarde niet voldaan: IsInt64Tekst(kaartnr)", ZT_SOURCE_LOCATION);
     fashionChequeKaartNr = kaartnr;
 }
 
