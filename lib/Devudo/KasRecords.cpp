@@ -33,8 +33,8 @@ void tv_kas_mut::SetEerste(int keten, int32_t v) {
 void tv_kas_mut::SetMedewerker(long nr) {
     if (nr < 0 || nr > kMaxMedewerker)
         throw ztlib::EMRuntime(
-            ZltFormat(_TAAL("Medewerkernummer {1} past niet in de boeking (0 tot en met {2}).")) << IntToStr(nr)
-                << IntToStr(kMaxMedewerker),
+            ZltFormat(_TAAL("Medewerkernummer {1} past niet in de boeking (0 tot en met {2})."))
+                << IntToStr(nr) << IntToStr(kMaxMedewerker),
             ZT_SOURCE_LOCATION);
     medewerker = static_cast<uint16_t>(nr);
 }

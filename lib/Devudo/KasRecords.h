@@ -363,9 +363,9 @@ struct tv_kas_eft_transactie {
     int32_t code;  // one byte, sign-extended
     ztlib::DOS_datumtijd_type kasTijd;
     ztlib::DOS_datumtijd_type terminalTijd;
-    char terminal[40];     // "%-39.39s"
-    char transactie[20];   // "%-19.19s"
-    char kaart[20];        // "%-19.19s"
+    char terminal[40];    // "%-39.39s"
+    char transactie[20];  // "%-19.19s"
+    char kaart[20];       // "%-19.19s"
     uint8_t reserve[63];
     uint8_t vlaggen;  // bit 0 signature
 
@@ -457,8 +457,10 @@ static_assert(sizeof(tv_kas_eft_transactie) == 186);
 static_assert(offsetof(tv_kas_eft_transactie, bedrag) == 16 && offsetof(tv_kas_eft_transactie, code) == 24 &&
               offsetof(tv_kas_eft_transactie, kasTijd) == 28 &&
               offsetof(tv_kas_eft_transactie, terminalTijd) == 35 &&
-              offsetof(tv_kas_eft_transactie, terminal) == 42 && offsetof(tv_kas_eft_transactie, transactie) == 82 &&
-              offsetof(tv_kas_eft_transactie, kaart) == 102 && offsetof(tv_kas_eft_transactie, reserve) == 122 &&
+              offsetof(tv_kas_eft_transactie, terminal) == 42 &&
+              offsetof(tv_kas_eft_transactie, transactie) == 82 &&
+              offsetof(tv_kas_eft_transactie, kaart) == 102 &&
+              offsetof(tv_kas_eft_transactie, reserve) == 122 &&
               offsetof(tv_kas_eft_transactie, vlaggen) == 185);
 
 using t_FileKasDagPnt = ztlib::RecordCache<tv_kas_dag_pnt>;

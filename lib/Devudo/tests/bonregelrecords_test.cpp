@@ -286,7 +286,7 @@ TEST_F(BonRegelRecordsTest, FashionChequeNumberTravelsAsA64BitInteger) {
     } gevallen[] = {
         {"0012345", "12345"},                            // leading zeros are not kept
         {"9223372036854775807", "9223372036854775807"},  // the largest
-        {"ABC", "0"},                                    // not a number
+        {"-42", "-42"},                                  // signed, as stored
     };
     for (const auto& g : gevallen) {
         t_BonRegel r = VolleRegel();
@@ -320,6 +320,8 @@ TEST_F(BonRegelRecordsTest, FashionChequeNumberTravelsAsA64BitInteger) {
     rec2.vlaggen |= 2048;
     Devudo::VulAanvulling(rec2, r);
     EXPECT_EQ(rec2.vlaggen & 2048, 0);
+    // A text that is no number never reaches a record.
+    EXPECT_THROW(r.SetFashionChequeKaartNr("ABC"), ztlib::EMLogic);
 }
 
 TEST_F(BonRegelRecordsTest, CourseFromTheFlagBitsOfOlderRecords) {

@@ -132,7 +132,8 @@ TEST(KasRecordsTest, LineRecordsGoldenBytes) {
     o.perc = 100.0;
     o.btwCode = 1;
     o.code2 = 7;
-    EXPECT_EQ(Van(o), Hex("02000000 00000000 03000000 0C00 0000000000005940 0100 0700") + std::string(28, '\0'));
+    EXPECT_EQ(Van(o),
+              Hex("02000000 00000000 03000000 0C00 0000000000005940 0100 0700") + std::string(28, '\0'));
 
     auto z = ztlib::LeegRecord<opzicht_regel>();
     z.mutNr = 12;
@@ -158,8 +159,9 @@ TEST(KasRecordsTest, PreparationMethodGoldenBytes) {
     w.vorige = 1;
     w.volgende = 2;
     w.eigenaar = 3;
-    std::string verwacht = std::string("Rood") + std::string(38, '\0') + Hex("5200 E900") + std::string(80, '\0') +
-                           Hex("000000000000E03F 01000000 02000000 03000000") + std::string(28, '\0');
+    std::string verwacht = std::string("Rood") + std::string(38, '\0') + Hex("5200 E900") +
+                           std::string(80, '\0') + Hex("000000000000E03F 01000000 02000000 03000000") +
+                           std::string(28, '\0');
     EXPECT_EQ(Van(w), verwacht);
 }
 
