@@ -5,9 +5,12 @@
 
 #include "Devudo/KasBestanden.h"
 #include "Zelto/EZelto.h"
+#include "Zelto/admin/Administratie.h"
+#include "Zelto/files/Locks.h"
 #include "Zelto/text/ZltFormat.h"
 #include "Zelto/translation/Taal.h"
 #include "rtl/SysUtils.h"
+#include "system/Files.h"
 
 namespace Devudo {
 
@@ -113,8 +116,23 @@ uint32_t GetBestelNr(const tv_kas_mut& mut, const tv_kas_mut_ex3& ex3) {
            (uint32_t(ex3.bestelNr3) << 24);
 }
 
-AnsiString MutatieJournaalNaam(int zadir) {
-    return SKAddDir("mutatie", zadir) + ".jnl";
+MutatieScope::MutatieScope(int zadir) : m_Lock(SKAddDir("mutatie", zadir)) {
+    ForceDirectories(ztlib::Administratie::Object()->Pad() + "\\" + SKAddDir("", zadir));
+    if (!ztlib::LockFile(m_Lock))
+        throw ztlib::EMRuntime(ZltFormat(_TAAL("Kassabestanden van kassa {1} zijn bezet."))
+                                   << IntToStr(zadir),
+                               ZT_SOURCE_LOCATION);
+    try {
+        m_Journaal = std::make_unique<ztlib::RecordJournal>(m_Lock + ".jnl");
+    } catch (...) {
+        ztlib::UnlockFile(m_Lock);
+        throw;
+    }
+}
+
+MutatieScope::~MutatieScope() {
+    m_Journaal.reset();  // rolls back what was not committed, under the lock
+    ztlib::UnlockFile(m_Lock);
 }
 
 void SchrijfFbFlag(t_FileFbFlags& flags, int jaar, int32_t nr, uint8_t waarde) {

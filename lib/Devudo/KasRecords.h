@@ -15,10 +15,12 @@
 // head (ReservedRecs 1). Chains whose owner keeps no tail answer -1 as last.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "Zelto/articles/Keten.h"
 #include "Zelto/storage/DosDatum.h"
 #include "Zelto/storage/RecordCache.h"
+#include "Zelto/storage/RecordJournal.h"
 #include "Zelto/storage/TekstLijst.h"
 #include "rtl/AnsiString.h"
 #include "rtl/DateTime.h"
@@ -491,10 +493,25 @@ int32_t ZoekDagVolgnr(t_FileKasDagVolgnr& volgnrs, int jaar, int32_t volgnr, t_F
 void SetBestelNr(tv_kas_mut& mut, tv_kas_mut_ex3& ex3, uint32_t bestelNr);
 uint32_t GetBestelNr(const tv_kas_mut& mut, const tv_kas_mut_ex3& ex3);
 
-// The journal of the writers of a till's transaction files, named after the
-// lock "mutatie" of the till's folder, which every writer's caller holds: a
-// scope left behind is rolled back by the next writer.
-AnsiString MutatieJournaalNaam(int zadir);
+// A writer that changes several records of a till's transaction files: it
+// holds the till's lock "mutatie" (a nested hold when its caller holds it
+// already) and one journal scope named after it, so a stop leaves the files
+// as they were before or after, and the next writer rolls back a leftover.
+// Raises EMRuntime when the lock is not given.
+class MutatieScope {
+public:
+    explicit MutatieScope(int zadir);
+    ~MutatieScope();
+    MutatieScope(const MutatieScope&) = delete;
+    MutatieScope& operator=(const MutatieScope&) = delete;
+
+    void Attach(ztlib::RecordCacheImpl& cache) { m_Journaal->Attach(cache); }
+    void Commit() { m_Journaal->Commit(); }
+
+private:
+    AnsiString m_Lock;
+    std::unique_ptr<ztlib::RecordJournal> m_Journaal;
+};
 
 // Stores one upload flag (0: to upload) at record nr.
 void SchrijfFbFlag(t_FileFbFlags& flags, int jaar, int32_t nr, uint8_t waarde);
