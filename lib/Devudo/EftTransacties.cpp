@@ -1,5 +1,7 @@
 #include "Devudo/EftTransacties.h"
 
+#include <fcntl.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +11,8 @@
 #include "Zelto/EZelto.h"
 #include "Zelto/admin/Administratie.h"
 #include "Zelto/storage/DosDatum.h"
+#include "Zelto/storage/FaultHook.h"
+#include "Zelto/storage/RecordFile.h"
 #include "Zelto/translation/Taal.h"
 #include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
@@ -30,6 +34,18 @@ void SchrijfVast(char (&veld)[N], const AnsiString& tekst) {
 template <size_t N>
 AnsiString LeesVast(const char (&veld)[N]) {
     return TrimRight(ztlib::LeesNaamVeld(veld, N));
+}
+
+[[noreturn]] void Mislukt(const AnsiString& pad) {
+    throw ztlib::EMRFile(ZltFormat(_TAAL("Opslaan van pintransactie mislukt: {1}")) << pad,
+                         ZT_SOURCE_LOCATION);
+}
+
+// Syncs a file and reports a failure: an approved payment that is not on
+// disk must not be reported as stored.
+void SyncBestand(const AnsiString& pad) {
+    sys::UniqueFd fd(::open(sys::NativePath(pad).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid() || !ztlib::StorageSync(fd.Get())) Mislukt(pad);
 }
 
 }  // namespace
@@ -69,15 +85,18 @@ int EftTransactieAccess::Opslaan(EftTransactie& efttrans) {
     // that is not.
     ztlib::BlobFile* bonnen = m_Bonnen.GetBlobFile(jaar);
     rec.blob = static_cast<int32_t>(bonnen->Nieuw(tekst.data(), static_cast<int>(tekst.size())));
-    bonnen->Flush();
+    SyncBestand(bonnen->GetFullPath());
     m_Records.Store(jaar, nr, rec);
-    m_Records.FlushAll();
+    // The year's file: the two-digit year before the extension.
+    std::string naam = c_NaamEftTransHfd.str();
+    char jj[3];
+    std::snprintf(jj, sizeof jj, "%02d", jaar % 100);
+    naam.insert(naam.rfind('.'), jj);
+    SyncBestand(ztlib::RecordFileImpl::ResolveName(SKAddDir(AnsiString(naam), m_Zadir)));
     // A file made by this store is only durable once its folder is synced.
     const std::string map =
         sys::NativePath(ztlib::Administratie::Object()->Pad() + "\\" + SKAddDir("", m_Zadir));
-    if (!sys::SyncFolder(map.substr(0, map.find_last_not_of('/') + 1)))
-        throw ztlib::EMRFile(ZltFormat(_TAAL("Opslaan van pintransactie mislukt: {1}")) << AnsiString(map),
-                             ZT_SOURCE_LOCATION);
+    if (!sys::SyncFolder(map.substr(0, map.find_last_not_of('/') + 1))) Mislukt(AnsiString(map));
     return nr;
 }
 

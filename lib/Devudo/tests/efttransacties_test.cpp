@@ -171,6 +171,23 @@ TEST_F(EftTransactiesTest, StoredPaymentSurvivesAKillRightAfterOpslaan) {
     EXPECT_EQ(terug.m_Bedrag, 10.0);
 }
 
+// A sync of the receipt text or of the record that fails (a full or broken
+// disk) is reported, never a number of a payment that may not be on disk.
+TEST_F(EftTransactiesTest, AFailedSyncIsReported) {
+    EftTransactieAccess eft(1);
+    EftTransactie t = Betaling({"a"});
+    eft.Opslaan(t);  // the files exist from here on
+    ztlib::ArmStorageFault(ztlib::StorageEvent::Sync, 0, ztlib::StorageFault::Fail);
+    eft.Opslaan(t);
+    const int syncs = ztlib::StorageEventCount(ztlib::StorageEvent::Sync);
+    ASSERT_GE(syncs, 2);
+    for (int n : {syncs, syncs - 1}) {  // the record's sync, the receipt text's
+        ztlib::ArmStorageFault(ztlib::StorageEvent::Sync, n, ztlib::StorageFault::Fail);
+        EXPECT_THROW(eft.Opslaan(t), ztlib::EMRFile) << n;
+    }
+    ztlib::DisarmStorageFault();
+}
+
 class EftKaartnaamTest : public devudotest::AdminTest {
 protected:
     void SetUp() override {
