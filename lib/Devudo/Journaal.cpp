@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "Devudo/KasBestanden.h"
+#include "Devudo/KasBoekingen.h"
 #include "Devudo/OrvSettings.h"
 #include "Zelto/EZelto.h"
 #include "Zelto/admin/Administratie.h"
@@ -186,6 +187,15 @@ void JournaalAccess::AddBeginSaldo(long dag, long medewerker, double oudSaldo, d
                        Format(AnsiString("Afboeking oude beginsaldo")), Format(-oudSaldo)));
     SchrijfRegel(Regel("BS2", Format(dag), std::string(), Format(medewerker), tijd,
                        Format(AnsiString("Opboeking nieuwe beginsaldo")), Format(nieuwSaldo)));
+}
+
+void JournaalAccess::AddLade(TDateTime boekdag, long medewerker) {
+    double eind = 0;
+    GetEindSaldo(m_ZadirNr, boekdag, 1, eind);
+    const std::string s(1, kScheiding);
+    SchrijfRegel(Format(AnsiString("LAD")) + s + Format(static_cast<long>(ztlib::DagNr(boekdag))) + s + s +
+                 Format(medewerker) + s + FormatTijd(Now()) + s + Format(AnsiString("Lade geopend")) + s + s +
+                 Format(eind));
 }
 
 void JournaalAccess::AddInUitgave(long dag, long mutNr, long medewerker, const AnsiString& tekst,

@@ -63,6 +63,8 @@ public:
     void AddCorrectie(long dag, long mutNr, long medewerker, const AnsiString& tekst, double bedrag1,
                       double bedrag2);
     void AddBeginSaldo(long dag, long medewerker, double oudSaldo, double nieuwSaldo);
+    // The drawer line: the end balance of the booking day's sequence 1.
+    void AddLade(TDateTime boekdag, long medewerker);
     void AddInUitgave(long dag, long mutNr, long medewerker, const AnsiString& tekst, double bedrag);
     void AddBoeking(long dag, long mutNr, long medewerker, const AnsiString& tekst, double bedrag);
 
