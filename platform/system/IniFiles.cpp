@@ -7,8 +7,11 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <iterator>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "rtl/SysUtils.h"
 #include "system/FileIo.h"
@@ -81,57 +84,91 @@ void Fill(TStrings* list, const std::vector<std::string>& items) {
 
 namespace sys {
 
+void IniText::Section::IndexKeys() {
+    keys.clear();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        LineInfo li = Classify(lines[i]);
+        if (li.kind == LineInfo::Key) keys.emplace(FileNameKey(li.name), i);  // the first one wins
+    }
+}
+
+IniText::IniText() {
+    sections_.emplace_back();  // the lines before the first header
+}
+
+void IniText::AddSection(std::string name, std::vector<std::string> lines) {
+    Section& s = sections_.emplace_back();
+    s.name = std::move(name);
+    s.lines = std::move(lines);
+    s.IndexKeys();
+    index_[FileNameKey(s.name)].push_back(std::prev(sections_.end()));
+}
+
 void IniText::Parse(const std::string& bytes) {
-    lines_.clear();
+    sections_.clear();
+    index_.clear();
+    sections_.emplace_back();
+    std::string name;
+    std::vector<std::string> lines;
+    bool header = false;
+    auto finish = [&] {
+        if (header) {
+            AddSection(std::move(name), std::move(lines));
+        } else {
+            sections_.front().lines = std::move(lines);
+            sections_.front().IndexKeys();
+        }
+        lines.clear();
+    };
     size_t start = 0;
     while (start < bytes.size()) {
         size_t nl = bytes.find('\n', start);
         std::string line = bytes.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines_.push_back(line);
+        LineInfo li = Classify(line);
+        if (li.kind == LineInfo::Header) {
+            finish();
+            header = true;
+            name = std::move(li.name);
+        }
+        lines.push_back(std::move(line));
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
+    finish();
 }
 
 std::string IniText::Serialize() const {
     std::string out;
-    for (const auto& l : lines_) {
-        out += l;
-        out += "\r\n";
+    for (const auto& s : sections_) {
+        for (const auto& l : s.lines) {
+            out += l;
+            out += "\r\n";
+        }
     }
     return out;
 }
 
-int IniText::FindSection(const std::string& section) const {
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        LineInfo li = Classify(lines_[i]);
-        if (li.kind == LineInfo::Header && SameFileName(li.name, section)) return static_cast<int>(i);
-    }
-    return -1;
+const IniText::Section* IniText::Find(const std::string& section) const {
+    auto it = index_.find(FileNameKey(section));
+    return it == index_.end() ? nullptr : &*it->second.front();
 }
 
-int IniText::SectionEnd(int header) const {
-    size_t i = static_cast<size_t>(header) + 1;
-    while (i < lines_.size() && Classify(lines_[i]).kind != LineInfo::Header) ++i;
-    return static_cast<int>(i);
+IniText::Section* IniText::Find(const std::string& section) {
+    return const_cast<Section*>(std::as_const(*this).Find(section));
 }
 
-int IniText::FindKey(int header, const std::string& key) const {
-    int end = SectionEnd(header);
-    for (int i = header + 1; i < end; ++i) {
-        LineInfo li = Classify(lines_[static_cast<size_t>(i)]);
-        if (li.kind == LineInfo::Key && SameFileName(li.name, key)) return i;
-    }
-    return -1;
+long IniText::FindKey(const Section& s, const std::string& key) const {
+    auto it = s.keys.find(FileNameKey(key));
+    return it == s.keys.end() ? -1 : static_cast<long>(it->second);
 }
 
 bool IniText::Get(const std::string& section, const std::string& key, std::string& value) const {
-    int h = FindSection(section);
-    if (h < 0) return false;
-    int k = FindKey(h, key);
+    const Section* s = Find(section);
+    if (!s) return false;
+    long k = FindKey(*s, key);
     if (k < 0) return false;
-    value = Classify(lines_[static_cast<size_t>(k)]).value;
+    value = Classify(s->lines[static_cast<size_t>(k)]).value;
     if (stripQuotes) value = Unquote(value);
     return true;
 }
@@ -151,71 +188,66 @@ void IniText::CheckEntry(const std::string& section, const std::string& key, con
 void IniText::Set(const std::string& section, const std::string& key, const std::string& value) {
     CheckEntry(section, key, value);
     std::string line = key + "=" + value;
-    int h = FindSection(section);
-    if (h < 0) {
-        lines_.push_back("[" + section + "]");
-        lines_.push_back(line);
+    Section* s = Find(section);
+    if (!s) {
+        AddSection(TrimWs(section), {"[" + section + "]", std::move(line)});
         return;
     }
-    int k = FindKey(h, key);
+    long k = FindKey(*s, key);
     if (k >= 0) {
-        lines_[static_cast<size_t>(k)] = line;
+        s->lines[static_cast<size_t>(k)] = std::move(line);
         return;
     }
-    // After the section's last key, before the blank lines that part it from the next.
-    int end = SectionEnd(h);
-    int at = end;
-    while (at > h + 1 && TrimWs(lines_[static_cast<size_t>(at - 1)]).empty()) --at;
-    lines_.insert(lines_.begin() + at, line);
+    // After the section's last key, before the blank lines that part it from
+    // the next; only blank lines follow, so no indexed line moves.
+    size_t at = s->lines.size();
+    while (at > 1 && TrimWs(s->lines[at - 1]).empty()) --at;
+    s->lines.insert(s->lines.begin() + static_cast<long>(at), std::move(line));
+    s->keys.emplace(FileNameKey(TrimWs(key)), at);
 }
 
 bool IniText::DeleteKey(const std::string& section, const std::string& key) {
-    int h = FindSection(section);
-    if (h < 0) return false;
-    bool any = false;
-    for (int k = FindKey(h, key); k >= 0; k = FindKey(h, key)) {
-        lines_.erase(lines_.begin() + k);
-        any = true;
-    }
-    return any;
+    Section* s = Find(section);
+    if (!s || FindKey(*s, key) < 0) return false;
+    const std::string folded = FileNameKey(key);
+    std::erase_if(s->lines, [&](const std::string& l) {
+        LineInfo li = Classify(l);
+        return li.kind == LineInfo::Key && FileNameKey(li.name) == folded;
+    });
+    s->IndexKeys();
+    return true;
 }
 
 bool IniText::EraseSection(const std::string& section) {
-    bool any = false;
-    for (int h = FindSection(section); h >= 0; h = FindSection(section)) {
-        lines_.erase(lines_.begin() + h, lines_.begin() + SectionEnd(h));
-        any = true;
-    }
-    return any;
+    auto it = index_.find(FileNameKey(section));
+    if (it == index_.end()) return false;
+    for (SectionList::iterator s : it->second) sections_.erase(s);
+    index_.erase(it);
+    return true;
 }
 
 bool IniText::HasSection(const std::string& section) const {
-    return FindSection(section) >= 0;
+    return Find(section) != nullptr;
 }
 
 std::vector<std::string> IniText::Sections() const {
     std::vector<std::string> out;
-    for (const auto& l : lines_) {
-        LineInfo li = Classify(l);
-        if (li.kind != LineInfo::Header) continue;
-        bool seen = false;
-        for (const auto& s : out) seen = seen || SameFileName(s, li.name);
-        if (!seen) out.push_back(li.name);
-    }
+    std::unordered_set<std::string> seen;
+    for (auto s = std::next(sections_.begin()); s != sections_.end(); ++s)
+        if (seen.insert(FileNameKey(s->name)).second) out.push_back(s->name);
     return out;
 }
 
 std::vector<std::pair<std::string, std::string>> IniText::Values(const std::string& section) const {
     std::vector<std::pair<std::string, std::string>> out;
-    int h = FindSection(section);
-    if (h < 0) return out;
-    int end = SectionEnd(h);
-    for (int i = h + 1; i < end; ++i) {
-        LineInfo li = Classify(lines_[static_cast<size_t>(i)]);
+    const Section* s = Find(section);
+    if (!s) return out;
+    for (size_t i = 1; i < s->lines.size(); ++i) {
+        LineInfo li = Classify(s->lines[i]);
         if (li.kind != LineInfo::Key) continue;
-        bool seen = false;
-        for (const auto& kv : out) seen = seen || SameFileName(kv.first, li.name);
-        if (!seen) out.emplace_back(li.name, stripQuotes ? Unquote(li.value) : li.value);
+        auto k = s->keys.find(FileNameKey(li.name));
+        if (k != s->keys.end() && k->second == i)
+            out.emplace_back(li.name, stripQuotes ? Unquote(li.value) : li.value);
     }
     return out;
 }

@@ -16,8 +16,10 @@
 // EIniFileException.
 //
 // TMemIniFile reads the file once when made and writes it only on UpdateFile.
+#include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "rtl/AnsiString.h"
@@ -27,8 +29,22 @@
 
 namespace sys {
 // The lines of one ini text and the operations on them (shared by both classes).
+//
+// The text is kept as its sections: the lines before the first header, then
+// per header its line and the lines up to the next header, so writing it out
+// gives back every line as read. Each section indexes its key lines and the
+// text indexes its sections, by the case-folded name (FileNameKey), so a
+// read costs one lookup whatever the size of the file. Every change keeps
+// both indexes in step with the lines.
 class IniText {
 public:
+    IniText();
+    IniText(IniText&&) noexcept = default;
+    IniText& operator=(IniText&&) noexcept = default;
+    // The indexes point into the section list; a copy would point into this one.
+    IniText(const IniText&) = delete;
+    IniText& operator=(const IniText&) = delete;
+
     void Parse(const std::string& bytes);
     std::string Serialize() const;  // CR LF after every line
 
@@ -48,11 +64,25 @@ public:
     bool stripQuotes = false;
 
 private:
-    int FindSection(const std::string& section) const;  // header line, -1 when none
-    int SectionEnd(int header) const;                   // first line after the section
-    int FindKey(int header, const std::string& key) const;
+    struct Section {
+        std::string name;                // as its header gives it; empty before the first header
+        std::vector<std::string> lines;  // the header line first (none before the first header)
+        // Folded key name -> the first of its key lines.
+        std::unordered_map<std::string, size_t> keys;
+        void IndexKeys();
+    };
+    using SectionList = std::list<Section>;
 
-    std::vector<std::string> lines_;
+    // The first section of that name (the one reads see), null when none.
+    const Section* Find(const std::string& section) const;
+    Section* Find(const std::string& section);
+    // The line of the first key of that name, -1 when none.
+    long FindKey(const Section& s, const std::string& key) const;
+    void AddSection(std::string name, std::vector<std::string> lines);
+
+    SectionList sections_;
+    // Folded section name -> every section of that name, in file order.
+    std::unordered_map<std::string, std::vector<SectionList::iterator>> index_;
 };
 }  // namespace sys
 

@@ -206,6 +206,10 @@ std::string NativeNameToAnsi(const std::string& native) {
     return rtl::AnsiToUtf8(ansi) == native ? ansi : native;
 }
 
+std::string FileNameKey(const std::string& name) {
+    return Upper(name);
+}
+
 bool SameFileName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {

@@ -74,6 +74,9 @@ std::string NativeNameToAnsi(const std::string& native);
 
 // Case-insensitive equality of two names in Windows-1252.
 bool SameFileName(const std::string& a, const std::string& b);
+// The name in upper case: two names are SameFileName exactly when their keys
+// are equal, so the key can index a hash map.
+std::string FileNameKey(const std::string& name);
 
 }  // namespace sys
 

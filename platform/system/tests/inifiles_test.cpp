@@ -330,6 +330,118 @@ TEST(MemIniFile, ChangesStayInMemoryUntilUpdateFile) {
     EXPECT_EQ(again.ReadString("Nieuw", "X", ""), "\"q\"");
 }
 
+TEST(MemIniFile, LookupsFollowWritesDeletesErasesAndReloadsWithTheBytesInPlace) {
+    zttest::TempDir d;
+    const std::string pad = d / "layout.ini";
+    WriteBytes(pad,
+               "; kop\r\n"
+               "lead=1\r\n"  // before any section: no section holds it
+               "\r\n"
+               "[Layout]\r\n"
+               "; kolommen\r\n"
+               "Breedte=10\r\n"
+               "breedte=11\r\n"
+               "\r\n"
+               "[Kassa]\r\n"
+               "Nr=3\r\n"
+               "\r\n"
+               "\r\n"
+               "[LAYOUT]\r\n"
+               "Extra=1\r\n");
+    TMemIniFile ini(pad.c_str());
+    EXPECT_EQ(ini.ReadInteger("layout", "BREEDTE", 0), 10);
+    EXPECT_EQ(ini.ReadString("", "lead", "geen"), "geen");
+    EXPECT_EQ(ini.ReadString("Layout", "Extra", "geen"), "geen");  // the second [LAYOUT] is shadowed
+
+    ini.WriteString("kassa", "Naam", "X");       // after the last key, before the blank lines
+    ini.WriteString("LAYOUT", "breedte", "12");  // replaces the first of the two lines
+    EXPECT_EQ(ini.ReadString("Layout", "Breedte", ""), "12");
+    EXPECT_EQ(ini.ReadString("Kassa", "naam", ""), "X");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(pad),
+              "; kop\r\nlead=1\r\n\r\n[Layout]\r\n; kolommen\r\nbreedte=12\r\nbreedte=11\r\n\r\n"
+              "[Kassa]\r\nNr=3\r\nNaam=X\r\n\r\n\r\n[LAYOUT]\r\nExtra=1\r\n");
+
+    // Deleting takes every line of the key in the first section only.
+    ini.DeleteKey("Layout", "BREEDTE");
+    EXPECT_EQ(ini.ReadString("Layout", "Breedte", "weg"), "weg");
+    EXPECT_FALSE(ini.ValueExists("Layout", "breedte"));
+    ini.WriteInteger("Layout", "Hoogte", 5);
+    EXPECT_EQ(ini.ReadInteger("layout", "hoogte", 0), 5);
+    EXPECT_EQ(ini.ReadInteger("Kassa", "Nr", 0), 3);
+    TStringList l;
+    ini.ReadSectionValues("KASSA", &l);
+    EXPECT_EQ(Items(l), (std::vector<std::string>{"Nr=3", "Naam=X"}));
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(pad),
+              "; kop\r\nlead=1\r\n\r\n[Layout]\r\n; kolommen\r\nHoogte=5\r\n\r\n"
+              "[Kassa]\r\nNr=3\r\nNaam=X\r\n\r\n\r\n[LAYOUT]\r\nExtra=1\r\n");
+
+    // Erasing takes every section of the name; writing it again starts a new one at the end.
+    ini.EraseSection("layout");
+    EXPECT_FALSE(ini.SectionExists("Layout"));
+    EXPECT_EQ(ini.ReadString("Layout", "Extra", "weg"), "weg");
+    ini.WriteString("Layout", "Breedte", "20");
+    ini.ReadSections(&l);
+    EXPECT_EQ(Items(l), (std::vector<std::string>{"Kassa", "Layout"}));
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(pad),
+              "; kop\r\nlead=1\r\n\r\n[Kassa]\r\nNr=3\r\nNaam=X\r\n\r\n\r\n[Layout]\r\nBreedte=20\r\n");
+
+    // Reloading and replacing the lines index the new text, not the old.
+    WriteBytes(pad, "[Kassa]\nNr=4\n");
+    ini.Rename(pad.c_str(), true);
+    EXPECT_EQ(ini.ReadInteger("kassa", "nr", 0), 4);
+    EXPECT_FALSE(ini.SectionExists("Layout"));
+    TStringList regels;
+    regels.Add("[Grid]");
+    regels.Add("Kolom=7");
+    ini.SetStrings(&regels);
+    EXPECT_EQ(ini.ReadInteger("grid", "kolom", 0), 7);
+    EXPECT_EQ(ini.ReadInteger("Kassa", "Nr", 0), 0);
+    ini.Clear();
+    EXPECT_EQ(ini.ReadInteger("grid", "kolom", 0), 0);
+    ini.WriteInteger("Grid", "Kolom", 8);
+    ini.GetStrings(&regels);
+    EXPECT_EQ(Items(regels), (std::vector<std::string>{"[Grid]", "Kolom=8"}));
+}
+
+TEST(MemIniFile, ALargeFileIsReadAndChangedWithoutScanningItPerKey) {
+    // 10,000 sections of two keys: scanning the lines for every read would
+    // take 20,000 x 20,000 line looks, tens of seconds; by lookup it takes
+    // milliseconds, so the bound below is generous.
+    constexpr int kSecties = 10000;
+    zttest::TempDir d;
+    std::string bytes;
+    for (int i = 0; i < kSecties; ++i)
+        bytes +=
+            "[Kolom" + std::to_string(i) + "]\r\nBreedte=" + std::to_string(i) + "\r\nZichtbaar=1\r\n\r\n";
+    WriteBytes(d / "groot.ini", bytes);
+
+    const auto begin = std::chrono::steady_clock::now();
+    TMemIniFile ini((d / "groot.ini").c_str());
+    long som = 0;
+    for (int i = 0; i < kSecties; ++i) {
+        const AnsiString sectie = "KOLOM" + IntToStr(i);
+        som += ini.ReadInteger(sectie, "breedte", -1) + ini.ReadInteger(sectie, "zichtbaar", -1);
+        ini.WriteInteger(sectie, "Breedte", i + 1);
+        ini.WriteInteger(sectie, "Volgorde", kSecties - i);
+        if (i % 2) ini.EraseSection("Kolom" + IntToStr(i - 1));
+    }
+    for (int i = 1; i < kSecties; i += 2) som += ini.ReadInteger("Kolom" + IntToStr(i), "Breedte", -1);
+    ini.UpdateFile();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
+            .count();
+
+    const long n = kSecties;
+    EXPECT_EQ(som, n * (n - 1) / 2 + n + (n / 2) * (n / 2) + n / 2);
+    EXPECT_LT(ms, 3000);
+    const std::string uit = ReadBytes(d / "groot.ini");
+    const std::string begin2 = "[Kolom1]\r\nBreedte=2\r\nZichtbaar=1\r\nVolgorde=9999\r\n\r\n[Kolom3]\r\n";
+    EXPECT_EQ(uit.substr(0, begin2.size()), begin2);
+}
+
 TEST(MemIniFile, MissingFileIsEmptyAndUpdateCreatesIt) {
     zttest::TempDir d;
     TMemIniFile ini((d / "leeg.ini").c_str());
