@@ -121,10 +121,10 @@ bool BestIndex::VoorbijPad(const std::string& sleutel, const std::string& pad, s
     return false;
 }
 
-int32_t BestIndex::VolgendeMetPad(int32_t recnr, const std::string& pad, size_t n) {
+int32_t BestIndex::VolgendeMetPad(int32_t recnr, const std::string& pad, size_t n, int32_t& stappen) {
     const int32_t kaarten = KettingAantal();
-    for (int32_t stap = 0; recnr != 0; ++stap, recnr = Volgende(recnr)) {
-        if (stap > kaarten) Controleer(-1, 0, "ketting");
+    for (; recnr != 0; recnr = Volgende(recnr)) {
+        if (stappen++ > kaarten) Controleer(-1, 0, "ketting");
         Controleer(recnr, kaarten, "kaart");
         const std::string sleutel = KaartSleutel(recnr);
         if (VergelijkKlassen(sleutel, pad, n) == 0) return recnr;
@@ -377,7 +377,8 @@ void BestIndex::VoegToe(int32_t recnr) {
     t_Knoop knoop(static_cast<size_t>(m_Breedte), 0);
     knoop[0] = eerste;
     const size_t n = static_cast<size_t>(niveau) + 1;
-    for (int32_t r = eerste; (r = VolgendeMetPad(r, v, n)) != 0; r = Volgende(r)) {
+    int32_t gezien = 0;
+    for (int32_t r = eerste; (r = VolgendeMetPad(r, v, n, gezien)) != 0; r = Volgende(r)) {
         const int kc = Klasse(KaartSleutel(r), n);
         if (knoop[kc] == 0) knoop[kc] = r;
     }
@@ -422,12 +423,14 @@ void BestIndex::NeemUit(int32_t recnr, const TStrings* oud) {
         t_Knoop knoop = LeesKnoop(stappen[niveau].knoop);
         bool gewijzigd = false;
         if (niveau > 0 && knoop[0] == recnr) {
-            knoop[0] = VolgendeMetPad(x, vo, niveau);
+            int32_t gezien = 0;
+            knoop[0] = VolgendeMetPad(x, vo, niveau, gezien);
             gewijzigd = true;
         }
         int32_t& e = knoop[stappen[niveau].c];
         if (e == recnr) {
-            e = VolgendeMetPad(x, vo, niveau + 1);
+            int32_t gezien = 0;
+            e = VolgendeMetPad(x, vo, niveau + 1, gezien);
             gewijzigd = true;
         }
         if (gewijzigd) SchrijfKnoop(stappen[niveau].knoop, knoop);

@@ -123,7 +123,9 @@ private:
     // between "a-a" and "a/a", which share a path. The first card from recnr
     // on (recnr included) whose key agrees with pad in the classes of
     // positions 0..n-1; 0 once the keys have passed every key of that path.
-    int32_t VolgendeMetPad(int32_t recnr, const std::string& pad, size_t n);
+    // stappen counts the cards looked at over every call of one walk, so a
+    // walk that goes on from each card it found is bounded by the file too.
+    int32_t VolgendeMetPad(int32_t recnr, const std::string& pad, size_t n, int32_t& stappen);
     bool VoorbijPad(const std::string& sleutel, const std::string& pad, size_t n) const;
     // Raises EMRCorrupt when a link leaves the file or a walk does not end.
     void Controleer(int32_t nr, int32_t aantal, const char* wat) const;

@@ -370,6 +370,27 @@ TEST_F(BestIndexTest, ALoopingChainIsReportedAndNeverWalkedForEver) {
     EXPECT_THROW(Memo().Zoek("zz", false), ztlib::EMRCorrupt);
 }
 
+TEST_F(BestIndexTest, ABucketSplitOverALoopingChainIsReportedAndNeverWalkedForEver) {
+    // Five cards of one bucket ("a" at level 0) in records 2..6, the last
+    // linking forward to the first again: the chain runs in a circle of
+    // cards that all share the bucket's path.
+    const char* memos[] = {"aa", "ab", "ac", "ad", "ae"};
+    for (long r = 2; r <= 6; ++r) {
+        Kaart(r, memos[r - 2]);
+        Memo().VoegToe(r);
+    }
+    std::string ketting = Bytes("mkaart");
+    ASSERT_EQ(ketting.size(), 6u * 8);
+    const int32_t terug = 2;
+    std::memcpy(&ketting[5 * 8 + 4], &terug, 4);  // record 6 ("ae") -> 2
+    zadmintest::WriteFile(Data("mkaart"), ketting);
+    // "a0" goes in front of the bucket without walking the circle; counting
+    // the followers then sees six and splits the bucket, and gathering the
+    // cards of the new node must stop at the file's size.
+    Kaart(7, "a0");
+    EXPECT_THROW(Memo().VoegToe(7), ztlib::EMRCorrupt);
+}
+
 TEST_F(BestIndexTest, TestReportsTrieEntriesThatNameWrongCards) {
     for (long r = 2; r <= 3; ++r) {
         Kaart(r, r == 2 ? "aa" : "bb");
