@@ -97,9 +97,22 @@ int32_t MedewerkerSource::FindRfid(uint64_t id) {
         if (LabelPast(GetVeldLabel(v), "rfid", zmGelijk)) veld = v;
     if (veld < 0) return 0;
     const AnsiString gezocht = IdTekst(id);
-    // The first card in record order whose field holds the id.
-    const long records = AantalRecords();
-    for (long r = 2; r <= records; ++r) {
+    // An indexed field is looked up in its index; the card found is the
+    // current card, also when another card holds the id too.
+    int indexVeld = -1;
+    for (const auto& index : GetStdIndexen())
+        if (indexVeld < 0 && index->GetVeldNr() != VELD_KAARTNR &&
+            LabelPast(GetVeldLabel(index->GetVeldNr()), "rfid", zmGelijk))
+            indexVeld = index->GetVeldNr();
+    if (indexVeld >= 0) {
+        if (FirstRecordExact(nullptr, gezocht, indexVeld, 0) == 0) return 0;
+        return static_cast<int32_t>(StrToIntDef(GetFieldDOS(VELD_KAARTNR).Trim(), 0));
+    }
+    // A data field: the first card in card-number order whose field holds
+    // the id. A chain that runs in a circle ends once every card was seen.
+    long stappen = AantalRecords();
+    for (long r = FirstRecord(nullptr, "", VELD_KAARTNR, 0); r > 0 && stappen-- > 0;
+         r = NextRecord(nullptr, r)) {
         long kaartnr = 0;
         if (ReadRecord(nullptr, r, &kaartnr) == 0 || kaartnr <= 0) continue;
         if (GelijkVeld(GetFieldDOS(veld), gezocht)) return static_cast<int32_t>(kaartnr);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "devudo_fixture.h"
 #include "rtl/Classes.h"
 
@@ -98,5 +101,32 @@ TEST_F(Medewerkers, ReadByRoleAndFindByRfid) {
     EXPECT_EQ(bron.FindRfid(9000000000ULL), 7);
     EXPECT_EQ(bron.GetNaam(), "Anna de Vries");
     EXPECT_EQ(bron.FindRfid(1), 0);
+    EXPECT_EQ(bron.FindRfid(0), 0);
+}
+
+TEST_F(Medewerkers, AnIndexedRfidFieldIsLookedUpInItsIndex) {
+    // Data field 2 holds the card id; index slot 43, labelled alike, is built from it.
+    devudotest::WriteFile(Data("medew.dbs"),
+                          "[0]Memo:\r\n04/18/01/11\r\nMedew.naam:\r\n20/01/01/11\r\nRfid:\r\n20/02/01/11\r\n"
+                          "[42]Nr:\r\n05/19/01/11\r\n[43]Rfid:\r\n20/20/01/20*0220\r\n");
+    {
+        MedewerkerSource bron;
+        for (const auto& [nr, naam, rfid] : std::vector<std::tuple<const char*, const char*, const char*>>{
+                 {"7", "Anna", "9000000000"}, {"8", "Bert", "123"}, {"9", "Carl", "123"}}) {
+            TStringList velden;
+            for (int i = 0; i < 48; ++i) velden.Add("");
+            velden.Put(1, naam);
+            velden.Put(2, rfid);
+            velden.Put(42, nr);
+            ASSERT_GT(bron.InsertRecordS(&velden), 0);
+        }
+    }
+    MedewerkerSource bron;
+    EXPECT_EQ(bron.FindRfid(9000000000ULL), 7);
+    EXPECT_EQ(bron.GetNaam(), "Anna");
+    // Two cards with one id: the one the index holds first, the card added last.
+    EXPECT_EQ(bron.FindRfid(123), 9);
+    EXPECT_EQ(bron.GetNaam(), "Carl");
+    EXPECT_EQ(bron.FindRfid(12), 0);
     EXPECT_EQ(bron.FindRfid(0), 0);
 }

@@ -14,13 +14,6 @@ double Getal(const AnsiString& tekst) {
     return rondaf(StrToDbl(tekst), 3);
 }
 
-// The standard index of the memo code (slot 0); null when it has none.
-BestIndex* MemoIndex(TBestSource& bron) {
-    for (const auto& index : bron.GetStdIndexen())
-        if (index->GetVeldNr() == TBestSource::VELD_MEMO) return index.get();
-    return nullptr;
-}
-
 // Rebuilds sizes in the order of a size list's items, each item taking the
 // first size of its name; sizes the list does not name drop out.
 std::vector<stMaat> VolgensLijst(const std::vector<stMaat>& maten, const stAlleMaatLijsten& lijst) {
@@ -60,33 +53,32 @@ bool KleurMaatBalkMaakLijstEx(int32_t recordNr, const AnsiString& omschrijving, 
     bron.ReadRecord(nullptr, recordNr);
     const AnsiString lev = levVeld > 0 ? AnsiLowerCase(bron.GetFieldDOS(levVeld).Trim()) : AnsiString();
 
-    if (BestIndex* index = MemoIndex(bron)) {
-        // A damaged index chain that runs in a circle ends the walk once
-        // every card has been visited.
-        long stappen = bron.AantalRecords();
-        for (int32_t n = index->Zoek(sleutel, false); n > 0 && stappen-- > 0; n = index->Volgende(n)) {
-            long kaartNr = 0;
-            bron.ReadRecord(nullptr, n, &kaartNr);
-            if (bron.GetFieldDOS(TBestSource::VELD_MEMO).str() != sleutel.str()) break;
-            if (AnsiLowerCase(bron.GetField(TBestSource::veldArtikel).Trim()).str() != omschrijving.str())
-                continue;
-            if (levVeld > 0 && AnsiLowerCase(bron.GetFieldDOS(levVeld).Trim()).str() != lev.str()) continue;
+    // A damaged index chain that runs in a circle ends the walk once every
+    // card has been visited.
+    long stappen = bron.AantalRecords();
+    for (long n = bron.FirstRecord(nullptr, sleutel, TBestSource::VELD_MEMO, 0); n > 0 && stappen-- > 0;
+         n = bron.NextRecord(nullptr, n)) {
+        long kaartNr = 0;
+        bron.ReadRecord(nullptr, n, &kaartNr);
+        if (bron.GetFieldDOS(TBestSource::VELD_MEMO).str() != sleutel.str()) break;
+        if (AnsiLowerCase(bron.GetField(TBestSource::veldArtikel).Trim()).str() != omschrijving.str())
+            continue;
+        if (levVeld > 0 && AnsiLowerCase(bron.GetFieldDOS(levVeld).Trim()).str() != lev.str()) continue;
 
-            const AnsiString kleur = bron.GetField("kleur", TBestSource::zmGelijk).Trim();
-            stMaat maat;
-            maat.naam = bron.GetField("maat", TBestSource::zmGelijk).Trim();
-            maat.kaartNr = static_cast<int32_t>(kaartNr);
-            maat.recNr = n;
-            maat.prijs = Getal(bron.GetField(TBestSource::veldVerkoopprijs));
-            maat.bruto = Getal(bron.GetField(TBestSource::veldBruto));
-            maat.voorraad = Getal(bron.GetFieldDOS(voorraadVeld));
-            auto k = std::find(kleuren.begin(), kleuren.end(), kleur);
-            if (k == kleuren.end()) {
-                kleuren.push_back(stKleur{kleur, {}});
-                k = kleuren.end() - 1;
-            }
-            k->maten.push_back(maat);
+        const AnsiString kleur = bron.GetField("kleur", TBestSource::zmGelijk).Trim();
+        stMaat maat;
+        maat.naam = bron.GetField("maat", TBestSource::zmGelijk).Trim();
+        maat.kaartNr = static_cast<int32_t>(kaartNr);
+        maat.recNr = static_cast<int32_t>(n);
+        maat.prijs = Getal(bron.GetField(TBestSource::veldVerkoopprijs));
+        maat.bruto = Getal(bron.GetField(TBestSource::veldBruto));
+        maat.voorraad = Getal(bron.GetFieldDOS(voorraadVeld));
+        auto k = std::find(kleuren.begin(), kleuren.end(), kleur);
+        if (k == kleuren.end()) {
+            kleuren.push_back(stKleur{kleur, {}});
+            k = kleuren.end() - 1;
         }
+        k->maten.push_back(maat);
     }
 
     if (maten) {
