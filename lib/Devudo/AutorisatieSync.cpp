@@ -10,6 +10,7 @@
 #include "ZeltoPostgres/PgConnection.h"
 #include "ZeltoPostgres/PgParams.h"
 #include "ZeltoPostgres/PgResult.h"
+#include "rtl/Classes.h"
 
 namespace Devudo {
 
@@ -131,18 +132,18 @@ void UpdateAutorisatie(const PgConnShrdPtr& conn, const AnsiString& moment,
     const long aantal = bron.AantalRecords();
     for (long r = 2; r <= aantal; ++r) {
         long kaartnr = 0;
-        bron.ReadRecord(nullptr, r, &kaartnr);
+        TStringList velden;
+        bron.ReadRecordS(&velden, r, &kaartnr);
         if (kaartnr > 0) {
             bool vlaggen[ztlib::TBestSource::t_GroepenLayout::MAX_AANTAL_GROEPEN] = {};
             bron.GetGroepenData(r, vlaggen);
             const bool moet = geregistreerd.count(static_cast<int32_t>(kaartnr)) > 0;
             if (vlaggen[actief] != moet) {
                 vlaggen[actief] = moet;
-                try {
-                    bron.PutGroepen(r, vlaggen);
-                } catch (const Exception&) {
-                    // The card file layer has shown the error; the card keeps its flag.
-                }
+                // The card write takes the card file's lock and keeps the
+                // group indexes in step; a failure it shows itself, and the
+                // card keeps its flag.
+                bron.WriteRecordS(&velden, r, vlaggen);
             }
         }
         if (timer.Tick()) {

@@ -1,14 +1,22 @@
 // Rights files brought in line with the branch database's rights tables.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "Devudo/Autorisatie.h"
 #include "Devudo/AutorisatieSync.h"
 #include "Zelto/branchdb/DombrinConnectie.h"
+#include "Zelto/cards/BestSource.h"
 #include "Zelto/settings/Config.h"
+#include "Zelto/settings/Werkplek.h"
 #include "ZeltoPostgres/PgConnection.h"
 #include "devudo_fixture.h"
+#include "rtl/Classes.h"
 #include "testsupport/PgTestDb.h"
 
 using namespace Devudo;
@@ -108,4 +116,72 @@ TEST_F(AutorisatieSyncPgTest, EmptyMomentTakesEveryoneAndSingleEmployee) {
     // Not registered at this branch: nothing written.
     UpdateAutorisatieEnkele(conn_, 9);
     EXPECT_FALSE(devudotest::Exists(Data("tolva001/autor009")));
+}
+
+TEST_F(AutorisatieSyncPgTest, ActivePassFlagsTheRegisteredEmployeesThroughTheCardWrites) {
+    // Groups "Keuken" and "Actief"; registered at branch 5 are 7, 8 and 10.
+    devudotest::WriteFile(Data("medew.grl"), "@Medewerkers\r\nKeuken\r\n01/K\r\nActief\r\n02/A\r\n");
+    struct Kaart {
+        const char* nr;
+        bool keuken, actief;  // as stored
+        bool actiefNa;        // after the pass
+    };
+    const std::vector<Kaart> kaarten = {
+        {"7", true, false, true},    // registered: set, the other group kept
+        {"8", false, true, true},    // registered and already set
+        {"9", false, true, false},   // registered at another branch only: cleared
+        {"12", true, false, false},  // not registered and not set
+    };
+    // Card writes take the card file's lock, which names the workstation.
+    ASSERT_TRUE(ztlib::TtyToevoegen("kassa"));
+    std::map<std::string, long> recnrs;
+    {
+        ztlib::TBestSource bron("medew");
+        for (const Kaart& k : kaarten) {
+            TStringList velden;
+            for (int i = 0; i < ztlib::TBestSource::AANTAL_VELDEN; ++i) velden.Add("");
+            velden.Put(0, AnsiString("medewerker ") + k.nr);
+            velden.Put(42, k.nr);
+            bool groepen[16] = {k.keuken, k.actief};
+            recnrs[k.nr] = bron.InsertRecordS(&velden, groepen);
+            ASSERT_GT(recnrs[k.nr], 0);
+        }
+    }
+    std::vector<int> stappen;
+    UpdateAutorisatie(conn_, "", [&](const AnsiString& titel, const AnsiString&, int pct) {
+        if (titel == "Synchronisatie medewerker autorisatie") stappen.push_back(pct);
+    });
+    EXPECT_EQ(stappen, (std::vector<int>{0, 16, 33, 50, 66, 83, 100}));
+
+    std::set<long> actief;
+    {
+        ztlib::TBestSource bron("medew");
+        for (const Kaart& k : kaarten) {
+            bool vlaggen[16];
+            bron.GetGroepenData(recnrs[k.nr], vlaggen);
+            EXPECT_EQ(vlaggen[0], k.keuken) << k.nr;
+            EXPECT_EQ(vlaggen[1], k.actiefNa) << k.nr;
+        }
+        // The group's own index follows the flags.
+        bron.SetGroepIndex(1);
+        long stappenOver = 10;
+        for (long r = bron.FirstRecord(nullptr, "", ztlib::TBestSource::VELD_MEMO, 0);
+             r > 0 && stappenOver-- > 0; r = bron.NextRecord(nullptr, r)) {
+            long kaartnr = 0;
+            bron.ReadRecord(nullptr, r, &kaartnr);
+            actief.insert(kaartnr);
+        }
+    }
+    EXPECT_EQ(actief, (std::set<long>{7, 8}));
+
+    // A second pass finds every flag right and writes no file of the card file.
+    const auto oud = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::vector<std::filesystem::path> bestanden;
+    for (const auto& e : std::filesystem::directory_iterator(Data()))
+        if (e.path().filename().string().rfind("medew", 0) == 0) {
+            std::filesystem::last_write_time(e.path(), oud);
+            bestanden.push_back(e.path());
+        }
+    UpdateAutorisatie(conn_, "2099-01-01", {});
+    for (const auto& b : bestanden) EXPECT_EQ(std::filesystem::last_write_time(b), oud) << b;
 }

@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "Devudo/PvMedewShift.h"
 #include "Zelto/branchdb/DBPool.h"
 #include "Zelto/settings/Config.h"
 #include "Zelto/text/Kalender.h"
 #include "ZeltoPostgres/PgConnection.h"
+#include "ZeltoPostgres/PgException.h"
 #include "ZeltoPostgres/PgResult.h"
+#include "forms/TestDriver.h"
 #include "rtl/Exception.h"
 #include "testsupport/PgTestDb.h"
 
@@ -162,4 +165,46 @@ TEST_F(PvMedewShiftPgTest, AnUnclosedRowStaysCurrentOnLaterDays) {
     l.end = Op(2099, 1, 1, 10);
     ASSERT_TRUE(l.EindePauze(1));
     EXPECT_DOUBLE_EQ(l.start, Op(2099, 1, 1, 10));
+}
+
+TEST_F(PvMedewShiftPgTest, WithoutTheServersTimeNoClockChangeIsStored) {
+    // Inside a failed transaction block the server answers no statement, so
+    // the clock's time cannot be read: each change shows the error, gives
+    // false and leaves the row and the object as they were.
+    PvMedewShift s;
+    const TDateTime nu = s.GetServerDateTime(true);
+    const TDateTime dag(std::trunc(double(nu)));
+    TDateTime start = nu;
+    s.AddMinuten(start, -30);
+    ASSERT_TRUE(s.StartNieuweShift(start, 1, dag, 7));
+    auto conn = DBPool::Conn();
+    TestDriver td;
+    auto zonderServerTijd = [&](const char* wat, const std::function<bool()>& wijziging) {
+        const int rijen = Rijen();
+        const ztlib::JaarNr key = s.key;
+        const double eind = s.end;
+        conn->Query("BEGIN;");
+        EXPECT_THROW(conn->Query("SELECT 1/0;"), ZeltoPostgres::PgException);
+        td.expectMessage("Kan niet opvragen.", IDOK);
+        EXPECT_FALSE(wijziging()) << wat;
+        conn->Query("ROLLBACK;");
+        EXPECT_EQ(td.pendingExpectations(), 0) << wat;
+        EXPECT_EQ(s.key, key) << wat;
+        EXPECT_EQ(double(s.end), eind) << wat;
+        EXPECT_FALSE(s.closed) << wat;
+        EXPECT_EQ(Rijen(), rijen) << wat;
+        PvMedewShift opgeslagen;
+        ASSERT_TRUE(opgeslagen.Get(key)) << wat;
+        EXPECT_EQ(double(opgeslagen.end), eind) << wat;
+        EXPECT_FALSE(opgeslagen.closed) << wat;
+    };
+    zonderServerTijd("StartPauze", [&] { return s.StartPauze(); });
+    zonderServerTijd("EindeShift", [&] { return s.EindeShift(); });
+    EXPECT_TRUE(s.IsIngeklokt());
+    ASSERT_TRUE(s.StartPauze());
+    zonderServerTijd("EindePauze", [&] { return s.EindePauze(1); });
+    EXPECT_TRUE(s.IsPauze());
+    // With the server answering again the break ends as usual.
+    ASSERT_TRUE(s.EindePauze(1));
+    EXPECT_TRUE(s.IsIngeklokt());
 }

@@ -18,6 +18,9 @@
 #include "forms/TestDriver.h"
 #include "rtl/Classes.h"
 #include "system/Packages.h"
+#include "system/ScopeExit.h"
+#include "testsupport/Catch.h"
+#include "testsupport/TempDir.h"
 
 using ztlib::BestVerwijderControle;
 using ztlib::BestVerwijderControleRegister;
@@ -111,6 +114,15 @@ protected:
         const std::string pad = Data(lock + ".lck");
         return zadmintest::Exists(pad) ? std::atoi(zadmintest::ReadFile(pad).c_str()) : 0;
     }
+    // The extra-barcodes check of "voor" and the extra-data check of every file, nothing else.
+    static void AlleenDeChecksVanDeBibliotheek() {
+        const auto& voor = BestVerwijderControleRegister::GetInstance("voor")->GetControles();
+        ASSERT_EQ(voor.size(), 1u);
+        EXPECT_NE(dynamic_cast<ztlib::ExtraBarcodesVerwCtrl*>(voor[0]), nullptr);
+        ASSERT_EQ(BestVerwijderControleRegister::s_Controles.size(), 1u);
+        EXPECT_NE(dynamic_cast<ztlib::ExtraGegevensVerwCtrl*>(BestVerwijderControleRegister::s_Controles[0]),
+                  nullptr);
+    }
     int32_t NepRecord(const std::string& naam) {
         ztlib::RecordCache<int32_t> c(AnsiString(naam + ".dat"), ztlib::NONE, true, true);
         return c.Record(1);
@@ -137,12 +149,7 @@ TEST_F(VerwijderTest, ChecksAreFiledPerCardFileIgnoringCase) {
 
 TEST_F(VerwijderTest, TheLibraryEntryRegistersExtraBarcodesThenExtraData) {
     _BestVerwijderControle_zelto();
-    const auto& voor = BestVerwijderControleRegister::GetInstance("voor")->GetControles();
-    ASSERT_EQ(voor.size(), 1u);
-    EXPECT_NE(dynamic_cast<ztlib::ExtraBarcodesVerwCtrl*>(voor[0]), nullptr);
-    ASSERT_EQ(BestVerwijderControleRegister::s_Controles.size(), 1u);
-    EXPECT_NE(dynamic_cast<ztlib::ExtraGegevensVerwCtrl*>(BestVerwijderControleRegister::s_Controles[0]),
-              nullptr);
+    AlleenDeChecksVanDeBibliotheek();
     EXPECT_EQ(BestVerwijderControleRegister::s_Instances.size(), 1u);
 }
 
@@ -155,6 +162,19 @@ TEST_F(VerwijderTest, InitAsksTheLibraryThenTheTillPackage) {
     EXPECT_NE(dynamic_cast<ztlib::ExtraBarcodesVerwCtrl*>(voor[0]), nullptr);
     EXPECT_EQ(voor[1]->GetLockNaam(), "fsh");
     ASSERT_EQ(BestVerwijderControleRegister::s_Controles.size(), 1u);
+}
+
+TEST_F(VerwijderTest, InitWithoutALoadableTillPackageRaisesTheLoaderErrorAfterTheLibraryChecks) {
+    // The till package's name on a file that is no library: it cannot be
+    // loaded, whether or not another test loaded the stand-in before.
+    zttest::TempDir map;
+    zadmintest::WriteFile(map / "libdevudo.so", "geen bibliotheek");
+    sys::SetPackageFolder(map.Path());
+    sys::ScopeExit terug([] { sys::SetPackageFolder(""); });
+    const EPackageError e = zttest::Catch<EPackageError>([] { BestVerwijderControleRegister::Init(); });
+    EXPECT_EQ(e.Message.str().rfind("Kan package devudo.bpl niet laden.", 0), 0u) << e.Message.str();
+    // The library's own checks were registered first and stay.
+    AlleenDeChecksVanDeBibliotheek();
 }
 
 TEST_F(VerwijderTest, ConfirmedDeletionRemovesBarcodesExtraDataAndTheCard) {
