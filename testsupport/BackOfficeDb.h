@@ -13,6 +13,7 @@
 #include "Zelto/settings/Settings.h"
 #include "Zelto/settings/Werkplek.h"
 #include "testsupport/PgTestDb.h"
+#include "testsupport/ProductNameGuard.h"
 
 namespace zttest {
 
@@ -35,21 +36,20 @@ inline void ZetOpCluster(ztlib::AbstractIniSettings& store, const PgTestDb& db) 
 class BackOfficeDb {
 public:
     explicit BackOfficeDb(const PgTestDb& db) {
-        ztlib::g_ProductName = "Zelto";
         setenv("ORVANE_MAC_ADDRESSES", "02:00:00:00:00:01", 1);
         ztlib::TtyToevoegen("Test");
         ztlib::ZeltoFBSettings store("Instellingen");
         ZetOpCluster(store, db);
     }
-    ~BackOfficeDb() {
-        unsetenv("ORVANE_MAC_ADDRESSES");
-        ztlib::g_ProductName = "test";
-    }
+    ~BackOfficeDb() { unsetenv("ORVANE_MAC_ADDRESSES"); }
     BackOfficeDb(const BackOfficeDb&) = delete;
     BackOfficeDb& operator=(const BackOfficeDb&) = delete;
 
     // Branch management on or off, the connection settings kept.
     static void Activeer(bool aan) { ztlib::ZeltoFBSettings("Instellingen").WriteBool("Activeer", aan); }
+
+private:
+    ProductNameGuard m_Product{"Zelto"};
 };
 
 }  // namespace zttest

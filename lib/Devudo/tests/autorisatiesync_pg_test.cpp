@@ -57,21 +57,18 @@ protected:
                      "' WHEN 'B' THEN '" + kB + "' ELSE '" + kC + "' END;" +
                      "UPDATE kasauth_medew_rechten SET optie = CASE optie WHEN 'A' THEN '" + kA +
                      "' WHEN 'B' THEN '" + kB + "' ELSE '" + kC + "' END;");
-        oud_ = ztlib::g_ProductName;
-        ztlib::g_ProductName = "ZeltoQ";
+        product_.Set("ZeltoQ");
         ztlib::SetFiliaalNr(100, 5);
         devudotest::WriteFile(Data("medew.dbs"), kLayout);
         devudotest::WriteFile(Data("tolva001/autor008"), "x=\r\n");
         devudotest::WriteFile(Data("tolva001/autor010"), "oud=\r\n");
     }
     void TearDown() override {
-        ztlib::g_ProductName = oud_;
         conn_.reset();
         AdminTest::TearDown();
     }
     zttest::PgTestDb db_;
     PgConnShrdPtr conn_;
-    AnsiString oud_;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ZeltoService/ZtLog.h"
 #include "system/Paths.h"
 #include "testsupport/LoopbackMaster.h"
+#include "testsupport/ProductNameGuard.h"
 #include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
@@ -36,15 +37,15 @@ inline double MsSince(std::chrono::steady_clock::time_point start) {
 
 class LinkTest : public ::testing::Test {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         sys::SetFolderPath(sys::Folder::CommonAppData, dir_ / "common");
-        ztlib::g_ProductName = "Orvane";
+        product_.Set("Orvane");
         SetServer("127.0.0.1", master_.Port());
     }
     void TearDown() override {
         CloseLog();
         sys::SetFolderPath(sys::Folder::CommonAppData, "");
-        ztlib::g_ProductName = "test";
     }
     static void SetServer(const std::string& host, int port) {
         ztlib::MachineSettings settings("ZadirServer");

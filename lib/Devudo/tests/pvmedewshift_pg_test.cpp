@@ -14,6 +14,7 @@
 #include "forms/TestDriver.h"
 #include "rtl/Exception.h"
 #include "testsupport/PgTestDb.h"
+#include "testsupport/ProductNameGuard.h"
 
 using namespace Devudo;
 using ztlib::DBPool;
@@ -26,16 +27,14 @@ TDateTime Op(int j, int m, int d, int h = 0, int n = 0, int s = 0) {
 
 class PvMedewShiftPgTest : public ::testing::Test {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
-        ztlib::g_ProductName = "ZeltoQ";
+        product_.Set("ZeltoQ");
         db_.ApplyBranchSchema();
         DBPool::SetConnString(db_.ConnInfo().c_str());
         DBPool::Conn();
     }
-    void TearDown() override {
-        DBPool::FreeAllConnections();
-        ztlib::g_ProductName = "test";
-    }
+    void TearDown() override { DBPool::FreeAllConnections(); }
     // A stored row with given times, as a correction would write it.
     ztlib::JaarNr Rij(int filiaal, int mw, TDateTime dag, TDateTime van, TDateTime tot, bool afgesloten) {
         PvMedewShift s;

@@ -17,6 +17,7 @@
 #include "Zelto/settings/Config.h"
 #include "Zelto/settings/ZtRegistry.h"
 #include "system/Paths.h"
+#include "testsupport/ProductNameGuard.h"
 #include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
@@ -52,10 +53,11 @@ public:
 
 class AdminTest : public ::testing::Test {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         // A product with a fixed workstation number, so named locks work
         // without a workstation table.
-        ztlib::g_ProductName = "ZeltoFB";
+        product_.Set("ZeltoFB");
         sys::SetDriveRoot('C', dir_.Path());
         registry_ = std::make_unique<zttest::ScopedRegistry>(dir_ / "reg");
         sys::SetFolderPath(sys::Folder::CommonAppData, dir_ / "common");
@@ -67,7 +69,6 @@ protected:
     }
     void TearDown() override {
         ztlib::Administratie::Destroy();
-        ztlib::g_ProductName = "test";
         sys::SetFolderPath(sys::Folder::CommonAppData, "");
         registry_.reset();
         sys::SetDriveRoot('C', "");

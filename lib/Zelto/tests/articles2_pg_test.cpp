@@ -12,21 +12,20 @@
 #include "ZeltoPostgres/PgException.h"
 #include "forms/TestDriver.h"
 #include "testsupport/PgTestDb.h"
+#include "testsupport/ProductNameGuard.h"
 
 namespace {
 
 class ArticlesDbTest : public ::testing::Test {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
-        ztlib::g_ProductName = "Zelto";
+        product_.Set("Zelto");
         db_.ApplyBranchSchema();
         conn_.Connect(db_.ConnInfo().c_str());
         ztlib::DBPool::SetConnString(db_.ConnInfo().c_str());
     }
-    void TearDown() override {
-        ztlib::DBPool::FreeAllConnections();
-        ztlib::g_ProductName = "test";
-    }
+    void TearDown() override { ztlib::DBPool::FreeAllConnections(); }
     // The return columns belong to the piece-stock returns, which other
     // packages write.
     void MaakRetourTabellen() {

@@ -19,6 +19,7 @@
 #include "Zelto/storage/FaultHook.h"
 #include "Zelto/storage/RecordJournal.h"
 #include "admin_fixture.h"
+#include "testsupport/ProductNameGuard.h"
 
 namespace {
 
@@ -35,13 +36,13 @@ struct Geval {
 
 class ArticleCrashTest : public zadmintest::AdminTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         AdminTest::SetUp();
-        ztlib::g_ProductName = "ZeltoFB";  // a workstation number for the named locks
+        product_.Set("ZeltoFB");  // a workstation number for the named locks
     }
     void TearDown() override {
         ztlib::DisarmStorageFault();
-        ztlib::g_ProductName = "test";
         AdminTest::TearDown();
     }
     State Snapshot(const std::vector<std::string>& bestanden) {

@@ -17,6 +17,7 @@
 #include "Zelto/storage/RecordJournal.h"
 #include "bestsource_test_helper.h"
 #include "rtl/Classes.h"
+#include "testsupport/ProductNameGuard.h"
 
 using ztlib::StorageEvent;
 using ztlib::StorageFault;
@@ -33,9 +34,10 @@ using Wijziging = std::function<void(TBestSource&)>;
 
 class KaartCrashTest : public zcardtest::CardTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         CardTest::SetUp();
-        ztlib::g_ProductName = "ZeltoFB";  // a workstation number for the named locks
+        product_.Set("ZeltoFB");  // a workstation number for the named locks
         Layout("kaart", kLayout);
         zadmintest::WriteFile(Data("kaart.grl"), kGroepen);
         TBestSource bron("kaart");
@@ -47,7 +49,6 @@ protected:
     }
     void TearDown() override {
         ztlib::DisarmStorageFault();
-        ztlib::g_ProductName = "test";
         CardTest::TearDown();
     }
     static long Voeg(TBestSource& bron, const char* naam, const bool* groepen) {

@@ -16,6 +16,7 @@
 #include "forms/TestDriver.h"
 #include "rtl/Classes.h"
 #include "testsupport/LockWait.h"
+#include "testsupport/ProductNameGuard.h"
 
 using ztlib::TBestSource;
 
@@ -27,9 +28,10 @@ const std::string kLayout =
 
 class ReorgTest : public zcardtest::CardTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         CardTest::SetUp();
-        ztlib::g_ProductName = "ZeltoFB";  // a workstation number for the named locks
+        product_.Set("ZeltoFB");  // a workstation number for the named locks
         Layout("kaart", kLayout);
         zadmintest::WriteFile(Data("kaart.grl"),
                               zcardtest::Crlf({"@R", "Klanten", "01/K", "Leveranciers", "02/L"}));
@@ -37,7 +39,6 @@ protected:
     }
     void TearDown() override {
         ztlib::DisarmStorageFault();
-        ztlib::g_ProductName = "test";
         CardTest::TearDown();
     }
     // Cards written raw (no index), as an old program or a copied file leaves them.

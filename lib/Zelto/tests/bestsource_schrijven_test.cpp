@@ -26,6 +26,7 @@
 #include "system/Clock.h"
 #include "system/IniFiles.h"
 #include "testsupport/Catch.h"
+#include "testsupport/ProductNameGuard.h"
 
 using ztlib::TBestSource;
 using zttest::Catch;
@@ -41,15 +42,13 @@ const std::string kGroepen = zcardtest::Crlf({"@Relaties", "Klanten", "01/K", "L
 
 class KaartSchrijvenTest : public zcardtest::CardTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         CardTest::SetUp();
-        ztlib::g_ProductName = "ZeltoFB";  // a workstation number for the named locks
+        product_.Set("ZeltoFB");  // a workstation number for the named locks
         Layout("kaart", kLayout);
     }
-    void TearDown() override {
-        ztlib::g_ProductName = "test";
-        CardTest::TearDown();
-    }
+    void TearDown() override { CardTest::TearDown(); }
     // A card in synchronous order.
     static std::unique_ptr<TStringList> Kaart(const char* naam, long nummer, const char* plaats = "") {
         auto velden = std::make_unique<TStringList>();
@@ -493,7 +492,7 @@ protected:
         Layout("voor", kLayout);
         zadmintest::WriteFile(Data("voor.grl"), kGroepen);
         zadmintest::WriteFile(Data("ZeltoFB.ini"), "[Instellingen]\r\nActiveer=1\r\n");
-        ztlib::g_ProductName = "Zelto";
+        product_.Set("Zelto");
         ztlib::SetFiliaalFabriek([this](TBestSource&) {
             auto s = std::make_unique<Spiegel>();
             s->log = &log;
@@ -503,7 +502,6 @@ protected:
     }
     void TearDown() override {
         ztlib::SetFiliaalFabriek({});
-        ztlib::g_ProductName = "test";
         KaartSchrijvenTest::TearDown();
     }
     std::vector<std::string> log;

@@ -27,6 +27,7 @@
 #include "system/FileIo.h"
 #include "testsupport/PgRows.h"
 #include "testsupport/PgTestDb.h"
+#include "testsupport/ProductNameGuard.h"
 #include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
@@ -71,16 +72,14 @@ auto OnThread(F f) {
 
 class BranchDbPgTest : public ::testing::Test {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
-        ztlib::g_ProductName = "Zelto";
+        product_.Set("Zelto");
         db_.ApplyBranchSchema();
         admin_.Connect(db_.ConnInfo().c_str());
         DBPool::SetConnString(db_.ConnInfo().c_str());
     }
-    void TearDown() override {
-        DBPool::FreeAllConnections();
-        ztlib::g_ProductName = "test";
-    }
+    void TearDown() override { DBPool::FreeAllConnections(); }
     bool BackendLives(int pid) {
         return Rows(admin_, "SELECT count(*) FROM pg_stat_activity WHERE pid = " + Str(pid)) == "1";
     }
@@ -355,10 +354,8 @@ protected:
         db_.ApplyBranchSchema();
         zadmintest::KassaOpDatabase(db_);
     }
-    void TearDown() override {
-        ztlib::g_ProductName = "test";
-        AdminTest::TearDown();
-    }
+    zttest::ProductNameGuard product_;
+    void TearDown() override { AdminTest::TearDown(); }
     void Activeer(bool aan) {
         ztlib::IniSettings("Dombrin", "C:\\zelto\\Admin001\\Tolvar.ini").WriteBool("Activeer", aan);
     }
@@ -407,17 +404,17 @@ TEST_F(PoolStartPgTest, AProductWithoutConnectionSettingsFailsFirstThenAsNotActi
 
 class VizedPgTest : public zadmintest::AdminTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         AdminTest::SetUp();
         db_.ApplyBranchSchema();
-        ztlib::g_ProductName = "Orvane";
+        product_.Set("Orvane");
         ztlib::IniSettings("Dombrin", "C:\\zelto\\Admin001\\Tolvar.ini").WriteBool("Activeer", true);
         DBPool::SetConnString(db_.ConnInfo().c_str());
         admin_.Connect(db_.ConnInfo().c_str());
     }
     void TearDown() override {
         DBPool::FreeAllConnections();
-        ztlib::g_ProductName = "test";
         AdminTest::TearDown();
     }
     AnsiString Vized() { return ztlib::GlobalSettings("Algemeen").ReadString("Vized", "<none>"); }

@@ -20,6 +20,7 @@
 #include "admin_fixture.h"
 #include "forms/TestDriver.h"
 #include "rtl/Exception.h"
+#include "testsupport/ProductNameGuard.h"
 #include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
@@ -336,10 +337,8 @@ protected:
         kantoor.WriteString("dbnaam", "kantoordb");
         ztlib::SetFiliaalNr(12, 5);
     }
-    void TearDown() override {
-        ztlib::g_ProductName = "test";
-        AdminTest::TearDown();
-    }
+    zttest::ProductNameGuard product_;
+    void TearDown() override { AdminTest::TearDown(); }
     zttest::ScopedRegistry registry_{dir_ / "reg"};
 };
 

@@ -13,6 +13,7 @@
 #include "forms/TestDriver.h"
 #include "testsupport/PgRows.h"
 #include "testsupport/PgTestDb.h"
+#include "testsupport/ProductNameGuard.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ protected:
             "INSERT INTO fin_btw_tarief VALUES ('NLD', 1, '2001-01-01', '2100-12-31', 5),"
             " ('NLD', 5, '2001-01-01', '2100-12-31', 7), ('BEL', 2, '2001-01-01', '2100-12-31', 21)");
     }
+    zttest::ProductNameGuard product_;
     void TearDown() override {
         conn_.reset();
-        ztlib::g_ProductName = "test";
         BtwTest::TearDown();
     }
     std::string Tarieven() {

@@ -25,6 +25,7 @@
 #include "testsupport/Catch.h"
 #include "testsupport/PgRows.h"
 #include "testsupport/PgTestDb.h"
+#include "testsupport/ProductNameGuard.h"
 #include "testsupport/ScopedRegistry.h"
 
 namespace {
@@ -57,10 +58,11 @@ public:
 
 class MirrorPgTest : public zcardtest::CardTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         CardTest::SetUp();
         db_.ApplyBranchSchema();
-        ztlib::g_ProductName = "Zelto";
+        product_.Set("Zelto");
         ztlib::ZeltoFBSettings store("Instellingen");
         zttest::ZetOpCluster(store, db_);
         Vized(false);
@@ -82,7 +84,6 @@ protected:
         ztlib::SetFiliaalFabriek({});
         conn_.reset();
         ztlib::BestLayoutRegistry::Reset();
-        ztlib::g_ProductName = "test";
         CardTest::TearDown();
     }
     static void Vized(bool aan) { ztlib::GlobalSettings("Algemeen").WriteInteger("Vized", aan ? 1 : 0); }

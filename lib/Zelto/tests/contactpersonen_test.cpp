@@ -14,6 +14,7 @@
 #include "forms/TestDriver.h"
 #include "rsv_test_helper.h"
 #include "system/Files.h"
+#include "testsupport/ProductNameGuard.h"
 
 using namespace ztlib;
 using zadmintest::Exists;
@@ -32,9 +33,10 @@ const std::string kBest = zcardtest::Crlf({"Naam:", "10/03/01/11", "Contactperso
 
 class ContactTest : public zcardtest::CardTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         CardTest::SetUp();
-        g_ProductName = "ZeltoFB";
+        product_.Set("ZeltoFB");
         Layout("best", kBest);
         TBestSource bron("best");
         for (const auto& [naam, nummer, plaats] :
@@ -55,10 +57,7 @@ protected:
                                                {"Hoog", "Nummer"},  // field 42: never written
                                                {"Vrij", ""}}));
     }
-    void TearDown() override {
-        g_ProductName = "test";
-        CardTest::TearDown();
-    }
+    void TearDown() override { CardTest::TearDown(); }
     static stCpPersoon Persoon(const char* naam, std::vector<stCpData> data, bool hoofd = false) {
         stCpPersoon p;
         p.Naam = naam;

@@ -11,6 +11,7 @@
 #include "Zelto/settings/ZtRegistry.h"
 #include "system/Paths.h"
 #include "system/Registry.h"
+#include "testsupport/ProductNameGuard.h"
 #include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
@@ -25,20 +26,20 @@ bool IsFolder(const std::string& native) {
 
 class DataPadenTest : public ::testing::Test {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         std::filesystem::create_directories(dir_ / "c");
         sys::SetDriveRoot('C', dir_ / "c");
         sys::SetFolderPath(sys::Folder::CommonAppData, dir_ / "shell/common");
         sys::SetFolderPath(sys::Folder::UserAppData, dir_ / "shell/roaming");
         sys::SetFolderPath(sys::Folder::UserLocalAppData, dir_ / "shell/local");
-        g_ProductName = "Orvane";
+        product_.Set("Orvane");
         g_ProductVersion = "1.0";
     }
     void TearDown() override {
         for (auto f : {sys::Folder::CommonAppData, sys::Folder::UserAppData, sys::Folder::UserLocalAppData})
             sys::SetFolderPath(f, "");
         sys::SetDriveRoot('C', "");
-        g_ProductName = "test";
         g_ProductVersion = "0.0";
     }
     // Makes every shell folder unavailable: its place is taken by a file.

@@ -12,6 +12,7 @@
 #include "admin_fixture.h"
 #include "testsupport/BackOfficeDb.h"
 #include "testsupport/PgTestDb.h"
+#include "testsupport/ProductNameGuard.h"
 
 namespace zadmintest {
 
@@ -36,9 +37,9 @@ protected:
             "CREATE TABLE IF NOT EXISTS medewerker (nr integer PRIMARY KEY, naam varchar);"
             "CREATE TABLE IF NOT EXISTS artikel (nr integer PRIMARY KEY, omschrijving varchar);");
     }
+    zttest::ProductNameGuard product_;
     void TearDown() override {
         conn_.reset();
-        ztlib::g_ProductName = "test";
         AdminTest::TearDown();
     }
 

@@ -14,6 +14,7 @@
 #include "Zelto/settings/Config.h"
 #include "admin_fixture.h"
 #include "forms/TestDriver.h"
+#include "testsupport/ProductNameGuard.h"
 
 using ztlib::BarcodeExtra;
 using ztlib::ExBarcode;
@@ -41,14 +42,12 @@ ExBarcode Code(int32_t nr, int32_t pnt, const char* tekst, double aantal = 0, do
 
 class ExtraBarcodesTest : public zadmintest::AdminTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         AdminTest::SetUp();
-        ztlib::g_ProductName = "ZeltoFB";
+        product_.Set("ZeltoFB");
     }
-    void TearDown() override {
-        ztlib::g_ProductName = "test";
-        AdminTest::TearDown();
-    }
+    void TearDown() override { AdminTest::TearDown(); }
     std::string Rgl() { return zadmintest::ReadFile(Data("barcodeextra.rgl")); }
     std::string RglRecord(int nr) { return Rgl().substr(static_cast<size_t>(nr - 1) * 114, 114); }
     std::vector<std::string> Codes(ExBarcodeAccess& a, long pnt) {

@@ -13,6 +13,7 @@
 #include "testsupport/PgRows.h"
 #include "testsupport/PgStatementLog.h"
 #include "testsupport/PgTestDb.h"
+#include "testsupport/ProductNameGuard.h"
 
 namespace {
 
@@ -38,19 +39,17 @@ Statements Verzonden(const zttest::StatementLog& log) {
 
 class InstellingWaardePgTest : public ::testing::Test {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         // The back office whose connections find the cfg schema's tables by
         // their bare names.
-        ztlib::g_ProductName = "ZeltoQ";
+        product_.Set("ZeltoQ");
         db_.ApplyBranchSchema();
         admin_.Connect(db_.ConnInfo().c_str());
         DBPool::SetConnString(db_.ConnInfo().c_str());
         DBPool::Conn();
     }
-    void TearDown() override {
-        DBPool::FreeAllConnections();
-        ztlib::g_ProductName = "test";
-    }
+    void TearDown() override { DBPool::FreeAllConnections(); }
     void Rij(int f, int z, const char* groep, const char* subgroep, const char* sleutel, const char* waarde) {
         admin_.Query(
             "INSERT INTO cfg.configq (filiaal_nr, werkplek_nr, groep, subgroep, sleutel, waarde) VALUES (" +

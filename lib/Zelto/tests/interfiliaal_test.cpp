@@ -10,6 +10,7 @@
 #include "Zelto/settings/Config.h"
 #include "admin_fixture.h"
 #include "forms/StdCtrls.h"
+#include "testsupport/ProductNameGuard.h"
 
 namespace {
 
@@ -124,14 +125,13 @@ TEST_F(InterfiliaalAdminTest, DistributionKeysLieInTheAdministrationFolder) {
 }
 
 TEST_F(InterfiliaalAdminTest, ACachedBranchListStaysEmptyWithoutBranchManagement) {
-    ztlib::g_ProductName = "Orvane";
+    zttest::ProductNameGuard product("Orvane");
     ztlib::FiliaalLijst lijst;
     EXPECT_EQ(lijst.GetFiliaalNaam(3), "");
     EXPECT_EQ(lijst.GetFiliaalIdx(3), -1);
     TComboBox combo(nullptr);
     lijst.VulFiliaalComboBox(&combo, 3);
     EXPECT_EQ(combo.Items()->Count, 0);
-    ztlib::g_ProductName = "test";
 }
 
 }  // namespace

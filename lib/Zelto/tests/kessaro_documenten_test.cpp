@@ -13,6 +13,7 @@
 #include "forms/Forms.h"
 #include "forms/TestDriver.h"
 #include "system/Messages.h"
+#include "testsupport/ProductNameGuard.h"
 
 namespace {
 
@@ -25,9 +26,10 @@ const std::string kVoor =
 
 class KessaroDocumentenTest : public zcardtest::CardTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         CardTest::SetUp();
-        ztlib::g_ProductName = "ZeltoFB";  // a workstation number for the named locks
+        product_.Set("ZeltoFB");  // a workstation number for the named locks
         Layout("voor", kVoor);
         TBestSource bron("voor");
         for (auto [nummer, artikel, kleur, maat] :
@@ -42,10 +44,7 @@ protected:
             bron.InsertRecordS(&velden);
         }
     }
-    void TearDown() override {
-        ztlib::g_ProductName = "test";
-        CardTest::TearDown();
-    }
+    void TearDown() override { CardTest::TearDown(); }
     static KessaroVerzending Verzending(std::vector<std::pair<int, double>> regels) {
         KessaroVerzending v;
         int volgnr = 0;

@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         DombrinPgTest::SetUp();
         // A till program with a fixed workstation number, for the card lock.
-        ztlib::g_ProductName = "PvZadir";
+        product_.Set("PvZadir");
         ztlib::IniSettings("Dombrin", "C:\\zelto\\Admin001\\Tolvar.ini").WriteInteger("Filiaalnummer", 1);
         zadmintest::WriteFile(Data("voor.dbs"), kLayout);
         TBestSource bron("voor");

@@ -10,6 +10,7 @@
 #include "Zelto/articles/KleurMaat.h"
 #include "Zelto/settings/Config.h"
 #include "admin_fixture.h"
+#include "testsupport/ProductNameGuard.h"
 
 namespace {
 
@@ -31,14 +32,12 @@ std::string Hfd(const std::string& naam, int32_t a, int32_t v, int32_t e) {
 
 class KleurMaatTest : public zadmintest::AdminTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         AdminTest::SetUp();
-        ztlib::g_ProductName = "ZeltoFB";  // a workstation number for the named locks
+        product_.Set("ZeltoFB");  // a workstation number for the named locks
     }
-    void TearDown() override {
-        ztlib::g_ProductName = "test";
-        AdminTest::TearDown();
-    }
+    void TearDown() override { AdminTest::TearDown(); }
     std::string File(const char* naam) { return zadmintest::ReadFile(Data(naam)); }
     template <class L>
     std::vector<std::string> Namen(bool (*inlezen)(std::vector<L>&)) {

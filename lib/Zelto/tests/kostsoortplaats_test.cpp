@@ -13,6 +13,7 @@
 #include "Zelto/storage/RecordCache.h"
 #include "admin_fixture.h"
 #include "storage_crash_helper.h"
+#include "testsupport/ProductNameGuard.h"
 
 namespace {
 
@@ -20,13 +21,13 @@ using ztlib::clKostSoortPlaats;
 
 class KostSoortTest : public zadmintest::AdminTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         AdminTest::SetUp();
-        ztlib::g_ProductName = "ZeltoFB";  // a workstation number for the named locks
+        product_.Set("ZeltoFB");  // a workstation number for the named locks
     }
     void TearDown() override {
         ztlib::DisarmStorageFault();
-        ztlib::g_ProductName = "test";
         AdminTest::TearDown();
     }
     // A lock of this thread that is still held shows in a second hold from

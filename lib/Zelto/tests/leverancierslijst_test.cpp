@@ -16,6 +16,7 @@
 #include "rtl/Classes.h"
 #include "rtl/DateTime.h"
 #include "storage_crash_helper.h"
+#include "testsupport/ProductNameGuard.h"
 
 namespace {
 
@@ -43,9 +44,10 @@ MultiInkPrijsLev Entry(int relatienr, const char* naam, double prijs, const char
 
 class LeveranciersTest : public zcardtest::CardTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         CardTest::SetUp();
-        ztlib::g_ProductName = "ZeltoFB";  // a workstation number for the named locks
+        product_.Set("ZeltoFB");  // a workstation number for the named locks
         Layout("voor", kLayout);
         TBestSource voor("voor");
         TStringList velden;
@@ -56,7 +58,6 @@ protected:
     }
     void TearDown() override {
         ztlib::DisarmStorageFault();
-        ztlib::g_ProductName = "test";
         CardTest::TearDown();
     }
     std::string Veld(int slot) {

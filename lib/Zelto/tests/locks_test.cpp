@@ -19,6 +19,7 @@
 #include "forms/TestDriver.h"
 #include "system/Registry.h"
 #include "testsupport/Catch.h"
+#include "testsupport/ProductNameGuard.h"
 #include "testsupport/ScopedRegistry.h"
 
 using zttest::Catch;
@@ -67,9 +68,10 @@ struct FileCalls {
 
 class LocksTest : public zadmintest::AdminTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         AdminTest::SetUp();
-        g_ProductName = "ZeltoFB";  // workstation 995 without a table
+        product_.Set("ZeltoFB");  // workstation 995 without a table
         FileCalls::log.clear();
         FileCalls::failClaim.clear();
         ZtLockFile = &FileCalls::Claim;
@@ -78,7 +80,6 @@ protected:
     void TearDown() override {
         ZtLockFile = &DefaultClaim;
         ZtUnlockFile = &DefaultRelease;
-        g_ProductName = "test";
         AdminTest::TearDown();
     }
     static int32_t DefaultClaim(const AnsiString& f, int32_t o, int32_t& h) {

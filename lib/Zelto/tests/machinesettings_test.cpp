@@ -9,6 +9,7 @@
 #include "Zelto/settings/ZtRegistry.h"
 #include "forms/Forms.h"
 #include "system/Registry.h"
+#include "testsupport/ProductNameGuard.h"
 #include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
@@ -18,14 +19,12 @@ namespace {
 
 class MachineSettingsTest : public ::testing::Test {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
-        g_ProductName = "Orvane";
+        product_.Set("Orvane");
         g_ProductVersion = "1.0";
     }
-    void TearDown() override {
-        g_ProductName = "test";
-        g_ProductVersion = "0.0";
-    }
+    void TearDown() override { g_ProductVersion = "0.0"; }
     // Direct access to the section's key, as another program would have it.
     static void Raw(const AnsiString& section, ZtRegistry& reg) {
         ASSERT_TRUE(

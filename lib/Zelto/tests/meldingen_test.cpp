@@ -7,12 +7,13 @@
 
 #include "Zelto/settings/Config.h"
 #include "forms/TestDriver.h"
+#include "testsupport/ProductNameGuard.h"
 
 namespace {
 
 class MeldingenTest : public ::testing::Test {
 protected:
-    void TearDown() override { ztlib::g_ProductName = "test"; }
+    zttest::ProductNameGuard product_;
 };
 
 TEST_F(MeldingenTest, BoxesAddTheirIconAndTheBackOfficeBoxIsTopmostAndTaskModal) {

@@ -27,6 +27,7 @@
 #include "rtl/DateTime.h"
 #include "storage_crash_helper.h"
 #include "testsupport/LinkedRecords.h"
+#include "testsupport/ProductNameGuard.h"
 
 namespace {
 
@@ -49,9 +50,10 @@ using State = std::map<std::string, std::optional<std::string>>;
 
 class JournalCrashTest : public zadmintest::AdminTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         AdminTest::SetUp();
-        ztlib::g_ProductName = "ZeltoFB";  // a workstation number for the named locks
+        product_.Set("ZeltoFB");  // a workstation number for the named locks
         {
             RecordCache<Lijn> lijnen("doc\\lijn.dat", ztlib::NONE, false, true);
             RecordCache<Kop> koppen("doc\\kop.dat", ztlib::NONE, false, true);
@@ -78,7 +80,6 @@ protected:
     }
     void TearDown() override {
         ztlib::DisarmStorageFault();
-        ztlib::g_ProductName = "test";
         AdminTest::TearDown();
     }
 

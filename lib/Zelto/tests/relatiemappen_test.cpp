@@ -16,6 +16,7 @@
 #include "Zelto/storage/TekstLijst.h"
 #include "bestsource_test_helper.h"
 #include "forms/Dialogs.h"
+#include "testsupport/ProductNameGuard.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ std::string Kaart(const std::string& naam, const std::string& nr) {
 
 class MappenTest : public zcardtest::CardTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         CardTest::SetUp();
         Layout("best", kBest);
@@ -72,12 +74,9 @@ protected:
                                                 Kaart("Jansen, P.", "123") + Kaart(",Bakker", "007") +
                                                 Kaart("De/Vries: A", "045"));
         std::filesystem::create_directories(Data("docs"));
-        ztlib::g_ProductName = "ZeltoFB";  // workstation 995, for the named locks
+        product_.Set("ZeltoFB");  // workstation 995, for the named locks
     }
-    void TearDown() override {
-        ztlib::g_ProductName = "test";
-        CardTest::TearDown();
-    }
+    void TearDown() override { CardTest::TearDown(); }
     AnsiString Docs() const { return "C:\\zelto\\Admin001\\docs"; }
     void Ini(const std::string& tekst) { zadmintest::WriteFile(Data("DirAlgemeen.ini"), tekst); }
 

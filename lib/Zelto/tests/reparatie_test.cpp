@@ -15,6 +15,7 @@
 #include "Zelto/storage/TekstLijst.h"
 #include "bestsource_test_helper.h"
 #include "rtl/DateTime.h"
+#include "testsupport/ProductNameGuard.h"
 
 using ztlib::clReparatie;
 using ztlib::JaarNr;
@@ -336,9 +337,10 @@ TEST_F(ReparatieTest, CarriersAreTheNamedRecordsUpTo99) {
 
 class ContactRegelsTest : public zcardtest::CardTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         CardTest::SetUp();
-        ztlib::g_ProductName = "ZeltoFB";  // workstation 995, for the named locks
+        product_.Set("ZeltoFB");  // workstation 995, for the named locks
         Layout("best", zcardtest::Crlf({"Naam:", "10/03/01/11", "[42]Nummer:", "06/19/01/11"}));
         ztlib::TBestSource bron("best");
         TStringList velden;
@@ -347,10 +349,7 @@ protected:
         velden.Put(42, "7");
         bron.InsertRecordBasis(&velden, true, nullptr);  // record 2
     }
-    void TearDown() override {
-        ztlib::g_ProductName = "test";
-        CardTest::TearDown();
-    }
+    void TearDown() override { CardTest::TearDown(); }
     static ztlib::stCpPersoon Persoon(const char* naam, std::vector<ztlib::stCpData> data) {
         ztlib::stCpPersoon p;
         p.Naam = naam;

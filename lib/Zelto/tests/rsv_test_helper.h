@@ -14,6 +14,7 @@
 #include "Zelto/text/Kalender.h"
 #include "admin_fixture.h"
 #include "rtl/DateTime.h"
+#include "testsupport/ProductNameGuard.h"
 
 namespace zrsvtest {
 
@@ -50,14 +51,12 @@ private:
 
 class RsvTest : public zadmintest::AdminTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         AdminTest::SetUp();
-        ztlib::g_ProductName = "ZeltoFB";  // a workstation number for the lock "rsv"
+        product_.Set("ZeltoFB");  // a workstation number for the lock "rsv"
     }
-    void TearDown() override {
-        ztlib::g_ProductName = "test";
-        AdminTest::TearDown();
-    }
+    void TearDown() override { AdminTest::TearDown(); }
     // Writes a file of the data folder: record i at (i - 1) * size.
     void Bestand(const std::string& naam, const std::vector<Rec>& recs) {
         std::string bytes;

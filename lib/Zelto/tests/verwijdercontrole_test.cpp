@@ -20,6 +20,7 @@
 #include "system/Packages.h"
 #include "system/ScopeExit.h"
 #include "testsupport/Catch.h"
+#include "testsupport/ProductNameGuard.h"
 #include "testsupport/TempDir.h"
 
 using ztlib::BestVerwijderControle;
@@ -70,9 +71,10 @@ private:
 
 class VerwijderTest : public zcardtest::CardTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         CardTest::SetUp();
-        ztlib::g_ProductName = "ZeltoFB";  // a workstation number for the named locks
+        product_.Set("ZeltoFB");  // a workstation number for the named locks
         Layout("voor", kLayout);
         Layout("best", kLayout);
         // Each test starts with an empty register and leaves none behind.
@@ -84,7 +86,6 @@ protected:
         for (BestVerwijderControle* c : BestVerwijderControleRegister::s_Controles) delete c;
         std::swap(m_Instances, BestVerwijderControleRegister::s_Instances);
         std::swap(m_Controles, BestVerwijderControleRegister::s_Controles);
-        ztlib::g_ProductName = "test";
         CardTest::TearDown();
     }
     NepCtrl* Nep(const std::string& naam, const std::string& best, const std::string& lock = "") {

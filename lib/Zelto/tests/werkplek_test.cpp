@@ -18,6 +18,7 @@
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 #include "system/Registry.h"
+#include "testsupport/ProductNameGuard.h"
 #include "testsupport/ScopedRegistry.h"
 
 using namespace ztlib;
@@ -44,15 +45,15 @@ std::string Record(const std::string& mac, const std::string& naam) {
 
 class WerkplekTest : public zadmintest::AdminTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         AdminTest::SetUp();
-        g_ProductName = "Orvane";
+        product_.Set("Orvane");
         g_ProductVersion = "1.0";
         SetMacs("00:11:22:33:44:55, aabbccddeeff");
     }
     void TearDown() override {
         unsetenv("ORVANE_MAC_ADDRESSES");
-        g_ProductName = "test";
         g_ProductVersion = "0.0";
         AdminTest::TearDown();
     }

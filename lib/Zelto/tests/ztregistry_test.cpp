@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Zelto/settings/Config.h"
+#include "testsupport/ProductNameGuard.h"
 #include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
@@ -12,14 +13,12 @@ namespace {
 
 class RegistryFixture : public ::testing::Test {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
-        g_ProductName = "Orvane";
+        product_.Set("Orvane");
         g_ProductVersion = "1.0";
     }
-    void TearDown() override {
-        g_ProductName = "test";
-        g_ProductVersion = "0.0";
-    }
+    void TearDown() override { g_ProductVersion = "0.0"; }
     zttest::TempDir dir_;
     zttest::ScopedRegistry registry_{dir_.Path()};
 };
@@ -110,8 +109,7 @@ TEST_F(RegistryFixture, SubKeysAndClosedAccessor) {
 }
 
 TEST(ProductIdentity, ProgramKindTestsAreExact) {
-    AnsiString saved = g_ProductName;
-    g_ProductName = "orvane";
+    zttest::ProductNameGuard product("orvane");
     EXPECT_FALSE(IsOrvApp());
     g_ProductName = "Orvane";
     EXPECT_TRUE(IsOrvApp());
@@ -119,6 +117,5 @@ TEST(ProductIdentity, ProgramKindTestsAreExact) {
     g_ProductName = "ZeltoQservice";
     EXPECT_TRUE(IsZeltoQService());
     EXPECT_FALSE(IsZeltoQApp());
-    g_ProductName = saved;
     EXPECT_EQ(g_CompanyName, "Zelto Software");
 }

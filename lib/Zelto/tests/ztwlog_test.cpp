@@ -15,6 +15,7 @@
 #include "admin_fixture.h"
 #include "system/Clock.h"
 #include "system/Registry.h"
+#include "testsupport/ProductNameGuard.h"
 #include "testsupport/ScopedRegistry.h"
 
 using namespace ztlib;
@@ -35,14 +36,14 @@ std::string Table(int nr) {
 
 class ZtwLogTest : public zadmintest::AdminTest {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         AdminTest::SetUp();
-        g_ProductName = "Orvane";
+        product_.Set("Orvane");
         setenv("ORVANE_MAC_ADDRESSES", "001122334455", 1);
     }
     void TearDown() override {
         unsetenv("ORVANE_MAC_ADDRESSES");
-        g_ProductName = "test";
         AdminTest::TearDown();
     }
     std::string Log() const { return ReadFile(Data("ztw.log")); }

@@ -18,6 +18,7 @@
 #include "system/Paths.h"
 #include "system/Registry.h"
 #include "testsupport/HoldingChild.h"
+#include "testsupport/ProductNameGuard.h"
 #include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
@@ -34,10 +35,11 @@ std::string ReadAll(const fs::path& file) {
 
 class LockFixture : public ::testing::Test {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         sys::SetDriveRoot('C', dir_ / "c");
         sys::SetFolderPath(sys::Folder::CommonAppData, dir_ / "common");
-        ztlib::g_ProductName = "Orvane";
+        product_.Set("Orvane");
         fs::create_directories(Admin());
         ztlib::Administratie::Destroy();
         ztlib::Administratie::Object()->SetAdmin("C:\\zelto", 1);
@@ -49,7 +51,6 @@ protected:
         ztlib::Administratie::Destroy();
         sys::SetDriveRoot('C', "");
         sys::SetFolderPath(sys::Folder::CommonAppData, "");
-        ztlib::g_ProductName = "test";
     }
     fs::path Admin() const { return fs::path(dir_.Path()) / "c/zelto/Admin001"; }
     std::string LogText() { return ReadAll(ztlog_detail::CurrentFileName()); }

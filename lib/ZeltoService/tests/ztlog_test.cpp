@@ -15,6 +15,7 @@
 #include "system/Clock.h"
 #include "system/Paths.h"
 #include "system/Registry.h"
+#include "testsupport/ProductNameGuard.h"
 #include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
 
@@ -34,16 +35,16 @@ std::string ReadAll(const std::string& file) {
 
 class LogFixture : public ::testing::Test {
 protected:
+    zttest::ProductNameGuard product_;
     void SetUp() override {
         sys::SetFolderPath(sys::Folder::CommonAppData, dir_ / "common");
-        ztlib::g_ProductName = "Orvane";
+        product_.Set("Orvane");
         ztlog_detail::SetFreeSpaceProbe([this](const std::string&) { return freeSpace_; });
     }
     void TearDown() override {
         CloseLog();
         ztlog_detail::SetFreeSpaceProbe(nullptr);
         sys::SetFolderPath(sys::Folder::CommonAppData, "");
-        ztlib::g_ProductName = "test";
     }
     std::vector<std::string> Files() {
         std::vector<std::string> out;
