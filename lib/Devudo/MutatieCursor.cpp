@@ -32,6 +32,8 @@ MutatieCursor::MutatieCursor(int zadir)
     OpenKas(m_Rek, c_NaamKasRekRgls, zadir);
     OpenKas(m_Tekst, c_NaamKasTekst, zadir);
     OpenKas(m_ExtraTekst, c_NaamKasMutTekst, zadir);
+    OpenKas(m_Opzicht, c_NaamOpzichtRegel, zadir);
+    OpenKas(m_OpzichtTekst, c_NaamOpzichtRegelTekst, zadir);
     OpenKas(m_BwDetail, c_NaamKasBwDetailRgls, zadir);
     OpenKas(m_ExtraVoet, c_NaamKasExtraVoet, zadir);
 }
@@ -106,6 +108,8 @@ void MutatieCursor::VulGegegevens(TolvarMutatie& mu, const ztlib::JaarNr& key) {
     if (ex2.aanbetSoort != 0)
         mu.m_AanbetalingsNr = AanbetNummer(static_cast<e_AanbetType>(ex2.aanbetSoort),
                                            ztlib::JaarNr(ex2.aanbetJaar, ex2.aanbetNr));
+    if (ex2.eersteOpzicht >= 1)
+        InlezenOpzichtRegels(m_Opzicht, m_OpzichtTekst, mu.m_OpzichtRegels, jaar, ex2.eersteOpzicht);
     mu.SetOpzichtRetourId(static_cast<uint64_t>(ex2.opzichtRetourId));
     mu.SetMunten(ex2.munten);
     mu.SetPostcode(ex2.GetPostcode());

@@ -54,6 +54,8 @@ protected:
     ztlib::t_TekstCache m_ExtraTekst;
     std::unique_ptr<ArtikelSource> m_Artikelen;  // made on the first read with skArtikelen
     t_skReadOptions m_Opties;
+    t_FileOpzichtRegel m_Opzicht;
+    ztlib::t_TekstCache m_OpzichtTekst;
     t_FileKasBwDetail m_BwDetail;
     ztlib::t_TekstCache m_ExtraVoet;
     int32_t m_VorigeMut = 0;

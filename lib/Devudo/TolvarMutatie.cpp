@@ -250,6 +250,32 @@ TolvarMutatie::TolvarMutatie(int boekJaar, long dagNr, long dagVolgNr, TDateTime
     CheckBalans(betaalRegels);
 }
 
+TolvarMutatie::TolvarMutatie(int boekJaar, long dagNr, long dagVolgNr, TDateTime datumTijd, long medewerker,
+                             const std::vector<OpzichtRegel>& opzichtRegels, RelatieId relatie, int zadirNr,
+                             uint64_t retourId)
+    : m_BoekJaar(boekJaar),
+      m_DagNr(static_cast<int32_t>(dagNr)),
+      m_DagVolgNr(static_cast<int32_t>(dagVolgNr)),
+      m_DatumTijd(datumTijd),
+      m_Medewerker(static_cast<int32_t>(medewerker)),
+      m_Relatie(relatie),
+      m_OpzichtRegels(opzichtRegels),
+      m_ZadirNr(zadirNr),
+      m_OpzichtRetourId(retourId) {
+    if (m_OpzichtRegels.empty()) throw Exception("Lege opzicht bon niet toegestaan.");
+    if (m_Relatie != RelatieId::NUL) {
+        RelatieSource kaart;
+        kaart.Read(m_Relatie, nullptr);
+        m_Naw.VulVanKaart(kaart);
+    }
+    for (const auto& r : m_OpzichtRegels) {
+        if (retourId != 0 && r.aantal > 0)
+            throw Exception("Er mogen geen positieve aantallen voorkomen in een opzicht retourboeking.");
+        if (retourId == 0 && r.aantal < 0)
+            throw Exception("Er mogen geen negatieve aantallen voorkomen in een opzichtboeking.");
+    }
+}
+
 void TolvarMutatie::CheckBalans(const std::vector<t_BetaalRegel>& betaalRegels) const {
     double som = 0;
     for (const auto& r : m_RekRegels) som += r.Bedrag;
@@ -403,6 +429,7 @@ double TolvarMutatie::getTotaalStatiegeld() const {
 }
 
 uint8_t TolvarMutatie::getMutatieSoort() const {
+    if (!m_OpzichtRegels.empty()) return 6;
     if (IsAanbetaling()) return 4;
     if (IsBeginBalansBoeking()) return 5;
     if (m_EersteBonRec > 0) return 0;

@@ -17,6 +17,7 @@
 #include "Devudo/BtwRegel.h"
 #include "Devudo/BtwRegels.h"
 #include "Devudo/ItemNummer.h"
+#include "Devudo/OpzichtRegels.h"
 #include "Devudo/RelatieSource.h"
 #include "Zelto/storage/JaarNr.h"
 #include "rtl/AnsiString.h"
@@ -91,6 +92,13 @@ public:
                   RelatieId relatie, const ztlib::JaarNr& orderNr, int bestelNr, long zadirNr,
                   double uitgesteld, bool exclusiefBtw, const AanbetNummer& aanbetaling);
 
+    // Goods taken on approval (return id 0) or brought back (return id of
+    // that booking): no account or VAT lines, total 0. Raises Exception for
+    // no lines, or a quantity of the wrong sign.
+    TolvarMutatie(int boekJaar, long dagNr, long dagVolgNr, TDateTime datumTijd, long medewerker,
+                  const std::vector<OpzichtRegel>& opzichtRegels, RelatieId relatie, int zadirNr,
+                  uint64_t retourId);
+
     // ---- plain members
     int32_t getMuNr() const { return m_MuNr; }
     int32_t getBoekJaar() const { return m_BoekJaar; }
@@ -113,6 +121,7 @@ public:
     const std::vector<t_BonRegel>& getBonRegels() const { return m_BonRegels; }
     std::vector<t_BonRegel>& getBonRegels() { return m_BonRegels; }
     const std::vector<t_RekRegel>& getRekRegels() const { return m_RekRegels; }
+    std::vector<OpzichtRegel> GetOpzichtRegels() const { return m_OpzichtRegels; }
     AnsiString getTekst() const { return m_Tekst; }
     void setTekst(const AnsiString& t) { m_Tekst = t; }
     bool getIsCreditering() const { return m_IsCreditering; }
@@ -214,6 +223,7 @@ private:
     std::vector<t_BtwRegel> m_BtwRegels;
     std::vector<t_BonRegel> m_BonRegels;
     std::vector<t_RekRegel> m_RekRegels;
+    std::vector<OpzichtRegel> m_OpzichtRegels;
     AnsiString m_Tekst;
     bool m_IsCreditering = false;
     bool m_IsGecrediteerd = false;

@@ -215,6 +215,38 @@ TEST_F(TolvarMutatieTest, WithoutACustomerNoLineEarnsPoints) {
     EXPECT_EQ(m.TotaalPuntenSaldo(), -30);
 }
 
+TEST_F(TolvarMutatieTest, GoodsOnApprovalCarryTheirLinesAndNoAccountLines) {
+    OpzichtRegel weg;
+    weg.artNr = 12;
+    weg.aantal = 2;
+    OpzichtRegel terug = weg;
+    terug.aantal = -1;
+    const auto dag = EncodeDate(2012, 11, 1);
+    const TolvarMutatie m(2012, 306, 1, dag, 3, {weg}, RelatieId::NUL, 7, 0);
+    EXPECT_EQ(m.GetOpzichtRegels().size(), 1u);
+    EXPECT_TRUE(m.getRekRegels().empty());
+    EXPECT_DOUBLE_EQ(m.getTotaalBedrag(), 0);
+    EXPECT_EQ(m.getMutatieSoort(), 6);
+    EXPECT_EQ(TolvarMutatie(2012, 306, 1, dag, 3, {terug}, RelatieId::NUL, 7, 5).GetOpzichtRetourId(), 5u);
+
+    struct Geval {
+        std::vector<OpzichtRegel> regels;
+        uint64_t retour;
+        const char* melding;
+    };
+    for (const auto& g :
+         {Geval{{}, 0, "Lege opzicht bon niet toegestaan."},
+          Geval{{weg}, 5, "Er mogen geen positieve aantallen voorkomen in een opzicht retourboeking."},
+          Geval{{terug}, 0, "Er mogen geen negatieve aantallen voorkomen in een opzichtboeking."}}) {
+        try {
+            TolvarMutatie(2012, 306, 1, dag, 3, g.regels, RelatieId::NUL, 7, g.retour);
+            ADD_FAILURE() << g.melding;
+        } catch (const Exception& e) {
+            EXPECT_EQ(AnsiString(e.Message), g.melding);
+        }
+    }
+}
+
 TEST_F(TolvarMutatieTest, PostcodeIsStoredInTheDutchForm) {
     const std::vector<std::pair<const char*, const char*>> gevallen = {
         {"1234ab", "1234 AB"}, {" 1234 ab ", "1234 AB"}, {"12 34A B", "1234 AB"},
