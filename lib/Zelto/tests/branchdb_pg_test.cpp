@@ -172,7 +172,11 @@ TEST_F(BranchDbPgTest, ConnectingToAListenerThatNeverAnswersTimesOut) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(ztlib::OpenDombrinConnection(conn, 2), ZeltoPostgres::PgConnectionError);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(seconds, 1.5);
+    // The time-out counts whole seconds of the wall clock: it ends on the
+    // second boundary two seconds after the one the attempt began in, so a
+    // little over one second is all that is sure to pass. An attempt that
+    // does not wait at all ends within milliseconds.
+    EXPECT_GE(seconds, 1.0);
     EXPECT_LT(seconds, 15.0);
 }
 
