@@ -38,26 +38,39 @@ LoopbackMaster::~LoopbackMaster() {
     for (auto& conn : m_Conns)
         if (conn->Reader.joinable()) conn->Reader.join();
     if (m_Listener >= 0) ::close(m_Listener);
+    if (m_Holder >= 0) ::close(m_Holder);
     ::close(m_Wake[0]);
     ::close(m_Wake[1]);
 }
 
-void LoopbackMaster::bindListener() {
+int LoopbackMaster::boundSocket() {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return;
+    if (fd < 0) return -1;
     int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    // Lets the holder of the port and the listener share it for a moment.
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(m_Port);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         ::close(fd);
-        return;
+        return -1;
     }
     socklen_t len = sizeof addr;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     m_Port = ntohs(addr.sin_port);
+    return fd;
+}
+
+void LoopbackMaster::bindListener() {
+    int fd = boundSocket();
+    if (fd < 0) return;
+    if (::listen(fd, 16) != 0) {
+        ::close(fd);
+        return;
+    }
     m_Listener = fd;
 }
 
@@ -86,10 +99,19 @@ void LoopbackMaster::acceptLoop() {
             std::lock_guard<std::recursive_mutex> lock(m_Lock);
             if (!m_Running) return;
             if (!m_WantListen && m_Listener >= 0) {
+                // A port left free while refusing could be taken by another
+                // test's listener, or by the link's own outgoing connection
+                // (which then connects to itself): a bound socket that does not
+                // listen keeps it, and connections are still refused.
+                m_Holder = boundSocket();
                 ::close(m_Listener);
                 m_Listener = -1;
             } else if (m_WantListen && m_Listener < 0) {
                 bindListener();
+                if (m_Listener >= 0 && m_Holder >= 0) {
+                    ::close(m_Holder);
+                    m_Holder = -1;
+                }
             }
             ++m_ListenChanges;
             m_Changed.notify_all();

@@ -88,10 +88,13 @@ private:
     void acceptLoop();
     void readLoop(int id);
     bool writeAll(Conn& conn, const std::string& bytes);
+    // A socket bound to the master's port (any free one at first), not listening.
+    int boundSocket();
     void bindListener();
 
     uint16_t m_Port = 0;
     int m_Listener = -1;
+    int m_Holder = -1;  // keeps the port while connections are refused
     int m_Wake[2] = {-1, -1};
     bool m_WantListen = true;
     bool m_Running = true;

@@ -654,11 +654,23 @@ TEST_F(LinkTest, ATillThatLosesTheMasterKeepsWorkingAndCatchesUpWhileTheOtherIsU
         master_.Broadcast(LoopbackMaster::NotifyBlock("TAFELNAAM", {"4\tTerras"}));
         done = true;
     });
+    // How often a plain thread's 20 ms waits end meanwhile: the pace this
+    // machine, loaded or not, allows the window thread's timer.
+    std::atomic<bool> stopPace{false};
+    std::atomic<int> paced{0};
+    std::thread pace([&] {
+        while (!stopPace) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ++paced;
+        }
+    });
     const auto start = Clock::now();
     while ((!done || notesA.empty()) && MsSince(start) < 20000) Application->HandleMessage();
     scenario.join();
     sys::ProcessMessages();
     ticker.Stop();
+    stopPace = true;
+    pace.join();
     const double seconds = MsSince(start) / 1000;
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures) << LogText();
     // Within a millisecond; a loaded machine may still deschedule a single call.
@@ -667,7 +679,7 @@ TEST_F(LinkTest, ATillThatLosesTheMasterKeepsWorkingAndCatchesUpWhileTheOtherIsU
     EXPECT_LT(sendMs[sendMs.size() / 2], 1.0);
     EXPECT_LT(sendMs.back(), 100.0);
     EXPECT_EQ(handled, posted.load());
-    EXPECT_GE(ticks, static_cast<int>(seconds * 50 / 4));
+    EXPECT_GE(ticks, paced / 4) << seconds << " s";
     EXPECT_EQ(notesA, (std::vector<std::string>{"TAFELNAAM"}));
     int withdrawn = 0;
     for (const auto& q : master_.Requests()) withdrawn += q.Cmd == "BESTELLING";
