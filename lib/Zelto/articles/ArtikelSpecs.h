@@ -1,5 +1,5 @@
 #pragma once
-// The specifications of one article: an ordered list of (name, value) pairs,
+// The characteristics of one article: an ordered list of (name, value) pairs,
 // both byte texts. The list of an article lies as one block in the block file
 // "artspec.dat", found through record n of the pointer file "artspec.pnt",
 // n being the record number of the article card.

@@ -1,7 +1,7 @@
 #pragma once
-// A tree view filled with the specification groups, specifications and
+// A tree view filled with the characteristic groups, characteristics and
 // their choices, with the values of one article marked in it and text,
-// number and date values drawn beside their specification nodes. The screen
+// number and date values drawn beside their characteristic nodes. The screen
 // owns the tree view and its image lists and calls SpecsDBCustomDrawItem
 // from its own custom-draw handler.
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include "rtl/AnsiString.h"
 #include "rtl/DateTime.h"
 
-// What the tree shows under "TEXT" and "DECI" specifications.
+// What the tree shows under "TEXT" and "DECI" characteristics.
 enum e_SpecsTreeMode : uint8_t {
     stmKeuzes = 0,        // the choices
     stmKeuzesAnders = 1,  // the choices and "[ANDERS]" when another choice is allowed
@@ -28,7 +28,7 @@ struct stNodeSpec {
 class ArtikelSpecsTree {
 public:
     // Attached to every node it creates; both null for a choice node. The
-    // node owns it; groups and specifications stay the caller's.
+    // node owns it; groups and characteristics stay the caller's.
     struct NodeData {
         ztlib::SpecGroepDb* groep = nullptr;
         ztlib::SpecItemDb* spec = nullptr;
@@ -39,7 +39,7 @@ public:
     ArtikelSpecsTree(TTreeView* treeView, e_SpecsTreeMode mode);
     ~ArtikelSpecsTree();
 
-    // Under a group node: first its specifications, then its child groups.
+    // Under a group node: first its characteristics, then its child groups.
     void BuildTree(ztlib::SpecGroepDbLst& groepen, TTreeNode* parent);
     void BuildItems(TTreeNode* node, ztlib::SpecGroepDb* groep);
     void BuildKeuzes(TTreeNode* node, ztlib::SpecItemDb* spec);
@@ -48,14 +48,14 @@ public:
     TTreeNode* NewKeuzeNode(TTreeNode* parent, const AnsiString& keuze);
     static void TVDeletion(TObject* Sender, TTreeNode* Node);
 
-    // Indexes the specification nodes with their text column (8 pixels right
+    // Indexes the characteristic nodes with their text column (8 pixels right
     // of the widest caption among the node and its siblings); run after the
     // tree is built and laid out. The caller's map receives a copy.
     void BuildSpecIndex(std::map<int, stNodeSpec>& index);
     TTreeNode* FindSpecNode(int specId) const;
     // Marks the values in the tree. Unless allesAlsTekst, only the values
     // drawn as text stay in the list: those of "TEXT", "DECI" and "DATE"
-    // specifications without choices that have a node.
+    // characteristics without choices that have a node.
     void DisplaySpecs(std::vector<ztlib::SpecItemArtikel>& waarden, bool allesAlsTekst);
     void SpecsDBCustomDrawItem(std::vector<ztlib::SpecItemArtikel> waarden, bool allesAlsTekst,
                                TTreeNode* node);

@@ -36,7 +36,7 @@ const SoortTekst kSoorten[] = {{SpecItemDb::soBool, "BOOL"},
                                {SpecItemDb::soDate, "DATE"},
                                {static_cast<SpecItemDb::e_Soort>(255), nullptr}};
 
-// Keeps the groups that have specifications, or children that stay after
+// Keeps the groups that have characteristics, or children that stay after
 // pruning; true when at least one group of the list stayed.
 bool Snoei(SpecGroepDbLst& lijst) {
     bool gebleven = false;
@@ -168,7 +168,7 @@ void LoadSpecGroepenDB(ZeltoPostgres::PgConnection& conn, SpecGroepDbLst& lijst,
             SpecItemDb::StringToSoort(specs->GetAsAnsiString(r, 2).c_str()), specs->GetAsBool(r, 3),
             specs->GetAsInt(r, 4),
             specs->GetIsNull(r, 6) ? std::vector<AnsiString>() : specs->GetAsStringLst(r, 6));
-        // A specification of a group that is not in the table has nowhere
+        // A characteristic of a group that is not in the table has nowhere
         // to go and is skipped.
         auto g = groepen.find(spec->GetSpecGroepId());
         if (g != groepen.end()) g->second->AddItem(spec.release(), -1);

@@ -1,6 +1,6 @@
 #pragma once
-// Article specifications in the branch-management database: the tree of
-// specification groups (table specgroep), their specifications (table spec)
+// Article characteristics in the branch-management database: the tree of
+// characteristic groups (table specgroep), their characteristics (table spec)
 // and the values of one article (table artikelspec). Every function works
 // on the caller's open connection and opens no connection of its own;
 // database errors arrive as ZeltoPostgres::PgException.
@@ -19,8 +19,8 @@ typedef std::vector<SpecGroepDb*> SpecGroepDbLst;
 typedef std::vector<SpecItemDb*> SpecItemDbLst;
 
 // How far a delete reaches: 0 the row alone; 1 the group and every group
-// below it; 2 also their specifications; 3 also the article values and the
-// specifications.
+// below it; 2 also their characteristics; 3 also the article values and the
+// characteristics.
 enum e_VerwijderLevel : uint8_t {
     vlAlleenRij = 0,
     vlGroepen = 1,
@@ -72,7 +72,7 @@ private:
     std::vector<AnsiString> keuzes;
 };
 
-// A group owns its child groups and its specifications.
+// A group owns its child groups and its characteristics.
 class SpecGroepDb {
 public:
     SpecGroepDb(int id, const AnsiString& naam);
@@ -100,7 +100,7 @@ public:
     // Takes the pointer out (destroys nothing) and renumbers those behind it.
     void RemoveItem(SpecItemDb* spec);
     bool HeeftItems() const { return !items.empty(); }
-    // No child groups and a first specification of kind "BOOL".
+    // No child groups and a first characteristic of kind "BOOL".
     bool IsFlagGroep() const;
 
 private:
@@ -111,8 +111,8 @@ private:
     SpecItemDbLst items;
 };
 
-// Appends the top groups, with their children and specifications, to lijst
-// (owned by the caller). With artikelNr above 0 only the specifications the
+// Appends the top groups, with their children and characteristics, to lijst
+// (owned by the caller). With artikelNr above 0 only the characteristics the
 // article has a value for are loaded, and groups left without any below
 // them are pruned from the whole list.
 void LoadSpecGroepenDB(ZeltoPostgres::PgConnection& conn, SpecGroepDbLst& lijst, long artikelNr);
@@ -123,11 +123,11 @@ void SaveSpecGroepDB(ZeltoPostgres::PgConnection& conn, SpecGroepDb& groep, int 
 // See e_VerwijderLevel. The temporary table of levels 1 to 3 is gone
 // afterwards on every path.
 void DeleteSpecGroepDB(ZeltoPostgres::PgConnection& conn, int groepId, e_VerwijderLevel level);
-// Stores one specification; a new one (id 0) gets its id.
+// Stores one characteristic; a new one (id 0) gets its id.
 void SaveSpecItemDB(ZeltoPostgres::PgConnection& conn, SpecItemDb& spec);
-// Level 3 deletes the specification's article values first.
+// Level 3 deletes the characteristic's article values first.
 void DeleteSpecItemDB(ZeltoPostgres::PgConnection& conn, int specId, e_VerwijderLevel level);
-// Whether an article has a value for a specification of the group or of a
+// Whether an article has a value for a characteristic of the group or of a
 // group below it.
 bool GroepHasValues(ZeltoPostgres::PgConnection& conn, int groepId);
 

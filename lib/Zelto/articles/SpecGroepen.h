@@ -1,5 +1,5 @@
 #pragma once
-// The catalogue of article specifications: an ordered list of named groups,
+// The catalogue of article characteristics: an ordered list of named groups,
 // each with an ordered list of named items carrying one flag. Two record
 // files in the data folder hold it, each call opening and closing them:
 //

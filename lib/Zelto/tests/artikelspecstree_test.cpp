@@ -186,7 +186,7 @@ TEST(ArtikelSpecsTree, TextValuesAreDrawnInTheirColumn) {
     EXPECT_EQ(canvas->Ops()[0].text.str(), " 05-03-2024 ");
     EXPECT_EQ(canvas->Ops()[0].color, clBlue);
     EXPECT_EQ(canvas->Ops()[0].brush.Color, static_cast<TColor>(0xE0E0E0));
-    // Nothing for a specification with choices (unless all as text), for a
+    // Nothing for a characteristic with choices (unless all as text), for a
     // group or choice node, or without a value.
     canvas->ClearOps();
     tree.SpecsDBCustomDrawItem(waarden, false, g->Item(0));

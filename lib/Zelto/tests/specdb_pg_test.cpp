@@ -43,7 +43,7 @@ protected:
                             std::vector<AnsiString> keuzes = {}) {
         return new SpecItemDb(0, naam, soort, false, 0, std::move(keuzes));
     }
-    // Top groups A (children A1, A2) and B, each with specifications.
+    // Top groups A (children A1, A2) and B, each with characteristics.
     void BouwBoom(Groepen& g) {
         auto* a = new SpecGroepDb(0, "A");
         auto* b = new SpecGroepDb(0, "B");
@@ -142,7 +142,7 @@ TEST_F(SpecDbTest, GroupsAndSpecificationsRoundTrip) {
     EXPECT_EQ(a->GetChildren()[1]->GetItem(0)->GetSoort(), SpecItemDb::soDate);
     EXPECT_TRUE(a->GetChildren()[0]->IsFlagGroep());
 
-    // Updates keep the ids; an update of a specification moves it.
+    // Updates keep the ids; an update of a characteristic moves it.
     SpecItemDb* merk = l.lijst[1]->GetItem(0);
     merk->SetNaam("merknaam");
     merk->SetAndersKeuze(true);
@@ -171,7 +171,7 @@ TEST_F(SpecDbTest, LoadingForAnArticleKeepsOnlyGroupsWithItsValues) {
     EXPECT_EQ(a->AantalItems(), 0);
     ASSERT_EQ(a->GetChildren().size(), 1u);
     EXPECT_EQ(a->GetChildren()[0]->GetNaam().str(), "A2");
-    EXPECT_EQ(a->GetChildren()[0]->AantalItems(), 1);  // two values, one specification
+    EXPECT_EQ(a->GetChildren()[0]->AantalItems(), 1);  // two values, one characteristic
 
     Groepen geen;
     ztlib::LoadSpecGroepenDB(conn_, geen.lijst, 6);
@@ -188,8 +188,8 @@ TEST_F(SpecDbTest, DeleteLevelsReachAsFarAsTheySay) {
     } cases[] = {
         {"level 0: the row alone", ztlib::vlAlleenRij, "A1,A2,B", "bio,datum,kleur,lengte,merk", "2"},
         {"level 1: the subtree's groups", ztlib::vlGroepen, "B", "bio,datum,kleur,lengte,merk", "2"},
-        {"level 2: and their specifications", ztlib::vlSpecs, "B", "merk", "2"},
-        {"level 3: values and specifications", ztlib::vlWaarden, "B", "merk", "1"},
+        {"level 2: and their characteristics", ztlib::vlSpecs, "B", "merk", "2"},
+        {"level 3: values and characteristics", ztlib::vlWaarden, "B", "merk", "1"},
     };
     for (const auto& c : cases) {
         conn_.Query("TRUNCATE specgroep, spec, artikelspec");

@@ -1,4 +1,4 @@
-// The catalogue of specification groups and items: record bytes, chains,
+// The catalogue of characteristic groups and items: record bytes, chains,
 // free records and the synchronising writes.
 #include <gtest/gtest.h>
 
