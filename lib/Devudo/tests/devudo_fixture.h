@@ -16,6 +16,7 @@
 #include "Zelto/settings/Config.h"
 #include "Zelto/settings/ZtRegistry.h"
 #include "system/Paths.h"
+#include "testsupport/ProductAdminFixture.h"
 #include "testsupport/ProductNameGuard.h"
 #include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
@@ -64,38 +65,11 @@ inline void TweeKassas(const std::function<void(int)>& werk) {
     }
 }
 
-class AdminTest : public ::testing::Test {
+class AdminTest : public zttest::ProductAdminTest {
 protected:
-    zttest::ProductNameGuard product_;
-    void SetUp() override {
-        // A product with a fixed workstation number, so named locks work
-        // without a workstation table.
-        product_.Set("ZeltoFB");
-        sys::SetDriveRoot('C', dir_.Path());
-        registry_ = std::make_unique<zttest::ScopedRegistry>(dir_ / "reg");
-        sys::SetFolderPath(sys::Folder::CommonAppData, dir_ / "common");
-        ztlib::ZtRegistry reg;
-        ASSERT_TRUE(reg.OpenMachineKey("", KEY_ALL_ACCESS));
-        ASSERT_TRUE(reg.WriteString("InstallPath", "C:\\inst"));
-        std::filesystem::create_directories(dir_ / "zelto/Admin001");
-        ztlib::Administratie::Object()->SetAdmin("C:\\zelto", 1);
-    }
-    void TearDown() override {
-        ztlib::Administratie::Destroy();
-        sys::SetFolderPath(sys::Folder::CommonAppData, "");
-        registry_.reset();
-        sys::SetDriveRoot('C', "");
-    }
-    std::string Data(const std::string& rel = "") const {
-        return dir_ / ("zelto/Admin001" + (rel.empty() ? "" : "/" + rel));
-    }
-
     // The machine till ini's folder and the installation folder.
     std::string Common(const std::string& rel) const { return dir_ / ("common/ZeltoFB/" + rel); }
     std::string Inst(const std::string& rel) const { return dir_ / ("inst/" + rel); }
-
-    zttest::TempDir dir_;
-    std::unique_ptr<zttest::ScopedRegistry> registry_;
 };
 
 }  // namespace devudotest

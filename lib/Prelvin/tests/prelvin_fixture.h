@@ -17,6 +17,7 @@
 #include "Zelto/settings/Config.h"
 #include "Zelto/settings/ZtRegistry.h"
 #include "system/Paths.h"
+#include "testsupport/ProductAdminFixture.h"
 #include "testsupport/ProductNameGuard.h"
 #include "testsupport/ScopedRegistry.h"
 #include "testsupport/TempDir.h"
@@ -51,35 +52,11 @@ public:
     double NettoToBruto(double n) const override { return static_cast<long>(n * 1.21 * 100 + 0.5) / 100.0; }
 };
 
-class AdminTest : public ::testing::Test {
+class AdminTest : public zttest::ProductAdminTest {
 protected:
-    zttest::ProductNameGuard product_;
-    void SetUp() override {
-        // A product with a fixed workstation number, so named locks work
-        // without a workstation table.
-        product_.Set("ZeltoFB");
-        sys::SetDriveRoot('C', dir_.Path());
-        registry_ = std::make_unique<zttest::ScopedRegistry>(dir_ / "reg");
-        sys::SetFolderPath(sys::Folder::CommonAppData, dir_ / "common");
-        ztlib::ZtRegistry reg;
-        ASSERT_TRUE(reg.OpenMachineKey("", KEY_ALL_ACCESS));
-        ASSERT_TRUE(reg.WriteString("InstallPath", "C:\\inst"));
-        std::filesystem::create_directories(dir_ / "zelto/Admin001");
-        ztlib::Administratie::Object()->SetAdmin("C:\\zelto", 1);
-    }
-    void TearDown() override {
-        ztlib::Administratie::Destroy();
-        sys::SetFolderPath(sys::Folder::CommonAppData, "");
-        registry_.reset();
-        sys::SetDriveRoot('C', "");
-    }
-    std::string Data(const std::string& rel) const { return dir_ / ("zelto/Admin001/" + rel); }
     void Write(const std::string& rel, const std::string& text) const {
         std::ofstream(Data(rel), std::ios::binary) << text;
     }
-
-    zttest::TempDir dir_;
-    std::unique_ptr<zttest::ScopedRegistry> registry_;
 };
 
 // Card layouts for article and relation cards: article group in slot 4
